@@ -1,0 +1,140 @@
+#pragma once
+// Component and Behaviour: the pieces a scene object is made of. The frame loop calls the lifecycle hooks below;
+// all are empty by default. See Scene.h for when each one runs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+class Collision;
+class RefRemap;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    bool hasOwner() const { return owner_ != nullptr; }
+
+    // Behaviours can be switched off: no update-type hooks then (trigger and collision hooks still arrive).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Convenience look-ups on the owning object.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+    // Copying for Instantiate: a copy of this component with every field (owner unset). Use
+    // BR_COMPONENT(ClassName) in each concrete class to provide it from the copy constructor.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Visit every Ref field so a copied tree can point at its own copies; override when the class holds refs.
+    virtual void RemapRefs(RefRemap& remap) { (void)remap; }
+
+    // Deferred calls by registered name, on scaled game time.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+    // Call a registered method by name now; an unknown name is a logged error. Returns whether it ran.
+    bool CallByName(std::string_view method);
+
+    // Waiting routines: run on this component, stopped when it is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+protected:
+    template <class T>
+    void RegisterInvokable(std::string name, void (T::*method)()) {
+        invokables_.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    struct Invokable {
+        std::string name;
+        std::function<void(Component&)> call;
+    };
+    const Invokable* FindInvokable(std::string_view name) const;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    std::vector<Invokable> invokables_;
+};
+
+// A component the design calls a behaviour; identical to Component here (every component can be enabled).
+class Behaviour : public Component {};
+
+// Adds Clone() to a concrete component class.
+#define BR_COMPONENT(Class)                                                              \
+public:                                                                                  \
+    std::unique_ptr<::engine::Component> Clone() const override {                        \
+        return std::make_unique<Class>(*this);                                           \
+    }                                                                                    \
+                                                                                         \
+private:
+
+// Old → new map used while copying a tree: references into the copied tree move to the copies.
+class RefRemap {
+public:
+    template <class T>
+    void operator()(Ref<T>& ref) {
+        if (!ref.raw()) return;
+        if (Object* mapped = Map(static_cast<const Object*>(ref.raw()))) ref = Ref<T>(dynamic_cast<T*>(mapped));
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& refs) {
+        for (auto& r : refs) (*this)(r);
+    }
+    void Add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+
+private:
+    Object* Map(const Object* from) const;
+    struct Pair {
+        const Object* from;
+        Object* to;
+    };
+    std::vector<Pair> pairs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// Slot 0 is never used, so a default ObjectId is always dead.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeList() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+
+ObjectId Acquire(Object* o) {
+    auto& slots = Slots();
+    auto& free = FreeList();
+    uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = o;
+    return {index, slots[index].generation};
+}
+
+void Release(ObjectId id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size()) return;
+    Slot& s = slots[id.index];
+    if (s.generation != id.generation) return;
+    s.object = nullptr;
+    ++s.generation;
+    FreeList().push_back(id.index);
+}
+}  // namespace
+
+Object::Object() : id_(Acquire(this)) {}
+Object::Object(const Object&) : id_(Acquire(this)) {}
+Object& Object::operator=(const Object&) { return *this; }
+Object::~Object() { Release(id_); }
+
+bool Object::Alive(ObjectId id) {
+    auto& slots = Slots();
+    return id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation &&
+           slots[id.index].object != nullptr;
+}
+
+Object* Object::Lookup(ObjectId id) { return Alive(id) ? Slots()[id.index].object : nullptr; }
+
+}  // namespace engine

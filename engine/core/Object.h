@@ -1,0 +1,70 @@
+#pragma once
+// Object: the base of everything that lives in a scene (scene objects and components). Each object holds a slot
+// in a generation-counted registry, so a Ref<T> to it reads as null once the object is gone — a destroyed car
+// can never be called through a stale pointer.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = 0;       // 0 = no object
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object& other);             // a copy is a new object with its own id
+    Object& operator=(const Object& other);  // keeps this object's id
+    virtual ~Object();
+
+    ObjectId id() const { return id_; }
+    // True while Destroy() is pending for this object (it still exists until the end of the frame).
+    bool destroyPending() const { return destroyPending_; }
+
+    // Is the object with this id still alive?
+    static bool Alive(ObjectId id);
+    static Object* Lookup(ObjectId id);
+
+protected:
+    friend class Scene;
+    bool destroyPending_ = false;
+
+private:
+    ObjectId id_;
+};
+
+// A handle to an Object that reads as null once the target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
+    Ref(T& r) : Ref(&r) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return (ptr_ && Object::Alive(id_)) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { *this = Ref(); }
+    ObjectId id() const { return id_; }
+    // The raw pointer regardless of liveness (for remapping during copies only).
+    T* raw() const { return ptr_; }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectId id_{};
+};
+
+template <class T>
+Ref(T*) -> Ref<T>;
+
+}  // namespace engine
