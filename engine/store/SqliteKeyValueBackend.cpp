@@ -1,0 +1,324 @@
+#include "engine/store/SqliteKeyValueBackend.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bumped only if the table layout ever changes; a file with any other number is not read.
+constexpr int kFormatVersion = 1;
+// Another copy of the game holding the write lock gets this long before a write counts as failed.
+constexpr int kBusyTimeoutMs = 250;
+
+enum TypeCode { kInt = 1, kFloat = 2, kString = 3 };
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// prefs.corrupt-<unix time>, with -2, -3 ... when that name is taken (two bad files in one second).
+fs::path FreeAsideName(const fs::path& dir) {
+    std::string base = "prefs.corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    fs::path candidate = dir / base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + "-wal", ec); ++n)
+        candidate = dir / (base + "-" + std::to_string(n));
+    return candidate;
+}
+
+// Moves the file and its journal files out of the way; false when the file itself stays in place.
+bool MoveAside(const fs::path& file, fs::path* movedTo) {
+    *movedTo = FreeAsideName(file.parent_path());
+    std::error_code ec;
+    fs::rename(file, *movedTo, ec);
+    if (ec) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = file.string() + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, movedTo->string() + suffix, ec);
+        // A journal left behind without its database must not be replayed into the fresh one.
+        if (ec) fs::remove(side, ec);
+    }
+    return true;
+}
+
+void WarnUnusable(const fs::path& where, const std::string& reason) {
+    Log::Warning("Cannot use the save file " + where.string() + " (" + reason +
+                 "); progress is kept only until the game closes.");
+}
+
+}  // namespace
+
+SqliteKeyValueBackend::SqliteKeyValueBackend(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqliteKeyValueBackend::~SqliteKeyValueBackend() {
+    for (sqlite3_stmt* s : {upsert_, clear_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::Open(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        WarnUnusable(dir / kFileName, ec ? ec.message() : "not a folder");
+        return nullptr;
+    }
+    const fs::path file = dir / kFileName;
+
+    // At most two rounds: the file as found, then (if it was damaged) a fresh one in its place.
+    for (int round = 0; round < 2; ++round) {
+        const bool existed = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+            WarnUnusable(file, reason);
+            return nullptr;
+        }
+        std::unique_ptr<SqliteKeyValueBackend> store(new SqliteKeyValueBackend(file, db));
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // While the file is unproven, closing it must not fold its journal into it: a damaged file is kept
+        // exactly as found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        Verdict verdict = existed ? store->VerifyAndLoad() : store->CreateTables();
+        if (verdict == Verdict::Ok && !store->PrepareStatements()) verdict = Verdict::Unusable;
+        if (verdict == Verdict::Ok) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            return store;
+        }
+        std::string reason = store->openError_;
+        store.reset();
+        if (!existed) {
+            // Nothing of the player's is in a file we failed to set up; leave no half-made file behind.
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
+        }
+        if (verdict == Verdict::Unusable || round == 1) {
+            WarnUnusable(file, reason);
+            return nullptr;
+        }
+        fs::path movedTo;
+        if (!MoveAside(file, &movedTo)) {
+            WarnUnusable(file, "damaged (" + reason + ") and cannot be moved aside");
+            return nullptr;
+        }
+        Log::Warning("The save file " + file.string() + " was damaged or not made by this game (" + reason +
+                     "); moved it to " + movedTo.string() + " and started a fresh one.");
+    }
+    return nullptr;
+}
+
+SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::Failure(int rc) {
+    openError_ = sqlite3_errmsg(db_);
+    if (openError_.empty() || openError_ == "not an error") openError_ = sqlite3_errstr(rc);
+    return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
+}
+
+SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::CreateTables() {
+    // WAL keeps the last committed state whole whenever the game dies mid-write; FULL syncs the log on
+    // every commit, so an acknowledged write survives a power cut too.
+    static constexpr const char* kCreate =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO meta(name, value) VALUES('version', 1);"
+        "COMMIT;";
+    int rc = sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return Verdict::Ok;
+    Failure(rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A file we have just made cannot be someone else's: whatever went wrong is the medium's fault.
+    return Verdict::Unusable;
+}
+
+SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
+    sqlite3_stmt* s = nullptr;
+
+    // A file of garbage fails here already (not a database); a damaged one reports its first fault.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return Failure(rc);
+    rc = sqlite3_step(s);
+    std::string check = rc == SQLITE_ROW && sqlite3_column_text(s, 0)
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                            : "";
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return Failure(rc);
+    if (check != "ok") {
+        openError_ = "integrity check: " + check;
+        return Verdict::Damaged;
+    }
+
+    // Any readable database passes the check above, an empty file included; only our version row tells a
+    // save file of this game from someone else's database.
+    rc = sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        Verdict v = Failure(rc);
+        return (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
+    }
+    rc = sqlite3_step(s);
+    bool ours = rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER &&
+                sqlite3_column_int64(s, 0) == kFormatVersion;
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failure(rc);
+    if (!ours) {
+        openError_ = "no save data version of this game";
+        return Verdict::Damaged;
+    }
+
+    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        Verdict v = Failure(rc);
+        return (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
+    }
+    int unreadable = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string_view key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        const sqlite3_int64 type = sqlite3_column_int64(s, 1);
+        const int column = sqlite3_column_type(s, 2);
+        if (type == kInt && column == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+                mirror_.Set(key, StoredValue(static_cast<std::int32_t>(v)));
+                continue;
+            }
+        } else if (type == kFloat && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
+            mirror_.Set(key, StoredValue(static_cast<float>(sqlite3_column_double(s, 2))));
+            continue;
+        } else if (type == kFloat && column == SQLITE_NULL) {
+            // SQLite keeps a NaN as NULL.
+            mirror_.Set(key, StoredValue(std::numeric_limits<float>::quiet_NaN()));
+            continue;
+        } else if (type == kString && column == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            mirror_.Set(key, StoredValue(std::in_place_type<std::string>, text ? text : "",
+                                         static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+            continue;
+        }
+        ++unreadable;
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return Failure(rc);
+    if (unreadable > 0) {
+        Log::Warning("Ignored " + std::to_string(unreadable) + " unreadable entries in the save file " +
+                     path_.string() + ".");
+    }
+
+    // Files of this game are in WAL mode already; the pragma only matters for one converted by hand. If the
+    // medium is read-only it fails, and the first write reports that.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && IsDamage(rc)) return Failure(rc);
+    return Verdict::Ok;
+}
+
+bool SqliteKeyValueBackend::PrepareStatements() {
+    struct Text {
+        sqlite3_stmt** statement;
+        const char* sql;
+    };
+    const Text texts[] = {
+        {&upsert_,
+         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&clear_, "DELETE FROM entries"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const Text& t : texts) {
+        int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.statement, nullptr);
+        if (rc != SQLITE_OK) {
+            Failure(rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+const StoredValue* SqliteKeyValueBackend::Find(std::string_view key) const { return mirror_.Find(key); }
+
+void SqliteKeyValueBackend::Set(std::string_view key, StoredValue value) {
+    if (fileBehind_) {
+        mirror_.Set(key, std::move(value));
+        WriteAll();
+        return;
+    }
+    int rc = WriteEntry(key, value);
+    mirror_.Set(key, std::move(value));
+    if (rc != SQLITE_DONE) OnWriteFailed(rc);
+}
+
+void SqliteKeyValueBackend::DeleteAll() {
+    mirror_.DeleteAll();
+    if (fileBehind_) {
+        WriteAll();
+        return;
+    }
+    int rc = Run(clear_);
+    if (rc != SQLITE_DONE) OnWriteFailed(rc);
+}
+
+int SqliteKeyValueBackend::WriteEntry(std::string_view key, const StoredValue& value) {
+    // The texts outlive the step, so SQLite need not copy them.
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    int rc = Run(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc;
+}
+
+int SqliteKeyValueBackend::Run(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+}
+
+void SqliteKeyValueBackend::WriteAll() {
+    // One transaction takes the file from its last good state straight to what memory holds now.
+    int rc = Run(begin_);
+    if (rc == SQLITE_DONE) rc = Run(clear_);
+    for (const auto& [key, value] : mirror_.entries()) {
+        if (rc != SQLITE_DONE) break;
+        rc = WriteEntry(key, value);
+    }
+    if (rc == SQLITE_DONE) rc = Run(commit_);
+    if (rc == SQLITE_DONE) {
+        fileBehind_ = false;
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    OnWriteFailed(rc);
+}
+
+void SqliteKeyValueBackend::OnWriteFailed(int rc) {
+    fileBehind_ = true;
+    if (warned_) return;
+    warned_ = true;
+    Log::Warning("Cannot save to " + path_.string() + " (" + sqlite3_errstr(rc) +
+                 "); changes are kept only until the game closes.");
+}
+
+}  // namespace engine
