@@ -76,6 +76,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();

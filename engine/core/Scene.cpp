@@ -1,0 +1,370 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, bool isTemplateStore) : name_(std::move(name)), templateStore_(isTemplateStore) {}
+
+Scene::~Scene() { Clear(); }
+
+size_t Scene::objectCount() const {
+    size_t n = 0;
+    for (const auto& o : objects_)
+        if (o) ++n;
+    return n;
+}
+
+void Scene::Adopt(std::unique_ptr<SceneObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *obj;
+    Adopt(std::move(obj));
+    if (parent) {
+        ref.transform().SetParent(parent, false);  // refreshes activation
+    }
+    ref.activeInHierarchy_ = ref.activeSelf_ && (!ref.parentObject() || ref.parentObject()->activeInHierarchy_);
+    return ref;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------------------
+
+void Scene::Wake(Component& c) {
+    if (templateStore_ || building_ || c.destroyPending()) return;
+    if (!c.owner_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyPending() || !c.owner_ || !c.owner_->activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.onEnableCalled_) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+        if (!c.started_) pendingStarts_.push_back(Ref<Component>(&c));
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::OnComponentAttached(Component& c) { Wake(c); }
+
+void Scene::OnComponentEnabledChanged(Component& c) {
+    if (c.enabled_)
+        Wake(c);
+    else if (c.owner_->activeInHierarchy_)
+        DisableComponent(c);
+}
+
+void Scene::RefreshActivation(SceneObject& o, bool parentActive) {
+    bool now = o.activeSelf_ && parentActive;
+    bool was = o.activeInHierarchy_;
+    o.activeInHierarchy_ = now;
+    if (now != was && !templateStore_) {
+        if (now) {
+            // Parents wake before children: this object's components first.
+            for (size_t i = 0; i < o.components_.size(); ++i)
+                if (o.components_[i]) Wake(*o.components_[i]);
+        } else {
+            for (size_t i = 0; i < o.components_.size(); ++i) {
+                Component* c = o.components_[i].get();
+                if (!c) continue;
+                if (Engine::HasCurrent()) Engine::Current().routines().StopAll(*c);
+                DisableComponent(*c);
+            }
+        }
+    }
+    // Snapshot: a hook above may have re-parented something.
+    auto children = o.transform_->children();
+    for (Transform* child : children) RefreshActivation(child->gameObject(), now);
+}
+
+void Scene::OnObjectActivationChanged(SceneObject& o) {
+    SceneObject* p = o.parentObject();
+    RefreshActivation(o, !p || p->activeInHierarchy_);
+}
+
+void Scene::WakeTree(SceneObject& root) {
+    if (!root.activeInHierarchy_) return;
+    for (size_t i = 0; i < root.components_.size(); ++i)
+        if (root.components_[i]) Wake(*root.components_[i]);
+    auto children = root.transform_->children();
+    for (Transform* child : children) WakeTree(child->gameObject());
+}
+
+void Scene::EndBuild() {
+    building_ = false;
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject* o = objects_[i].get();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k)
+            if (o->components_[k]) Wake(*o->components_[k]);
+    }
+}
+
+void Scene::RunPendingStarts() {
+    // Starts may add components that need starting too: the list can grow while we walk it.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].get();
+        if (!c || c->started_ || c->destroyPending()) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.clear();
+}
+
+template <class Fn>
+void Scene::ForEachActiveComponent(Fn&& fn) {
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject* o = objects_[i].get();
+        if (!o || !o->activeInHierarchy_ || o->destroyPending_) continue;
+        const size_t n = o->components_.size();
+        for (size_t k = 0; k < n; ++k) {
+            Component* c = o->components_[k].get();
+            if (c && c->enabled_ && c->started_ && c->onEnableCalled_ && !c->destroyPending_) fn(*c);
+            if (!o->activeInHierarchy_) break;  // a hook deactivated its own object
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    ForEachActiveComponent([](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+}
+
+// ---- destroying ------------------------------------------------------------------------------------------
+
+void Scene::MarkPendingTree(SceneObject& o) {
+    o.destroyPending_ = true;
+    for (const auto& c : o.components_)
+        if (c) c->destroyPending_ = true;
+    for (Transform* child : o.transform().children()) MarkPendingTree(child->gameObject());
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroyPending()) return;
+    MarkPendingTree(object);
+    destroyObjects_.push_back(Ref<SceneObject>(&object));
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyPending()) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform can't be destroyed on its own; destroy its object instead");
+        return;
+    }
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(Ref<Component>(&component));
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (Engine::HasCurrent()) {
+        Engine::Current().routines().StopAll(c);
+    }
+    if (c.owner_ && c.owner_->activeInHierarchy_) DisableComponent(c);
+    if (c.awoken_) c.OnDestroy();
+    SceneObject* owner = c.owner_;
+    for (auto& slot : owner->components_)
+        if (slot.get() == &c) {
+            slot.reset();
+            break;
+        }
+    needsCompaction_ = true;
+}
+
+void Scene::DestroyObjectNow(SceneObject& object) {
+    // Children first go down with their parent; hooks run parent first.
+    auto children = object.transform().children();
+    for (auto& slot : object.components_) {
+        Component* c = slot.get();
+        if (!c) continue;
+        if (Engine::HasCurrent()) Engine::Current().routines().StopAll(*c);
+        if (object.activeInHierarchy_) DisableComponent(*c);
+        if (c->awoken_ && c != object.transform_) c->OnDestroy();
+    }
+    for (Transform* child : children) DestroyObjectNow(child->gameObject());
+    for (auto& slot : objects_)
+        if (slot.get() == &object) {
+            slot.reset();
+            break;
+        }
+    needsCompaction_ = true;
+}
+
+void Scene::DestroyImmediate(SceneObject& object) { DestroyObjectNow(object); }
+
+void Scene::DestroyImmediate(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform can't be destroyed on its own; destroy its object instead");
+        return;
+    }
+    DestroyComponentNow(component);
+}
+
+void Scene::FlushDestroyed() {
+    // Destroy hooks may queue more destroys; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) DestroyComponentNow(*c);
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objs)
+            if (SceneObject* o = r.get()) DestroyObjectNow(*o);
+    }
+    if (needsCompaction_) {
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (auto& o : objects_) {
+            auto& cs = o->components_;
+            cs.erase(std::remove(cs.begin(), cs.end(), nullptr), cs.end());
+        }
+        needsCompaction_ = false;
+    }
+}
+
+void Scene::Clear() {
+    // Roots first; each takes its subtree along.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o && !o->parentObject()) DestroyObjectNow(*o);
+    }
+    objects_.clear();
+    pendingStarts_.clear();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    needsCompaction_ = false;
+}
+
+// ---- copies ----------------------------------------------------------------------------------------------
+
+void Scene::CopyTree(const SceneObject& source, Transform* parent, RefRemap& remap,
+                     std::vector<SceneObject*>& created) {
+    SceneObject& copy = CreateObject(source.name(), nullptr);
+    copy.tag_ = source.tag_;
+    copy.layer_ = source.layer_;
+    copy.activeSelf_ = source.activeSelf_;
+    remap.Add(&source, &copy);
+    remap.Add(source.transform_, copy.transform_);
+    copy.transform_->localPosition_ = source.transform_->localPosition_;
+    copy.transform_->localRotation_ = source.transform_->localRotation_;
+    copy.transform_->localScale_ = source.transform_->localScale_;
+    if (parent) {
+        copy.transform_->parent_ = parent;
+        parent->children_.push_back(copy.transform_);
+    }
+    copy.transform_->MarkDirty();
+    for (const auto& c : source.components_) {
+        if (!c || c.get() == source.transform_) continue;
+        auto clone = c->Clone();
+        clone->owner_ = &copy;
+        clone->awoken_ = clone->started_ = clone->onEnableCalled_ = false;
+        clone->destroyPending_ = false;
+        remap.Add(c.get(), clone.get());
+        copy.components_.push_back(std::move(clone));
+    }
+    created.push_back(&copy);
+    for (Transform* child : source.transform_->children())
+        CopyTree(child->gameObject(), copy.transform_, remap, created);
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& source, Transform* parent) {
+    RefRemap remap;
+    std::vector<SceneObject*> created;
+    const bool wasBuilding = building_;
+    building_ = true;  // wake only once the whole copy exists and points at itself
+    CopyTree(source, nullptr, remap, created);
+    for (SceneObject* o : created)
+        for (auto& c : o->components_)
+            if (c) c->RemapRefs(remap);
+    SceneObject& root = *created.front();
+    root.name_ += "(Clone)";
+    if (parent) root.transform_->SetParent(parent, false);
+    for (SceneObject* o : created) {
+        SceneObject* p = o->parentObject();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
+    }
+    building_ = wasBuilding;
+    WakeTree(root);
+    return root;
+}
+
+void Scene::MarkPersistent(SceneObject& root) {
+    if (root.parentObject()) {
+        Log::Warning("Only a root object can be kept across scene loads: " + root.name());
+        return;
+    }
+    root.persistent_ = true;
+}
+
+void Scene::MoveTo(SceneObject& root, Scene& target) {
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+    }
+    // Keep creation order in the target.
+    for (auto& slot : objects_) {
+        if (!slot) continue;
+        if (std::find(tree.begin(), tree.end(), slot.get()) != tree.end()) {
+            target.Adopt(std::move(slot));
+        }
+    }
+    needsCompaction_ = true;
+    FlushDestroyed();
+}
+
+// ---- look-ups --------------------------------------------------------------------------------------------
+
+SceneObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (!o || !o->activeInHierarchy_ || o->destroyPending()) continue;
+        if (slash == std::string_view::npos) {
+            if (o->name() == path) return o.get();
+        } else if (!o->parentObject() && o->name() == first) {
+            Transform* t = o->transform().Find(path.substr(slash + 1));
+            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroyPending() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroyPending() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

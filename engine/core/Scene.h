@@ -1,0 +1,108 @@
+#pragma once
+// Scene: owns its scene objects (in creation order) and runs their lifecycle:
+// - Awake once, when an object is first active in the hierarchy; then OnEnable if the component is enabled.
+//   While a scene is being built, waking is held back and done for the whole scene when the build ends.
+// - Start once, before the component's first FixedUpdate or Update, only if it is enabled then.
+// - Update-type hooks only for enabled components of objects active in the hierarchy.
+// - Destroy takes effect at the end of the frame (children go with the parent); DestroyImmediate at once.
+// - Deactivating an object stops its components' routines and calls OnDisable.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name, bool isTemplateStore = false);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Templates live in a store scene: they are never woken or updated.
+    bool isTemplateStore() const { return templateStore_; }
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of a tree (from any scene, templates included) into this scene; "(Clone)" is added to the name.
+    SceneObject& Instantiate(const SceneObject& source, Transform* parent = nullptr);
+
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Look-ups over objects active in the hierarchy, in creation order.
+    SceneObject* Find(std::string_view nameOrPath) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o && !o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                for (const auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    size_t objectCount() const;
+
+    // Waking is held back while building; EndBuild wakes every active object in creation order.
+    void BeginBuild() { building_ = true; }
+    void EndBuild();
+    bool building() const { return building_; }
+
+    // Frame phases (called by the engine).
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    // Moves a persistent object (and its subtree) into another scene.
+    void MoveTo(SceneObject& root, Scene& target);
+    void MarkPersistent(SceneObject& root);
+    // Destroys everything at once (scene unload): OnDisable and OnDestroy for every woken component.
+    void Clear();
+
+    // Internal: lifecycle plumbing used by SceneObject and Component.
+    void OnObjectActivationChanged(SceneObject& object);
+    void OnComponentAttached(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+
+private:
+    template <class Fn>
+    void ForEachActiveComponent(Fn&& fn);
+    void Wake(Component& c);
+    void RefreshActivation(SceneObject& object, bool parentActive);
+    void DisableComponent(Component& c);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void CopyTree(const SceneObject& source, Transform* parent, RefRemap& remap,
+                  std::vector<SceneObject*>& created);
+    void WakeTree(SceneObject& root);
+    void MarkPendingTree(SceneObject& root);
+    void Adopt(std::unique_ptr<SceneObject> object);
+
+    std::string name_;
+    bool templateStore_;
+    bool building_ = false;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace engine
