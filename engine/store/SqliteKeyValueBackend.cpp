@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -22,9 +23,25 @@ constexpr int kBusyTimeoutMs = 250;
 
 enum TypeCode { kInt = 1, kFloat = 2, kString = 3 };
 
+// Faults of the medium or of the moment (no access, no space, another copy of the game holding the lock)
+// say nothing about the file, which must then be left alone. Any other error reading a file of fixed
+// queries is the file's own: garbage, damage, or a header or schema the game does not know.
 bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+        case SQLITE_INTERRUPT: return false;
+        default: return true;
+    }
 }
 
 // prefs.corrupt-<unix time>, with -2, -3 ... when that name is taken (two bad files in one second).
@@ -166,10 +183,7 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     // Any readable database passes the check above, an empty file included; only our version row tells a
     // save file of this game from someone else's database.
     rc = sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
-    if (rc != SQLITE_OK) {
-        Verdict v = Failure(rc);
-        return (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
-    }
+    if (rc != SQLITE_OK) return Failure(rc);
     rc = sqlite3_step(s);
     bool ours = rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER &&
                 sqlite3_column_int64(s, 0) == kFormatVersion;
@@ -181,11 +195,10 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     }
 
     rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &s, nullptr);
-    if (rc != SQLITE_OK) {
-        Verdict v = Failure(rc);
-        return (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
-    }
-    int unreadable = 0;
+    if (rc != SQLITE_OK) return Failure(rc);
+    // Keys of rows the game cannot read (a type code or value the damage changed); they read as absent and
+    // are dropped below so the file heals.
+    std::vector<sqlite3_value*> unreadable;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string_view key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
@@ -210,20 +223,32 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
                                          static_cast<size_t>(sqlite3_column_bytes(s, 2))));
             continue;
         }
-        ++unreadable;
+        unreadable.push_back(sqlite3_value_dup(sqlite3_column_value(s, 0)));
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return Failure(rc);
-    if (unreadable > 0) {
-        Log::Warning("Ignored " + std::to_string(unreadable) + " unreadable entries in the save file " +
-                     path_.string() + ".");
+    if (rc == SQLITE_DONE) {
+        // Files of this game are in WAL mode already; the pragma matters only for one converted by hand. On a
+        // read-only medium it fails, and the first write reports that.
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        rc = rc == SQLITE_OK || !IsDamage(rc) ? SQLITE_DONE : rc;
     }
+    if (rc == SQLITE_DONE && !unreadable.empty()) DropEntries(unreadable);
+    for (sqlite3_value* key : unreadable) sqlite3_value_free(key);
+    return rc == SQLITE_DONE ? Verdict::Ok : Failure(rc);
+}
 
-    // Files of this game are in WAL mode already; the pragma only matters for one converted by hand. If the
-    // medium is read-only it fails, and the first write reports that.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK && IsDamage(rc)) return Failure(rc);
-    return Verdict::Ok;
+void SqliteKeyValueBackend::DropEntries(const std::vector<sqlite3_value*>& keys) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &s, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < keys.size(); ++i) {
+        if (!keys[i]) continue;  // out of memory copying the key; the next start tries again
+        sqlite3_bind_value(s, 1, keys[i]);
+        rc = Run(s) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    sqlite3_finalize(s);
+    // If they cannot be dropped now, the next start tries again; the warning says what happened either way.
+    Log::Warning("Dropped " + std::to_string(keys.size()) + " unreadable entries from the save file " +
+                 path_.string() + ".");
 }
 
 bool SqliteKeyValueBackend::PrepareStatements() {

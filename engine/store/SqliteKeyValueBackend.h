@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueBackend.h"
 #include "engine/store/MemoryKeyValueBackend.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
@@ -46,6 +48,7 @@ private:
     Verdict CreateTables();
     Verdict VerifyAndLoad();
     Verdict Failure(int rc);
+    void DropEntries(const std::vector<sqlite3_value*>& keys);
     bool PrepareStatements();
     // These return the SQLite result code of the step (SQLITE_DONE when it worked).
     int WriteEntry(std::string_view key, const StoredValue& value);
