@@ -4,6 +4,7 @@
 
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@ Engine::Engine(EngineConfig config) : config_(config) {
     g_current = this;
     Time::state() = Time::State{};
     Time::state().fixedDeltaTime = config_.fixedDeltaTime;
+    Random::InitState(config_.seed);
     invokes_ = std::make_unique<InvokeScheduler>();
     routines_ = std::make_unique<RoutineScheduler>();
     tweens_ = std::make_unique<TweenManager>();

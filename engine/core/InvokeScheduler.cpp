@@ -47,7 +47,7 @@ void InvokeScheduler::RunDue(double now) {
         // The vector may grow inside a call; take what we need by index each time.
         if (entries_[idx].cancelled) continue;
         Component* target = entries_[idx].target.get();
-        if (!target) continue;
+        if (!target || target->destroyPending()) continue;
         if (entries_[idx].repeat < 0)
             entries_[idx].cancelled = true;
         else

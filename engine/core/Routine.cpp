@@ -136,7 +136,7 @@ void RoutineScheduler::RunDue() {
             Finish(t);
             continue;
         }
-        if (frame < t.readyFrame) continue;
+        if (frame < t.readyFrame || t.owner->destroyPending()) continue;
         bool due = false;
         switch (t.kind) {
             case WaitKind::NextFrame: due = true; break;

@@ -1,48 +1,17 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 constexpr float kRad = 3.14159265358979323846f / 180.0f;
-
-float Wrap360(float deg) {
-    float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
-    return r;
-}
-
-// Yaw · pitch · roll: roll about z first, then pitch about x, then yaw about y.
-Quaternion FromEuler(const Vector3& e) {
-    Quaternion qx = glm::angleAxis(e.x * kRad, Vector3(1, 0, 0));
-    Quaternion qy = glm::angleAxis(e.y * kRad, Vector3(0, 1, 0));
-    Quaternion qz = glm::angleAxis(e.z * kRad, Vector3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
-}
-
-Vector3 ToEuler(const Quaternion& q) {
-    Vector3 f = q * Vector3(0, 0, 1);
-    Vector3 r = q * Vector3(1, 0, 0);
-    Vector3 u = q * Vector3(0, 1, 0);
-    float sx = std::clamp(-f.y, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(f.x, f.z);
-        z = std::atan2(r.y, u.y);
-    } else {
-        // Looking straight up or down: fold the roll into the yaw.
-        y = std::atan2(-r.z, r.x);
-        z = 0;
-    }
-    return {Wrap360(x / kRad), Wrap360(y / kRad), Wrap360(z / kRad)};
-}
+Quaternion FromEuler(const Vector3& e) { return Quat::Euler(e); }
+Vector3 ToEuler(const Quaternion& q) { return Quat::EulerAngles(q); }
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -132,13 +101,7 @@ Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
 
 void Transform::SetForward(const Vector3& f) {
     if (glm::dot(f, f) < 1e-12f) return;
-    Vector3 fwd = glm::normalize(f);
-    Vector3 up(0, 1, 0);
-    if (std::abs(glm::dot(fwd, up)) > 0.9999f) up = Vector3(0, 0, fwd.y > 0 ? -1 : 1);
-    Vector3 right = glm::normalize(glm::cross(up, fwd));
-    Vector3 u = glm::cross(fwd, right);
-    glm::mat3 m(right, u, fwd);
-    SetRotation(glm::quat_cast(m));
+    SetRotation(Quat::LookRotation(f));
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -182,12 +145,7 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 f = target - position();
     if (glm::dot(f, f) < 1e-12f) return;
-    f = glm::normalize(f);
-    Vector3 up = worldUp;
-    if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = Vector3(0, 0, 1);
-    Vector3 right = glm::normalize(glm::cross(up, f));
-    Vector3 u = glm::cross(f, right);
-    SetRotation(glm::quat_cast(glm::mat3(right, u, f)));
+    SetRotation(Quat::LookRotation(f, worldUp));
 }
 
 void Transform::DetachFromParent() {

@@ -1,0 +1,151 @@
+// Lifecycle order: what the game's components rely on when objects are created, activated and switched off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Probe : public Behaviour {
+    BR_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Engine engine;
+};
+
+Probe& AddProbe(SceneObject& o, const std::string& label) {
+    auto& p = o.AddComponent<Probe>();
+    p.label = label;
+    return p;
+}
+}  // namespace
+
+TEST_F(LifecycleTest, ActiveObjectWakesAtOnceAndStartsBeforeFirstUpdate) {
+    auto& obj = CreateObject("car");
+    Probe& p = obj.AddComponent<Probe>();
+    // Added to an active object: awoken and enabled at once (with the default label).
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    engine.Step();
+    EXPECT_EQ(g_calls.back(), "p.Start");
+    EXPECT_EQ(p.updates, 1);
+    EXPECT_EQ(p.lateUpdates, 1);
+}
+
+TEST_F(LifecycleTest, BuildingHoldsWakingUntilTheSceneIsComplete) {
+    Scene& scene = engine.scene();
+    scene.BeginBuild();
+    auto& a = scene.CreateObject("a");
+    AddProbe(a, "a");
+    auto& b = scene.CreateObject("b");
+    AddProbe(b, "b");
+    EXPECT_TRUE(g_calls.empty());
+    scene.EndBuild();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
+    auto& obj = CreateObject("later");
+    obj.SetActive(false);
+    Probe& p = AddProbe(obj, "x");
+    engine.RunFrames(3);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(p.updates, 0);
+
+    obj.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
+    engine.Step();
+    obj.SetActive(false);
+    obj.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.OnDisable", "x.OnEnable"}));
+    EXPECT_EQ(p.updates, 2);
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentFollowsTheParent) {
+    auto& parent = CreateObject("parent");
+    parent.SetActive(false);
+    auto& child = CreateObject("child", &parent.transform());
+    Probe& p = AddProbe(child, "c");
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    engine.Step();
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartWaitsForEnable) {
+    auto& obj = CreateObject("o");
+    obj.SetActive(false);
+    Probe& p = AddProbe(obj, "d");
+    p.SetEnabled(false);
+    obj.SetActive(true);
+    engine.RunFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"d.Awake"}));
+    EXPECT_EQ(p.updates, 0);
+    p.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"d.Awake", "d.OnEnable", "d.Start"}));
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsFiftyTimesPerGameSecond) {
+    auto& obj = CreateObject("o");
+    Probe& p = obj.AddComponent<Probe>();
+    engine.RunFrames(60);  // one second at 1/60
+    EXPECT_EQ(p.fixedUpdates, 50);
+    EXPECT_EQ(p.updates, 60);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    auto& parent = CreateObject("parent");
+    auto& child = CreateObject("child", &parent.transform());
+    AddProbe(parent, "p");
+    AddProbe(child, "c");
+    Ref<SceneObject> childRef(&child);
+    g_calls.clear();
+    Destroy(parent);
+    EXPECT_TRUE(childRef);  // still there until the frame ends
+    engine.Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsAndComponentsAreFoundInCreationOrder) {
+    auto& a = CreateObject("a");
+    a.SetTag("Player");
+    AddProbe(a, "a");
+    auto& b = CreateObject("b");
+    b.SetTag("Player");
+    AddProbe(b, "b");
+    auto& hidden = CreateObject("hidden");
+    hidden.SetTag("Player");
+    hidden.SetActive(false);
+    EXPECT_EQ(FindWithTag("Player"), &a);
+    EXPECT_EQ(FindObjectsWithTag("Player").size(), 2u);
+    EXPECT_EQ(FindObjectOfType<Probe>()->label, "a");
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u);
+    EXPECT_EQ(Find("hidden"), nullptr);
+    auto& child = CreateObject("wheel", &b.transform());
+    EXPECT_EQ(Find("b/wheel"), &child);
+}

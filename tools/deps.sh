@@ -1,0 +1,45 @@
+# Shared by ./run and ./test: the Debian packages the game needs to build, run and test, and the build step.
+# shellcheck shell=bash
+
+BR_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
+  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+br_missing_packages() {
+  local missing=()
+  for p in "${BR_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+# Installs what is missing when we are root; otherwise prints the one line to run and fails.
+br_install_packages() {
+  local missing
+  missing=$(br_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing: $missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >&2
+  else
+    echo "Some packages are missing. Run this once, then try again:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    return 1
+  fi
+}
+
+# br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed and builds.
+br_build() {
+  local dir=$1 type=$2
+  shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >&2
+  fi
+  cmake --build "$dir" -j "$(nproc)" >&2
+}
