@@ -1,0 +1,222 @@
+// Named axes and buttons driven by a script through the real frame loop: easing, snap, dead zones, combining
+// entries, edges, overrides, unknown names.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInputBackend.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kStep = 3.0f / 60.0f;  // keyboard axes move 3 per second; frames are 1/60 s
+
+struct InputTest : ::testing::Test {
+    Engine engine;
+    ScriptedInputBackend& script = InputSubsystem::InstallScripted(engine);
+    void Frames(int n = 1) { engine.RunFrames(n); }
+};
+}  // namespace
+
+TEST_F(InputTest, KeyboardAxisEasesInAndOutAndRawJumps) {
+    script.HoldKey(Key::RightArrow);
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), kStep, 1e-5f);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    Frames(9);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 10 * kStep, 1e-4f);
+    Frames(20);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);  // never overshoots
+
+    script.ReleaseKey(Key::RightArrow);
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f - kStep, 1e-5f);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    Frames(30);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(InputTest, ReversingSnapsThroughZeroAndBothDirectionsCancel) {
+    script.HoldKey(Key::W);  // the alternative key of "Vertical"
+    Frames(30);
+    ASSERT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    script.ReleaseKey(Key::W);
+    script.HoldKey(Key::DownArrow);
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Vertical"), -kStep, 1e-5f);
+
+    script.HoldKey(Key::UpArrow);  // both held: the axis falls back as if released
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.0f, 1e-5f);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+}
+
+TEST_F(InputTest, StickDeadZoneRescalesAndLargestEntryWins) {
+    script.ConnectGamepad();
+    struct Case {
+        float stick;
+        float expected;
+    };
+    for (Case c : {Case{0.1f, 0.0f}, Case{-0.19f, 0.0f}, Case{0.595f, 0.5f}, Case{-1.0f, -1.0f}}) {
+        script.SetGamepadAxis(GamepadAxis::LeftX, c.stick);
+        Frames();
+        EXPECT_NEAR(Input::GetAxis("LeftAnalogHorizontal"), c.expected, 1e-5f) << "stick " << c.stick;
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), c.expected, 1e-5f) << "stick " << c.stick;
+    }
+    // Half a stick to the right against the full left arrow: the stronger one steers.
+    script.SetGamepadAxis(GamepadAxis::LeftX, 0.595f);
+    script.HoldKey(Key::LeftArrow);
+    Frames(30);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+
+    // Triggers read 0 .. 1 and combine into "Triggers" with the left one negative.
+    script.SetGamepadAxis(GamepadAxis::LeftTrigger, 1.0f);
+    Frames();
+    EXPECT_EQ(Input::GetAxis("LT"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("RT"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Triggers"), -1.0f);
+
+    // Without a pad the sticks read 0 whatever was last set.
+    script.ConnectGamepad(false);
+    Frames();
+    EXPECT_EQ(Input::GetAxis("LeftAnalogHorizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Triggers"), 0.0f);
+}
+
+TEST_F(InputTest, ButtonAndKeyEdgesLastOneFrame) {
+    script.HoldKey(Key::Space);
+    Frames();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::anyKeyDown());
+    EXPECT_EQ(Input::GetAxis("Jump"), 1.0f);  // the handbrake reads it as an axis, at once
+    Frames();
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::anyKey());
+
+    script.ReleaseKey(Key::Space);
+    Frames();
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Space));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::anyKey());
+    Frames();
+    EXPECT_FALSE(Input::GetButtonUp("Jump"));
+
+    // A tap between two frames still counts as a press (and a release) in the next one.
+    script.TapKey(Key::Return);
+    Frames();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Return));
+    EXPECT_FALSE(Input::GetKey(Key::Return));
+    EXPECT_TRUE(Input::anyKeyDown());
+}
+
+TEST_F(InputTest, GamepadButtonsByNumberAndName) {
+    script.ConnectGamepad();
+    script.HoldGamepadButton(GamepadButton::Start);
+    script.HoldGamepadButton(GamepadButton::RightStick);
+    Frames();
+    EXPECT_TRUE(Input::GetJoystickButton(7));
+    EXPECT_TRUE(Input::GetJoystickButtonDown(7));
+    EXPECT_TRUE(Input::GetButtonDown("Start"));
+    EXPECT_TRUE(Input::GetButton("RightAnalogueClick"));
+    EXPECT_FALSE(Input::GetButton("A"));
+    EXPECT_FALSE(Input::GetJoystickButton(20));
+    EXPECT_FALSE(Input::GetJoystickButton(-1));
+
+    script.ConnectGamepad(false);  // unplugging lets go of its buttons
+    Frames();
+    EXPECT_TRUE(Input::GetButtonUp("Start"));
+    EXPECT_FALSE(Input::GetJoystickButton(7));
+}
+
+TEST_F(InputTest, SecondKeyOfAHeldButtonIsNoNewPress) {
+    InputMapping m;
+    AxisSource fire;
+    fire.name = "Fire";
+    fire.positive = Key::LeftControl;
+    fire.altPositive = Key::Mouse0;
+    m.entries.push_back(fire);
+    engine.GetSubsystem<InputSubsystem>()->system().SetMapping(m);
+
+    script.HoldKey(Key::LeftControl);
+    Frames();
+    EXPECT_TRUE(Input::GetButtonDown("Fire"));
+    script.HoldKey(Key::Mouse0);
+    Frames();
+    EXPECT_FALSE(Input::GetButtonDown("Fire"));
+    script.ReleaseKey(Key::LeftControl);
+    Frames();
+    EXPECT_FALSE(Input::GetButtonUp("Fire"));  // still held by the mouse
+    EXPECT_TRUE(Input::GetButton("Fire"));
+}
+
+TEST_F(InputTest, ScriptOverridesNamedAxesAndButtons) {
+    script.SetAxis("Vertical", -1.0f);
+    script.HoldButton("B");
+    Frames();
+    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), -1.0f);
+    EXPECT_TRUE(Input::GetButtonDown("B"));
+    script.ClearAxis("Vertical");
+    script.ReleaseButton("B");
+    Frames();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::GetButtonUp("B"));
+}
+
+TEST_F(InputTest, MouseMovementAndWheelAxes) {
+    script.SetMousePosition({100, 50});
+    Frames();
+    script.SetMousePosition({130, 40});
+    script.Scroll({0, 2});
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 3.0f, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), -1.0f, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Mouse ScrollWheel"), 0.2f, 1e-5f);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(130, 40));
+    script.HoldKey(Key::Mouse1);
+    Frames();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);  // movement lasts one frame
+    EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+}
+
+TEST_F(InputTest, UnknownNamesLogOnceEachAndReadZero) {
+    LogCapture log;
+    EXPECT_EQ(Input::GetAxis("Steer"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Steer"));
+    EXPECT_FALSE(Input::GetButtonDown("Steer"));
+    EXPECT_EQ(Input::GetAxisRaw("Throttle"), 0.0f);
+    Frames(3);
+    Input::GetAxis("Steer");
+    const std::string steer = "Input: no axis or button is named \"Steer\" in the input mapping; it reads as 0";
+    EXPECT_EQ(log.Count(steer), 1);
+    EXPECT_EQ(log.Count("Input: no axis or button is named \"Throttle\" in the input mapping; it reads as 0"), 1);
+    EXPECT_EQ(log.entries().size(), 2u);
+}
+
+TEST_F(InputTest, ResetInputAxesDropsEasedValues) {
+    script.HoldKey(Key::RightArrow);
+    Frames(10);
+    Input::ResetInputAxes();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    Frames();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), kStep, 1e-5f);  // eases in again from 0
+}
+
+TEST(InputWithoutSubsystem, ReadsIdleWithTheBuiltInNames) {
+    LogCapture log;
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Start"));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::acceleration(), glm::vec3(0, 0, -1));
+    EXPECT_TRUE(log.entries().empty());
+}
