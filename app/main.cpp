@@ -1,2 +1,22 @@
-#include "engine/core/Engine.h"
-int main() { engine::Engine e; e.RunFrames(10); return 0; }
+// Brontal Race: the game's entry point.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessDemo.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brontal-race: %s\n%s", parsed.error.c_str(), app::UsageText());
+        return 2;
+    }
+    const app::Options& o = parsed.options;
+    if (o.help) {
+        std::printf("%s", app::UsageText());
+        return 0;
+    }
+    return app::RunHeadlessDemo(o.frames, o.seed);
+}

@@ -134,7 +134,7 @@ void Scene::ForEachActiveComponent(Fn&& fn) {
         SceneObject* o = objects_[i].get();
         if (!o || !o->activeInHierarchy_ || o->destroyPending_) continue;
         const size_t n = o->components_.size();
-        for (size_t k = 0; k < n; ++k) {
+        for (size_t k = 1; k < n; ++k) {  // 0 is the Transform, which has no hooks
             Component* c = o->components_[k].get();
             if (c && c->enabled_ && c->started_ && c->onEnableCalled_ && !c->destroyPending_) fn(*c);
             if (!o->activeInHierarchy_) break;  // a hook deactivated its own object
