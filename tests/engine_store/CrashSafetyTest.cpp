@@ -43,8 +43,9 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
     KeyValueStore::Close();
 
     std::mt19937 random(20240611);
-    // Mostly kills in the middle of the write loop; a few land during start-up and its journal recovery.
-    std::uniform_int_distribution<long> delayUs(0, 10000);
+    // Most kills land in the write loop, timed from the child's first report; one trial in eight kills
+    // without waiting, which lands during start-up and its recovery of the journal.
+    std::uniform_int_distribution<long> delayUs(0, 3000);
     constexpr int kTrials = 400;
     int trialsWithWrites = 0;
     std::int32_t floor = 0;  // the highest step known to be complete on disk
@@ -59,13 +60,17 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
             WriteUntilKilled(dir.path(), fds[1]);
         }
         close(fds[1]);
+        std::int32_t n = 0, acked = 0;
+        if (random() % 8 != 0) {
+            ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "writer failed to start";
+            acked = n;
+        }
         SleepMicroseconds(delayUs(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped on its own: " << status;
 
-        std::int32_t n = 0, acked = 0;
         while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
         close(fds[0]);
         if (acked > 0) ++trialsWithWrites;
@@ -86,9 +91,9 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
         if (HasFailure()) break;
         floor = number;
     }
-    // Most trials must have been killed mid-loop, or the test proves little.
+    // Nearly every trial was killed in the middle of writing, or the test proves little.
     EXPECT_GT(trialsWithWrites, kTrials * 3 / 4);
-    RecordProperty("trials_with_writes", trialsWithWrites);
+    RecordProperty("steps_written", floor);
     engine::Log::SetStderrEnabled(true);
 }
 
