@@ -34,12 +34,17 @@ br_install_packages() {
   fi
 }
 
-# br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed and builds.
+# br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed and builds everything, or only
+# BR_TARGET when that is set.
 br_build() {
   local dir=$1 type=$2
   shift 2
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >&2
   fi
-  cmake --build "$dir" -j "$(nproc)" >&2
+  if [ -n "${BR_TARGET:-}" ]; then
+    cmake --build "$dir" -j "$(nproc)" --target "$BR_TARGET" >&2
+  else
+    cmake --build "$dir" -j "$(nproc)" >&2
+  fi
 }
