@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bumped only if the table layout ever changes; a file with any other number is not read.
+// The version row written by CreateTables; bumped only if the table layout ever changes. A file with any
+// other number is not read.
 constexpr int kFormatVersion = 1;
 // Another copy of the game holding the write lock gets this long before a write counts as failed.
 constexpr int kBusyTimeoutMs = 250;
@@ -300,7 +301,8 @@ void SqliteKeyValueBackend::DeleteAll() {
 
 int SqliteKeyValueBackend::WriteEntry(std::string_view key, const StoredValue& value) {
     // The texts outlive the step, so SQLite need not copy them.
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    // An empty view may carry no pointer at all, which SQLite would bind as NULL rather than as "".
+    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         sqlite3_bind_int(upsert_, 3, *i);

@@ -118,6 +118,7 @@ protected:
 TEST_P(StoreBackends, EveryValueReadsBackOnlyWithItsOwnType) {
     const auto table = Table();
     WriteAll(table);
+    KeyValueStore::SetInt(std::string_view(), 7);  // a view with no pointer is the empty key too
     ExpectAll(table);
     Reopen();
     ExpectAll(table);
