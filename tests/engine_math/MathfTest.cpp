@@ -97,7 +97,7 @@ TEST(Mathf, ApproximatelyIsRelativeWithATinyAbsoluteFloor) {
     EXPECT_FLOAT_EQ(Mathf::PI * Mathf::Rad2Deg, 180);
 }
 
-TEST(Mathf, SmoothDampArrivesWithoutOvershootAndRespectsMaxSpeed) {
+TEST(Mathf, SmoothDampArrivesWithoutOvershootAndKeepsToMaxSpeed) {
     float value = 0, velocity = 0;
     float previous = value;
     for (int i = 0; i < 200; ++i) {
