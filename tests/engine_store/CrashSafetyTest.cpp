@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "StoreTestDir.h"
 #include "engine/core/Log.h"
@@ -29,11 +30,6 @@ using engine::KeyValueStore;
         KeyValueStore::SetFloat("counter float", static_cast<float>(n));
         if (write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(3);
     }
-}
-
-void SleepMicroseconds(long us) {
-    timespec t{us / 1000000, (us % 1000000) * 1000};
-    nanosleep(&t, nullptr);
 }
 
 TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
@@ -65,7 +61,7 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
             ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "writer failed to start";
             acked = n;
         }
-        SleepMicroseconds(delayUs(random));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
