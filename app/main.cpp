@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
+#include "engine/store/KeyValueStore.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +19,12 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText());
         return 0;
     }
-    return app::RunHeadlessDemo(o.frames, o.seed);
+    // Progress is saved in the player's data folder; headless batch runs keep it in memory unless a folder is named.
+    if (!o.dataDir.empty())
+        engine::KeyValueStore::OpenFile(o.dataDir);
+    else if (!o.headless)
+        engine::KeyValueStore::OpenFile(engine::KeyValueStore::DefaultDirectory());
+    const int status = app::RunHeadlessDemo(o.frames, o.seed);
+    engine::KeyValueStore::Close();
+    return status;
 }
