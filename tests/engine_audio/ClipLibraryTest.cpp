@@ -1,0 +1,89 @@
+// The sounds made at start-up: audible, unclipped, click-free at their ends and wrap, and the same every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+float Rms(const std::vector<float>& d) {
+    double sum = 0;
+    for (float v : d) sum += double(v) * v;
+    return static_cast<float>(std::sqrt(sum / d.size()));
+}
+
+// Zero crossings per second: a rough pitch.
+float CrossingRate(const AudioClip& c) {
+    int n = 0;
+    const auto& d = c.data();
+    for (size_t i = 1; i < d.size(); ++i) n += (d[i - 1] < 0) != (d[i] < 0);
+    return n / c.length();
+}
+}  // namespace
+
+TEST(ClipLibrary, EveryClipIsAudibleUnclippedAndOneShotsStartAndEndSilent) {
+    ASSERT_EQ(ClipLibrary::Names().size(), 17u);
+    for (const std::string& name : ClipLibrary::Names()) {
+        Ref<AudioClip> clip = ClipLibrary::Get(name);
+        ASSERT_TRUE(clip) << name;
+        const auto& d = clip->data();
+        EXPECT_EQ(clip->frequency(), ClipLibrary::kFrequency);
+        EXPECT_GT(Rms(d), 0.05f) << name;
+        float peak = 0;
+        for (float v : d) peak = std::max(peak, std::fabs(v));
+        EXPECT_LE(peak, 0.95f) << name;
+        if (!ClipLibrary::IsLoop(name)) {
+            EXPECT_LT(std::fabs(d.front()), 1e-3f) << name;
+            EXPECT_LT(std::fabs(d.back()), 1e-3f) << name;
+        }
+    }
+}
+
+TEST(ClipLibrary, LoopsWrapWithoutAClick) {
+    int loops = 0;
+    for (const std::string& name : ClipLibrary::Names()) {
+        if (!ClipLibrary::IsLoop(name)) continue;
+        ++loops;
+        const auto& d = ClipLibrary::Get(name)->data();
+        std::vector<float> steps;
+        for (size_t i = 1; i < d.size(); ++i) steps.push_back(std::fabs(d[i] - d[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+        const float p99 = steps[steps.size() * 99 / 100];
+        // The jump from the last sample back to the first is an ordinary step of the sound, not a click.
+        EXPECT_LE(std::fabs(d.front() - d.back()), p99) << name;
+    }
+    EXPECT_EQ(loops, 8);
+}
+
+TEST(ClipLibrary, SynthesisIsRepeatable) {
+    for (const char* name : {"engine", "skid", "crash2", "music_race"}) {
+        auto a = ClipLibrary::Synthesize(name);
+        auto b = ClipLibrary::Synthesize(name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->data(), b->data()) << name;
+        EXPECT_EQ(a->data(), ClipLibrary::Get(name)->data()) << name;
+    }
+}
+
+TEST(ClipLibrary, TheStartToneIsHigherThanTheCountdownBeep) {
+    EXPECT_GT(CrossingRate(*ClipLibrary::Get("go")), 1.5f * CrossingRate(*ClipLibrary::Get("countdown")));
+}
+
+TEST(ClipLibrary, UnknownNameLogsOnceAndGivesNull) {
+    LogCapture log;
+    EXPECT_FALSE(ClipLibrary::Get("horn"));
+    EXPECT_FALSE(ClipLibrary::Get("horn"));
+    EXPECT_FALSE(ClipLibrary::Synthesize("horn"));
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio: there is no sound named \"horn\""));
+}
+
+TEST(AudioClip, Pcm16ClampsAndRounds) {
+    AudioClip c("t", {0.0f, 1.0f, -1.0f, 2.0f, 0.5f}, 8000);
+    EXPECT_EQ(c.ToPcm16(), (std::vector<int16_t>{0, 32767, -32767, 32767, 16384}));
+    EXPECT_FLOAT_EQ(c.length(), 5.0f / 8000.0f);
+}
