@@ -47,6 +47,11 @@ AudioSubsystem& AudioSubsystem::Install(Engine& engine, std::unique_ptr<AudioBac
     return static_cast<AudioSubsystem&>(engine.AddSubsystem(std::make_unique<AudioSubsystem>(std::move(backend))));
 }
 
+AudioSubsystem& AudioSubsystem::InstallDefault(Engine& engine) {
+    if (engine.headless()) return Install(engine, std::make_unique<NullAudioBackend>());
+    return Install(engine, OpenBackend(AudioDevice::Default));
+}
+
 float AudioSubsystem::Attenuation(float distance, float minDistance, float maxDistance) {
     const float lo = std::max(minDistance, 1e-3f);
     const float hi = std::max(maxDistance, lo);

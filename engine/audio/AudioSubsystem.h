@@ -37,6 +37,9 @@ public:
     // Adds an audio subsystem with a null back end to `engine` and returns the back end (tests, headless runs).
     static NullAudioBackend& InstallNull(Engine& engine);
     static AudioSubsystem& Install(Engine& engine, std::unique_ptr<AudioBackend> backend);
+    // The usual choice: the recording null back end for a headless engine (repeatable, no device), the sound
+    // card otherwise (falling back to null with one warning).
+    static AudioSubsystem& InstallDefault(Engine& engine);
 
     // Loudness 0 .. 1 by distance for a positional sound (minDistance / distance, held between the two limits).
     static float Attenuation(float distance, float minDistance, float maxDistance);

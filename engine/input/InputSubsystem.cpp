@@ -39,4 +39,10 @@ InputSubsystem& InputSubsystem::InstallSdl(Engine& engine) {
         engine.AddSubsystem(std::make_unique<InputSubsystem>(std::make_unique<SdlInputBackend>())));
 }
 
+InputSubsystem& InputSubsystem::InstallDefault(Engine& engine) {
+    if (!engine.headless()) return InstallSdl(engine);
+    InstallScripted(engine);
+    return *engine.GetSubsystem<InputSubsystem>();
+}
+
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     static ScriptedInputBackend& InstallScripted(Engine& engine);
     // Adds an input subsystem reading SDL's devices (the windowed game).
     static InputSubsystem& InstallSdl(Engine& engine);
+    // The usual choice: a script for a headless engine, SDL's devices otherwise.
+    static InputSubsystem& InstallDefault(Engine& engine);
 
 private:
     std::unique_ptr<InputBackend> backend_;

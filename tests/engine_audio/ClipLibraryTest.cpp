@@ -74,12 +74,14 @@ TEST(ClipLibrary, TheStartToneIsHigherThanTheCountdownBeep) {
 }
 
 TEST(ClipLibrary, UnknownNameLogsOnceAndGivesNull) {
+    static int run = 0;  // each name is reported once per process; a fresh name per repeat
+    const std::string name = "horn" + std::to_string(run++);
     LogCapture log;
-    EXPECT_FALSE(ClipLibrary::Get("horn"));
-    EXPECT_FALSE(ClipLibrary::Get("horn"));
-    EXPECT_FALSE(ClipLibrary::Synthesize("horn"));
+    EXPECT_FALSE(ClipLibrary::Get(name));
+    EXPECT_FALSE(ClipLibrary::Get(name));
+    EXPECT_FALSE(ClipLibrary::Synthesize(name));
     EXPECT_EQ(log.entries().size(), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio: there is no sound named \"horn\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio: there is no sound named \"" + name + "\""));
 }
 
 TEST(AudioClip, Pcm16ClampsAndRounds) {
