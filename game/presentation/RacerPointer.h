@@ -1,0 +1,18 @@
+#pragma once
+// RacerPointer: a marker hovering high above a racer, turning with it.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace Trelvik {
+
+class RacerPointer : public engine::Behaviour {
+    BR_COMPONENT(RacerPointer)
+public:
+    engine::Ref<engine::Transform> target;
+    float height = 25.0f;  // above the racer's starting height
+    float wantedHeight = 0.0f;
+
+    void RemapRefs(engine::RefRemap& remap) override { remap(target); }
+};
+
+}  // namespace Trelvik

@@ -1,0 +1,12 @@
+#pragma once
+// DriftPointController: scores the player's drifts in a drift race.
+#include "engine/core/Component.h"
+
+namespace Trelvik {
+
+class DriftPointController : public engine::Behaviour {
+    BR_COMPONENT(DriftPointController)
+public:
+};
+
+}  // namespace Trelvik

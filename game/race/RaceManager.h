@@ -1,0 +1,170 @@
+#pragma once
+// RaceManager: owns one race of a track scene, from the scene coming up to the race being over. It takes the
+// race settings (authored on the scene, overridden by the saved preferences), adjusts them for the race type,
+// turns the route nodes along the route, places the player and the opponents on the grid, names them, runs the
+// countdown and releases the cars at "GO!". During the race it pauses and resumes, puts stuck racers back on
+// the route and shows the ghost of the best lap.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/control/OpponentControl.h"
+
+namespace Trelvik {
+
+class Statistics;
+
+class RaceManager : public engine::Behaviour {
+    BR_COMPONENT(RaceManager)
+public:
+    enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4, Elimination = 5, Drift = 6 };
+    enum class RaceState { StartingGrid = 0, Racing = 1, Paused = 2, Complete = 3, KnockedOut = 4, Replay = 5 };
+    enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
+    enum class TimerType { CountUp = 0, CountDown = 1 };
+    enum class AISpawnType { Randomized = 0, Order = 1 };
+    using AiDifficulty = OpponentControl::AiDifficulty;
+
+    // Race types by their stored names ("Circuit", "LapKnockout", ...).
+    static std::string_view RaceTypeName(RaceType type);
+    static std::optional<RaceType> RaceTypeFromName(std::string_view name);
+
+    RaceManager();
+
+    // ---- race settings -------------------------------------------------------------------------------
+    AiDifficulty aiDifficulty = AiDifficulty::Custom;
+    RaceType _raceType = RaceType::Circuit;
+    PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
+    AISpawnType _aiSpawnType = AISpawnType::Randomized;
+    TimerType timerType = TimerType::CountUp;
+    int totalLaps = 3;
+    int totalRacers = 4;  // the player included
+    int playerStartRank = 4;  // 1-based grid slot
+    int countdownFrom = 3;
+    float countdownDelay = 3.0f;
+    float countdownTimer = 1.0f;
+    float initialCheckpointTime = 10.0f;
+    float driftTimeLimit = 60.0f;
+    float eliminationTime = 30.0f;
+    float ghostAlpha = 0.3f;
+    float goldDriftPoints = 10000.0f;
+    float silverDriftPoints = 5000.0f;
+    float bronzeDriftPoints = 1000.0f;
+    bool timeLimit = false;
+    std::string playerName = "You";
+    bool loadRacePreferences = false;
+    bool showStartingGrid = false;
+    bool continueAfterFinish = true;
+    bool showRacerNames = true;
+    bool showRacerPointers = true;
+    bool showRaceInfoMessages = true;
+    bool forceWrongwayRespawn = false;
+    bool allowDuplicateRacers = false;
+    bool assignAiRacerNames = true;
+    bool assignPlayerName = true;
+    bool enableGhostVehicle = true;
+    bool useGhostMaterial = false;
+    bool enableReplay = true;
+    bool autoStartReplay = false;
+    bool timeTrialAutoDrive = true;
+
+    // ---- references ----------------------------------------------------------------------------------
+    engine::Ref<engine::Transform> pathContainer;
+    engine::Ref<engine::Transform> spawnpointContainer;
+    engine::Ref<engine::Transform> checkpointContainer;
+    engine::Ref<engine::Transform> timeTrialStartPoint;
+    // Object templates.
+    engine::Ref<engine::SceneObject> playerCar;
+    std::vector<engine::Ref<engine::SceneObject>> opponentCars;
+    engine::Ref<engine::SceneObject> playerPointer;
+    engine::Ref<engine::SceneObject> opponentPointer;
+    engine::Ref<engine::SceneObject> racerName;
+    // The racer-names text once loaded.
+    std::optional<std::string> opponentNames;
+
+    // ---- runtime state -------------------------------------------------------------------------------
+    static inline engine::Ref<RaceManager> instance;
+
+    RaceState _raceState = RaceState::StartingGrid;
+    int currentCountdownTime = 0;
+    bool startCountdown = false;
+    bool raceStarted = false;
+    bool raceCompleted = false;
+    std::vector<engine::Ref<engine::Transform>> spawnpoints;
+    std::vector<std::string> opponentNamesList;
+    std::vector<engine::Ref<Statistics>> eliminationList;
+    engine::Ref<engine::SceneObject> mainplayer;
+    engine::Ref<engine::SceneObject> activeGhostCar;
+    float eliminationCounter = 0.0f;
+
+    // ---- engine hooks --------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void RemapRefs(engine::RefRemap& remap) override;
+
+    // ---- operations ----------------------------------------------------------------------------------
+    // Counts down after delay seconds and releases the cars at "GO!".
+    engine::Routine Countdown(float delay);
+    void StartRace();
+    void SwitchRaceState(RaceState state);
+    // Any countdown text on the display means the race is running: leaves a pause or the starting grid.
+    void SwitchToRacingState();
+    // Toggles between racing and paused.
+    void PauseRace();
+    // Puts a racer back on the route at node, driving through everyone for ignoreCollisionTime seconds.
+    void RespawnRacer(engine::Transform& racer, engine::Transform& node, float ignoreCollisionTime);
+    // Shows a translucent copy of racer that replays the best lap; replaces the ghost shown before.
+    void CreateGhostVehicle(engine::SceneObject& racer);
+    // Takes the drivers off a racer and marks its race as over.
+    void DisableRacerInput(engine::SceneObject& racer);
+    void ShowHelp();
+    void ShowControlSettings();
+
+    // otherVal when val is above it, 1 when val is zero or less, else val.
+    int SetValue(int val, int otherVal);
+    // stringValue with every occurrence of toRemove taken out.
+    static std::string ReplaceString(std::string stringValue, std::string_view toRemove);
+    // Puts every descendant of racer (not racer itself) on the named physics layer.
+    void ChangeLayer(engine::Transform& racer, std::string_view layerName);
+
+private:
+    // The first frame's steps.
+    void ApplyRaceTypeSettings();
+    void SetUpCircuit();
+    void SetUpLapKnockout();
+    void SetUpTimeTrial();
+    void SetUpSpeedTrap();
+    void SetUpCheckpoints();
+    void SetUpElimination();
+    void SetUpDrift();
+    void ActivateStartingGridCamera();
+
+    void OrientRouteNodes();
+    void SpawnRacers();
+    void ClampRaceSettings();
+    void ChoosePlayerSlot();
+    engine::SceneObject* SpawnOpponent(const engine::Transform& slot);
+    void SpawnPlayer(const engine::Transform& slot);
+    void SetRacerPreferences();
+    void LoadRacerNames();
+    void AssignOpponentName(Statistics& racer);
+
+    // Zeroes a racer's rigid-body motion before it is put back on the route.
+    static void StopBody(engine::SceneObject& racer);
+    // Ghost look: the ghost material, or the copy's own materials made see-through.
+    void MakeTranslucent(engine::SceneObject& ghost);
+    static void SetListenerVolume(float volume);
+
+    engine::Routine Respawn(engine::Ref<engine::Transform> racer, engine::Vector3 position, engine::Quaternion rotation,
+                            float ignoreCollisionTime);
+
+    // A countdown is under way: a second request must not count down twice.
+    bool countdownRunning_ = false;
+};
+
+}  // namespace Trelvik
