@@ -36,8 +36,9 @@ InputSystem::~InputSystem() {
 }
 
 InputSystem& InputSystem::Active() {
+    if (g_active) return *g_active;
     static InputSystem idle;
-    return g_active ? *g_active : idle;
+    return idle;
 }
 
 void InputSystem::SetActive(InputSystem* system) { g_active = system; }
