@@ -12,22 +12,25 @@
 
 namespace engine {
 namespace {
-AudioSubsystem* g_current = nullptr;
+// Every live subsystem, newest last: sources play through the newest.
+std::vector<AudioSubsystem*>& Live() {
+    static std::vector<AudioSubsystem*> live;
+    return live;
 }
+}  // namespace
 
 AudioSubsystem::AudioSubsystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
-    previous_ = g_current;
-    g_current = this;
+    Live().push_back(this);
     sources_.reserve(64);
 }
 
 AudioSubsystem::~AudioSubsystem() {
     for (auto& ref : sources_)
         if (AudioSource* s = ref.get()) s->playback_.Reset();
-    if (g_current == this) g_current = previous_;
+    std::erase(Live(), this);
 }
 
-AudioSubsystem* AudioSubsystem::Current() { return g_current; }
+AudioSubsystem* AudioSubsystem::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 std::unique_ptr<AudioBackend> AudioSubsystem::OpenBackend(AudioDevice device) {
     std::string error;

@@ -70,7 +70,6 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::array<PointShot, kMaxPointShots> pointShots_{};
     bool warnedNoListener_ = false;
-    AudioSubsystem* previous_ = nullptr;
 };
 
 }  // namespace engine
