@@ -1,0 +1,80 @@
+#pragma once
+// Font: a TrueType face baked once into a signed-distance atlas, so text stays sharp at any size — for the 3D
+// text meshes and the 2D canvas alike. Metrics are in ems: a size of 1 is the height from the lowest descender
+// to the highest ascender, and text drawn at size s pixels (or metres) scales every metric by s.
+//
+// Baked characters: printable ASCII, Latin-1, and the symbols the game's screens use (– — ' ' " " • … € × ÷
+// − ← ↑ → ↓ ▲ ▼ ◀ ▶ ★ ✓ ✕ ⚠, where the face has them). Others draw as '?'.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Glyph {
+    char32_t codepoint = 0;
+    // How far the pen moves, in ems.
+    float advance = 0;
+    // The glyph's quad relative to the pen on the baseline (y up), in ems; empty for a space.
+    Vector2 planeMin{0, 0}, planeMax{0, 0};
+    // Where it is in the atlas.
+    Vector2 uvMin{0, 0}, uvMax{0, 0};
+    bool visible() const { return planeMax.x > planeMin.x; }
+};
+
+class Font {
+public:
+    // Bakes a .ttf file. A missing or unreadable file logs one error and gives nullptr.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& ttfPath);
+    // DejaVu Sans (regular, bold, mono), baked once per process. When the font files are missing an error is
+    // logged once and a font without glyphs is returned, so text calls still work (they draw nothing).
+    static std::shared_ptr<Font> Default();
+    static std::shared_ptr<Font> DefaultBold();
+    static std::shared_ptr<Font> DefaultMono();
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return name_; }
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }  // below the baseline: negative
+    float lineHeight() const { return lineHeight_; }
+
+    // The glyph of a character, or of '?' when the font lacks it.
+    const Glyph& GetGlyph(char32_t c) const;
+    bool HasGlyph(char32_t c) const;
+    // Extra pen movement between two characters, in ems (printable ASCII pairs only).
+    float Kerning(char32_t left, char32_t right) const;
+    // The width of the longest line of utf8 text at size, and the height of all its lines.
+    Vector2 MeasureText(std::string_view utf8, float size) const;
+    float MeasureWidth(std::string_view utf8, float size) const { return MeasureText(utf8, size).x; }
+
+    // Single-channel distance field: 0.5 on the outline, more inside.
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+
+    // Reads one character from UTF-8 at i and moves i past it; malformed bytes read as U+FFFD.
+    static char32_t NextCodepoint(std::string_view utf8, size_t& i);
+
+private:
+    Font() = default;
+    static std::shared_ptr<Font> Bake(std::string name, std::vector<unsigned char> ttf);
+    static std::shared_ptr<Font> Empty();
+
+    std::string name_;
+    float ascent_ = 0.8f;
+    float descent_ = -0.2f;
+    float lineHeight_ = 1.15f;
+    std::vector<Glyph> glyphs_;  // sorted by codepoint
+    Glyph fallback_;
+    std::vector<float> asciiKerning_;  // 95 × 95
+    std::shared_ptr<Texture> atlas_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/render/RenderSubsystem.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/WindowEvents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GrayscaleEffect.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gl/GlCanvasRenderer.h"
+#include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlSceneRenderer.h"
+
+namespace engine {
+
+struct RenderSubsystem::Impl {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlDevice> device;
+    std::unique_ptr<GlSceneRenderer> scene;
+    std::unique_ptr<GlCanvasRenderer> canvas;
+    std::unique_ptr<GlRenderTarget> frame;
+    std::unique_ptr<GlRenderTarget> scratch;  // a grey-scale camera's picture before it is turned grey
+    std::vector<Camera*> cameras;
+    std::vector<uint8_t> readBack;
+    bool hasFrame = false;
+    int drawCalls = 0;
+
+    void SortCameras();
+    void DrawCamera(Camera& camera, float alpha, const DebugLines& lines);
+};
+
+RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size)
+    : Renderer(size), impl_(std::make_unique<Impl>()) {
+    impl_->window = std::move(window);
+}
+
+RenderSubsystem::~RenderSubsystem() {
+    if (!impl_->window) return;
+    impl_->window->MakeCurrent();
+    // GL objects go before the context they live in.
+    impl_->scratch.reset();
+    impl_->frame.reset();
+    impl_->canvas.reset();
+    impl_->scene.reset();
+    impl_->device.reset();
+    impl_->window.reset();
+}
+
+std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& config) {
+    std::unique_ptr<Window> window = Window::Create(config);
+    if (!window) return nullptr;
+    const glm::ivec2 size = window->drawableSize();
+    std::unique_ptr<RenderSubsystem> r(new RenderSubsystem(std::move(window), size));
+    Impl& im = *r->impl_;
+    im.device = std::make_unique<GlDevice>(im.window->gles());
+    if (!im.device->ready()) {
+        Log::Error("Renderer: the shaders did not build on " + im.window->description());
+        return nullptr;
+    }
+    im.scene = std::make_unique<GlSceneRenderer>(*im.device);
+    im.canvas = std::make_unique<GlCanvasRenderer>(*im.device);
+    im.frame = im.device->MakeTarget();
+    im.scratch = im.device->MakeTarget();
+    im.cameras.reserve(16);
+    return r;
+}
+
+Renderer& RenderSubsystem::Install(Engine& engine, const WindowConfig& config) {
+    if (!engine.headless()) {
+        if (auto r = Create(config)) return static_cast<Renderer&>(engine.AddSubsystem(std::move(r)));
+        Log::Error("Renderer: no window could be opened; the game runs without drawing");
+    }
+    return static_cast<Renderer&>(engine.AddSubsystem(std::make_unique<NullRenderer>()));
+}
+
+Window* RenderSubsystem::window() { return impl_->window.get(); }
+
+int RenderSubsystem::drawCalls() const { return impl_->drawCalls; }
+uint64_t RenderSubsystem::meshUploads() const { return impl_->device ? impl_->device->meshUploads() : 0; }
+
+void RenderSubsystem::PollInput() {
+    if (WindowEvents::TakeFullscreenToggle()) impl_->window->ToggleFullscreen();
+    const glm::ivec2 size = impl_->window->drawableSize();
+    if (size.x > 0 && size.y > 0) SetScreenSize(size);
+}
+
+void RenderSubsystem::Impl::SortCameras() {
+    cameras.assign(RenderRegistry::cameras().begin(), RenderRegistry::cameras().end());
+    // Cameras drawing into textures first (the minimap picture must be ready before the screen shows it), then
+    // by depth; ties keep the order they were enabled in. Insertion sort: stable and allocation-free.
+    auto before = [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    };
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        size_t j = i;
+        while (j > 0 && before(c, cameras[j - 1])) {
+            cameras[j] = cameras[j - 1];
+            --j;
+        }
+        cameras[j] = c;
+    }
+}
+
+void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugLines& lines) {
+    GlRenderTarget* dest = camera.targetTexture ? device->Target(*camera.targetTexture) : frame.get();
+    if (!dest) return;
+    const Rect rect = camera.pixelRect();
+    if (rect.empty()) return;
+    const GrayscaleEffect* grey = camera.GetComponent<GrayscaleEffect>();
+    const bool greyOn = grey && grey->enabled() && grey->intensity > 0;
+    if (!greyOn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
+        scene->DrawCamera(camera, rect, alpha, lines);
+        drawCalls += scene->lastDrawCalls();
+        return;
+    }
+    const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
+    if (!scratch->Resize(w, h, true)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, scratch->fbo);
+    scene->DrawCamera(camera, Rect(0, 0, rect.width, rect.height), alpha, lines);
+    drawCalls += scene->lastDrawCalls() + 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
+    glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    device->post.program.Use();
+    SetUniform(device->post.tex, 0);
+    SetUniform(device->post.grey, std::min(1.0f, grey->intensity));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scratch->color);
+    glBindVertexArray(device->emptyVertexArray());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void RenderSubsystem::Render(float alpha) {
+    Impl& im = *impl_;
+    im.window->MakeCurrent();
+    const glm::ivec2 size = im.window->drawableSize();
+    if (size.x <= 0 || size.y <= 0) {  // minimised: nothing to draw on
+        FinishFrame(alpha);
+        return;
+    }
+    SetScreenSize(size);
+    im.drawCalls = 0;
+    if (im.frame->Resize(size.x, size.y, true)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
+        glViewport(0, 0, size.x, size.y);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        im.SortCameras();
+        for (Camera* c : im.cameras) im.DrawCamera(*c, alpha, debugLines());
+
+        glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
+        im.canvas->Draw(canvas(), size);
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        im.window->SwapBuffers();
+        im.hasFrame = true;
+    }
+    FinishFrame(alpha);
+}
+
+bool RenderSubsystem::ReadFrame(FrameImage& out) {
+    Impl& im = *impl_;
+    if (!im.hasFrame || !im.frame->fbo) return false;
+    im.window->MakeCurrent();
+    const int w = im.frame->width, h = im.frame->height;
+    const size_t row = static_cast<size_t>(w) * 4;
+    im.readBack.resize(row * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, im.readBack.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(row * h);
+    // OpenGL reads bottom-up; images run top-down. The picture is opaque whatever blending left in alpha.
+    for (int y = 0; y < h; ++y) {
+        uint8_t* dst = &out.rgba[static_cast<size_t>(y) * row];
+        std::copy_n(&im.readBack[static_cast<size_t>(h - 1 - y) * row], row, dst);
+        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = 255;
+    }
+    return true;
+}
+
+bool RenderSubsystem::Screenshot(const std::string& path) {
+    FrameImage image;
+    if (!ReadFrame(image)) {
+        Log::Error("Screenshot \"" + path + "\" not taken: no frame has been drawn yet");
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        Log::Error("Screenshot \"" + path + "\" could not be written");
+        return false;
+    }
+    Log::Info("Screenshot saved to " + path);
+    return true;
+}
+
+}  // namespace engine
