@@ -1,0 +1,73 @@
+#pragma once
+// Canvas: the root of a screen overlay. Put it on a root object (with a RectTransform) and build the UI below it;
+// the canvas covers the whole screen, in canvas units scaled by the object's CanvasScaler (one canvas unit is
+// one pixel without one). Canvases with a higher sortingOrder draw on top and catch pointers first; equal orders
+// go by the order they were enabled.
+//
+// Each frame the UI lays every canvas out (placements of all rectangles, canvas-group effects) before pointer
+// events are sent, and again before drawing.
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Canvas2D;
+class Graphic;
+
+class Canvas final : public Behaviour {
+    BR_COMPONENT(Canvas)
+public:
+    Canvas() = default;
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
+    int sortingOrder = 0;
+
+    // Pixels per canvas unit, and the canvas's size in canvas units.
+    float scaleFactor() const;
+    Vector2 size() const;
+    // Screen pixels (origin bottom-left) ↔ canvas units (origin bottom-left of the canvas).
+    Vector2 ScreenToCanvasPoint(const Vector2& screenPoint) const;
+    Vector2 CanvasToScreenPoint(const Vector2& canvasPoint) const;
+    // The canvas's own placement: its rectangle fills the screen.
+    RectTransform::Placement RootPlacement() const;
+
+    // The screen the UI lays out for: the renderer's, unless a test set one.
+    static Vector2 ScreenSize();
+    // Lays the UI out for this screen size regardless of the renderer; (0, 0) goes back to the renderer's.
+    static void SetScreenSizeOverride(glm::ivec2 size);
+
+    // Enabled canvases on active objects, bottom first.
+    static const std::vector<Canvas*>& Sorted();
+
+    // One graphic as the last layout pass saw it: where it is and what the groups above it do.
+    struct Element {
+        Ref<Graphic> graphic;
+        RectTransform::Placement placement;
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+    };
+    // Places every rectangle and lists the graphics in draw order.
+    void Layout();
+    const std::vector<Element>& elements() const { return elements_; }
+    // Draws the last layout into the 2D canvas.
+    void Draw(Canvas2D& canvas) const;
+    // The top-most raycast target under a screen point in the last layout (nullptr when none).
+    Graphic* Raycast(const Vector2& screenPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Visit(SceneObject& object, const RectTransform::Placement& parent, CanvasGroup::Effect effect);
+
+    std::vector<Element> elements_;
+    uint64_t enableSerial_ = 0;
+};
+
+}  // namespace engine

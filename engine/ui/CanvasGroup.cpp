@@ -1,0 +1,25 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+CanvasGroup::Effect CanvasGroup::For(const SceneObject& object) {
+    Effect e;
+    for (const SceneObject* o = &object; o; o = o->parentObject()) {
+        bool stop = false;
+        for (const auto& c : o->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
+            e.alpha *= Mathf::Clamp01(g->alpha);
+            e.interactable = e.interactable && g->interactable;
+            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return e;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+
+float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
+    float scale = scaleFactor;
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0 &&
+        screenSize.x > 0 && screenSize.y > 0) {
+        const float logWidth = std::log2(screenSize.x / referenceResolution.x);
+        const float logHeight = std::log2(screenSize.y / referenceResolution.y);
+        const float match = Mathf::Clamp01(matchWidthOrHeight);
+        scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    }
+    return std::isfinite(scale) && scale > 1e-4f ? scale : 1e-4f;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace engine {
+namespace {
+constexpr int kSamples = 4;  // per axis, for edge coverage
+
+// Coverage of one pixel by a shape given as "inside" test, supersampled.
+template <class Inside>
+float Coverage(int x, int y, Inside inside) {
+    int hits = 0;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            if (inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples)) ++hits;
+    return float(hits) / (kSamples * kSamples);
+}
+
+template <class Inside>
+std::shared_ptr<Texture> Bake(int size, Inside inside) {
+    auto tex = std::make_shared<Texture>(size, size);
+    tex->wrapMode = TextureWrapMode::Clamp;
+    tex->mipmaps = false;
+    auto px = tex->mutablePixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &px[(size_t(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(Coverage(x, y, inside) * 255.0f));
+        }
+    tex->Apply();
+    return tex;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
+    if (!texture) return nullptr;
+    const Rect r(0, 0, float(texture->width()), float(texture->height()));
+    return Create(std::move(texture), r);
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect& rect, const Vector4& border,
+                                       float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->border = border;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    return s;
+}
+
+Rect Sprite::uvRect() const {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return Rect(0, 0, 1, 1);
+    const float w = float(texture->width()), h = float(texture->height());
+    return Rect(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
+}
+
+std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
+    static std::map<int, std::shared_ptr<Sprite>> cache;
+    radius = std::clamp(radius, 1, 256);
+    auto& slot = cache[radius];
+    if (slot) return slot;
+    // Baked at twice the size so corners stay smooth on large screens; one pixel of plain middle.
+    const int r = radius * 2;
+    const int size = 2 * r + 2;
+    auto tex = Bake(size, [r, size](float x, float y) {
+        const float cx = std::clamp(x, float(r), float(size - r));
+        const float cy = std::clamp(y, float(r), float(size - r));
+        const float dx = x - cx, dy = y - cy;
+        return dx * dx + dy * dy <= float(r * r);
+    });
+    const float b = float(r);
+    slot = Create(tex, Rect(0, 0, float(size), float(size)), Vector4(b, b, b, b), 2.0f);
+    return slot;
+}
+
+std::shared_ptr<Sprite> Sprite::Circle() {
+    static std::shared_ptr<Sprite> circle;
+    if (circle) return circle;
+    constexpr int size = 256;
+    constexpr float c = size * 0.5f;
+    auto tex = Bake(size, [](float x, float y) { return (x - c) * (x - c) + (y - c) * (y - c) <= (c - 1) * (c - 1); });
+    circle = Create(tex);
+    return circle;
+}
+
+std::shared_ptr<Sprite> Sprite::Ring(float thickness) {
+    static std::map<int, std::shared_ptr<Sprite>> cache;
+    const int key = std::clamp(int(std::lround(thickness * 100.0f)), 1, 100);
+    auto& slot = cache[key];
+    if (slot) return slot;
+    constexpr int size = 256;
+    constexpr float c = size * 0.5f;
+    const float outer = c - 1, inner = outer * (1.0f - key / 100.0f);
+    auto tex = Bake(size, [outer, inner](float x, float y) {
+        const float d2 = (x - c) * (x - c) + (y - c) * (y - c);
+        return d2 <= outer * outer && d2 >= inner * inner;
+    });
+    slot = Create(tex);
+    return slot;
+}
+
+}  // namespace engine
