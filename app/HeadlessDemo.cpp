@@ -1,5 +1,7 @@
 #include "app/HeadlessDemo.h"
 
+#include "app/EngineSetup.h"
+
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -52,6 +54,7 @@ int RunHeadlessDemo(int frames, uint32_t seed) {
     config.headless = true;
     config.seed = seed;
     engine::Engine engine(config);
+    InstallPlatform(engine);
     engine::Scene& scene = engine.scene();
     scene.BeginBuild();
     std::vector<Orbiter*> cars;
