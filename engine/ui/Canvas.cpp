@@ -16,7 +16,6 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 uint64_t g_enableSerial = 0;
-glm::ivec2 g_screenOverride{0, 0};
 }  // namespace
 
 Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sortingOrder) {}
@@ -54,11 +53,9 @@ const std::vector<Canvas*>& Canvas::Sorted() {
 }
 
 Vector2 Canvas::ScreenSize() {
-    const glm::ivec2 s = g_screenOverride.x > 0 && g_screenOverride.y > 0 ? g_screenOverride : Screen::size();
+    const glm::ivec2 s = Screen::size();
     return Vector2(std::max(1, s.x), std::max(1, s.y));
 }
-
-void Canvas::SetScreenSizeOverride(glm::ivec2 size) { g_screenOverride = size; }
 
 float Canvas::scaleFactor() const {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();

@@ -8,8 +8,6 @@
 // events are sent, and again before drawing.
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -37,10 +35,8 @@ public:
     // The canvas's own placement: its rectangle fills the screen.
     RectTransform::Placement RootPlacement() const;
 
-    // The screen the UI lays out for: the renderer's, unless a test set one.
+    // The screen the UI lays out for: the renderer's (the null renderer's size in headless runs).
     static Vector2 ScreenSize();
-    // Lays the UI out for this screen size regardless of the renderer; (0, 0) goes back to the renderer's.
-    static void SetScreenSizeOverride(glm::ivec2 size);
 
     // Enabled canvases on active objects, bottom first.
     static const std::vector<Canvas*>& Sorted();
