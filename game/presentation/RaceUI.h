@@ -15,6 +15,8 @@ public:
     RacingUI racingUI;
     // The on-screen driving controls; the level help hides them while it is up.
     engine::Ref<engine::SceneObject> mobileUiPanel;
+    // Set by a car burning nitro; while false the player's nitro is held full.
+    bool ZeroNitro = true;
 
     static inline engine::Ref<RaceUI> instance;
 

@@ -1,8 +1,15 @@
 #include "game/presentation/SoundManager.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/GameData.h"
+
 namespace Trelvik {
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+    instance = this;
+    SetVolume();
+}
 
 void SoundManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
@@ -12,6 +19,8 @@ void SoundManager::PlayDefaultSound(const engine::Ref<engine::AudioClip>& clip) 
 
 void SoundManager::StartMusic() {}
 
-void SoundManager::SetVolume() {}
+void SoundManager::SetVolume() {
+    engine::AudioListener::volume = engine::KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f);
+}
 
 }  // namespace Trelvik

@@ -7,6 +7,8 @@ namespace Trelvik {
 class DriftPointController : public engine::Behaviour {
     BR_COMPONENT(DriftPointController)
 public:
+    // Written every frame by the car: its rear wheels are sliding sideways.
+    bool drifting = false;
 };
 
 }  // namespace Trelvik

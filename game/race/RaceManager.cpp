@@ -13,6 +13,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Vec.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/career/Levelmanager.h"
 #include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
@@ -28,6 +32,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/state/DataLoader.h"
+#include "game/state/GameData.h"
 #include "game/vehicle/Car_Controller.h"
 
 namespace Trelvik {
@@ -107,10 +112,6 @@ void PlayCue(engine::Ref<engine::AudioClip> DefaultSounds::*cue) {
 bool MusicStartsAt(SoundManager::MusicStart moment) {
     SoundManager* sound = SoundManager::instance.get();
     return sound && sound->musicStart == moment;
-}
-
-void ApplyMasterVolume() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->SetVolume();
 }
 
 }  // namespace
@@ -497,8 +498,7 @@ engine::Routine RaceManager::Respawn(Ref<Transform> racer, engine::Vector3 posit
                                      float ignoreCollisionTime) {
     Transform* body = racer.get();
     if (!body) co_return;
-    StopBody(body->gameObject());
-    body->SetPositionAndRotation(position + engine::Vec::Up() * kRespawnHeight, rotation);
+    PlaceStopped(body->gameObject(), position + engine::Vec::Up() * kRespawnHeight, rotation);
     // Opponents drive through everyone for a moment so they do not land on someone.
     if (!body->CompareTag("Player")) ChangeLayer(*body, "IgnoreCollision");
     co_await engine::WaitSeconds(ignoreCollisionTime);
@@ -577,10 +577,47 @@ void RaceManager::ChangeLayer(Transform& racer, std::string_view layerName) {
 
 namespace Trelvik {
 
-void RaceManager::StopBody(SceneObject& racer) { (void)racer; }
+void RaceManager::PlaceStopped(SceneObject& racer, const engine::Vector3& position, const engine::Quaternion& rotation) {
+    if (engine::RigidBody* body = racer.GetComponent<engine::RigidBody>()) {
+        body->SetVelocity(engine::Vec::Zero());
+        body->SetAngularVelocity(engine::Vec::Zero());
+        body->SetPosition(position);
+        body->SetRotation(rotation);
+    } else {
+        racer.transform().SetPositionAndRotation(position, rotation);
+    }
+}
 
-void RaceManager::MakeTranslucent(SceneObject& ghost) { (void)ghost; }
+void RaceManager::MakeTranslucent(SceneObject& ghost) {
+    bool useMaterial = useGhostMaterial;
+    if (useMaterial && !ghostMaterial) {
+        Log::Warning("The race has no ghost material: the ghost shows its own materials see-through.");
+        useMaterial = false;
+    }
+    std::shared_ptr<const engine::Shader> shader = ghostShader ? ghostShader : engine::Shader::Find("Transparent/Diffuse");
+    for (engine::MeshRenderer* renderer : ghost.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->sharedMaterials.empty()) continue;
+        if (useMaterial) {
+            for (auto& slot : renderer->sharedMaterials) slot = ghostMaterial;
+            continue;
+        }
+        // Own copies, so the car the ghost was copied from keeps its look.
+        for (const std::shared_ptr<engine::Material>& material : renderer->materials()) {
+            if (shader) material->SetShader(shader);
+            material->color.a = ghostAlpha;
+        }
+    }
+}
 
-void RaceManager::SetListenerVolume(float volume) { (void)volume; }
+void RaceManager::SetListenerVolume(float volume) { engine::AudioListener::volume = volume; }
+
+void RaceManager::ApplyMasterVolume() {
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->SetVolume();
+        return;
+    }
+    // No sound manager to do it: a pause must not leave the game silent.
+    SetListenerVolume(engine::KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f));
+}
 
 }  // namespace Trelvik

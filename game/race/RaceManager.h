@@ -4,6 +4,7 @@
 // turns the route nodes along the route, places the player and the opponents on the grid, names them, runs the
 // countdown and releases the cars at "GO!". During the race it pauses and resumes, puts stuck racers back on
 // the route and shows the ghost of the best lap.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "game/control/OpponentControl.h"
 
 namespace Trelvik {
@@ -85,6 +88,10 @@ public:
     engine::Ref<engine::SceneObject> racerName;
     // The racer-names text once loaded.
     std::optional<std::string> opponentNames;
+    // Ghost look: this shader on copies of the car's own materials ("Transparent/Diffuse" when unset), or
+    // ghostMaterial in every slot with useGhostMaterial.
+    std::shared_ptr<const engine::Shader> ghostShader;
+    std::shared_ptr<engine::Material> ghostMaterial;
 
     // ---- runtime state -------------------------------------------------------------------------------
     static inline engine::Ref<RaceManager> instance;
@@ -154,11 +161,14 @@ private:
     void LoadRacerNames();
     void AssignOpponentName(Statistics& racer);
 
-    // Zeroes a racer's rigid-body motion before it is put back on the route.
-    static void StopBody(engine::SceneObject& racer);
+    // Puts a racer at a pose with its rigid body at rest.
+    static void PlaceStopped(engine::SceneObject& racer, const engine::Vector3& position,
+                             const engine::Quaternion& rotation);
     // Ghost look: the ghost material, or the copy's own materials made see-through.
     void MakeTranslucent(engine::SceneObject& ghost);
     static void SetListenerVolume(float volume);
+    // The stored master volume back on the listener, after a pause silenced it.
+    static void ApplyMasterVolume();
 
     engine::Routine Respawn(engine::Ref<engine::Transform> racer, engine::Vector3 position, engine::Quaternion rotation,
                             float ignoreCollisionTime);

@@ -3,6 +3,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/career/Levelmanager.h"
 #include "game/race/GhostVehicle.h"
 #include "game/race/ReplayManager.h"
@@ -170,12 +172,14 @@ TEST_F(RaceRun, SwitchToRacingStateLeavesAPause) {
 TEST_F(RaceRun, RespawnPutsARacerBackOnTheRoute) {
     SceneObject& node = engine::CreateObject("Node");
     node.transform().SetPositionAndRotation(Vector3(40, 1, 60), engine::Quat::Euler(0, 45, 0));
+    for (SceneObject* t : opponentTemplates) t->AddComponent<engine::RigidBody>();
     RaceManager& race = QuickRace([](RaceManager& r) { r.totalRacers = 2; });
     engine.RunFrames(1);
     SceneObject* opponent = Opponents().at(0);
     SceneObject* player = Player();
     ASSERT_NE(player, nullptr);
     const Vector3 before = opponent->transform().position();
+    engine::RigidBody& body0 = *opponent->GetComponent<engine::RigidBody>();
 
     race.RespawnRacer(opponent->transform(), node.transform(), 3.0f);  // before "GO!": ignored
     engine.RunFrames(1);
@@ -185,8 +189,13 @@ TEST_F(RaceRun, RespawnPutsARacerBackOnTheRoute) {
     const int ignore = engine::LayerMask::NameToLayer("IgnoreCollision");
     SceneObject& body = opponent->transform().GetChild(0)->gameObject();
     SceneObject& wheel = body.transform().GetChild(0)->gameObject();
+    body0.SetVelocity(Vector3(20, 0, 5));
+    body0.SetAngularVelocity(Vector3(0, 2, 0));
     race.RespawnRacer(opponent->transform(), node.transform(), 3.0f);
     race.RespawnRacer(player->transform(), node.transform(), 3.0f);
+    EXPECT_EQ(body0.velocity(), engine::Vec::Zero());
+    EXPECT_EQ(body0.angularVelocity(), engine::Vec::Zero());
+    EXPECT_EQ(body0.position(), Vector3(40, 11, 60));
     EXPECT_EQ(opponent->transform().position(), Vector3(40, 11, 60));
     EXPECT_NEAR(opponent->transform().eulerAngles().y, 45.0f, 1e-3f);
     EXPECT_EQ(body.layer(), ignore);
@@ -233,6 +242,48 @@ TEST_F(RaceRun, ASecondGhostReplacesTheFirst) {
     EXPECT_EQ(Player(), player);
     EXPECT_TRUE(player->GetComponent<Trelvik::PlayerControl>()->enabled());
     EXPECT_FALSE(playerStats->finishedRace);
+}
+
+TEST_F(RaceRun, GhostsAreSeeThroughWithoutTouchingTheCar) {
+    using engine::Material;
+    using engine::MeshRenderer;
+    SceneObject& body = playerTemplate->transform().GetChild(0)->gameObject();
+    auto paint = Material::Create("Standard", engine::Color(0.8f, 0.1f, 0.2f, 1.0f));
+    auto glass = Material::Create("Standard", engine::Color(0.2f, 0.3f, 0.9f, 1.0f));
+    body.AddComponent<MeshRenderer>(paint);
+    body.transform().GetChild(0)->gameObject().AddComponent<MeshRenderer>().sharedMaterials = {paint, glass};
+    auto ghostPaint = Material::Create("Transparent/Diffuse", engine::Color(1, 1, 1, 0.5f));
+
+    RaceManager& race = QuickRace([](RaceManager& r) { r.totalRacers = 1; });
+    engine.RunFrames(1);
+    SceneObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    race.CreateGhostVehicle(*player);
+    auto renderers = race.activeGhostCar->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 2u);
+    for (MeshRenderer* r : renderers)
+        for (const auto& m : r->sharedMaterials) {
+            EXPECT_EQ(m->shader()->name(), "Transparent/Diffuse");
+            EXPECT_FLOAT_EQ(m->color.a, 0.3f);
+            EXPECT_NE(m, paint);
+        }
+    EXPECT_FLOAT_EQ(renderers[1]->sharedMaterials[1]->color.b, 0.9f);
+    // The player's car and the template keep their paint.
+    for (MeshRenderer* r : player->GetComponentsInChildren<MeshRenderer>())
+        for (const auto& m : r->sharedMaterials) EXPECT_EQ(m->color.a, 1.0f);
+    EXPECT_EQ(paint->shader()->name(), "Standard");
+
+    race.useGhostMaterial = true;
+    race.ghostMaterial = ghostPaint;
+    race.CreateGhostVehicle(*player);
+    for (MeshRenderer* r : race.activeGhostCar->GetComponentsInChildren<MeshRenderer>())
+        for (const auto& m : r->sharedMaterials) EXPECT_EQ(m, ghostPaint);
+
+    race.ghostMaterial = nullptr;
+    race.CreateGhostVehicle(*player);
+    EXPECT_TRUE(log.Contains("The race has no ghost material: the ghost shows its own materials see-through."));
+    for (MeshRenderer* r : race.activeGhostCar->GetComponentsInChildren<MeshRenderer>())
+        for (const auto& m : r->sharedMaterials) EXPECT_FLOAT_EQ(m->color.a, 0.3f);
 }
 
 TEST_F(RaceRun, DisableRacerInputStopsBothDrivers) {
