@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/render/Color.h"
 #include "game/race/RoutePoint.h"
 #include "game/race/WaypointList.h"
 
@@ -33,7 +34,7 @@ public:
     // Drawing the curve while laying out a track.
     bool showPath = true;
     float pathSmoothness = 100.0f;
-    engine::Vector4 pathColor{1.0f, 0.9215686f, 0.01568627f, 1.0f};
+    engine::Color pathColor{1.0f, 0.9215686f, 0.01568627f, 1.0f};
 
     const std::vector<engine::Ref<engine::Transform>>& Waypoints() const { return waypointList.Waypoints(); }
 
