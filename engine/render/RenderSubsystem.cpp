@@ -27,20 +27,25 @@ struct RenderSubsystem::Impl {
     std::unique_ptr<GlDevice> device;
     std::unique_ptr<GlSceneRenderer> scene;
     std::unique_ptr<GlCanvasRenderer> canvas;
-    std::unique_ptr<GlRenderTarget> frame;
+    std::unique_ptr<GlRenderTarget> frame;     // what the cameras draw into (multisampled when antialiasing)
+    std::unique_ptr<GlRenderTarget> resolved;  // the antialiased frame, kept for screenshots
     std::unique_ptr<GlRenderTarget> scratch;  // a grey-scale camera's picture before it is turned grey
     std::vector<Camera*> cameras;
     std::vector<uint8_t> readBack;
     bool hasFrame = false;
     int drawCalls = 0;
+    int samples = 0;
+
+    GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
     void SortCameras();
     void DrawCamera(Camera& camera, float alpha, const DebugLines& lines);
 };
 
-RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size)
+RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size, int msaaSamples)
     : Renderer(size), impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
+    impl_->samples = msaaSamples;
 }
 
 RenderSubsystem::~RenderSubsystem() {
@@ -48,6 +53,7 @@ RenderSubsystem::~RenderSubsystem() {
     impl_->window->MakeCurrent();
     // GL objects go before the context they live in.
     impl_->scratch.reset();
+    impl_->resolved.reset();
     impl_->frame.reset();
     impl_->canvas.reset();
     impl_->scene.reset();
@@ -59,8 +65,11 @@ std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& con
     std::unique_ptr<Window> window = Window::Create(config);
     if (!window) return nullptr;
     const glm::ivec2 size = window->drawableSize();
-    std::unique_ptr<RenderSubsystem> r(new RenderSubsystem(std::move(window), size));
+    std::unique_ptr<RenderSubsystem> r(new RenderSubsystem(std::move(window), size, config.msaaSamples));
     Impl& im = *r->impl_;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    im.samples = std::clamp(im.samples, 0, static_cast<int>(maxSamples));
     im.device = std::make_unique<GlDevice>(im.window->gles());
     if (!im.device->ready()) {
         Log::Error("Renderer: the shaders did not build on " + im.window->description());
@@ -69,6 +78,7 @@ std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& con
     im.scene = std::make_unique<GlSceneRenderer>(*im.device);
     im.canvas = std::make_unique<GlCanvasRenderer>(*im.device);
     im.frame = im.device->MakeTarget();
+    im.resolved = im.device->MakeTarget();
     im.scratch = im.device->MakeTarget();
     im.cameras.reserve(16);
     return r;
@@ -86,6 +96,11 @@ Window* RenderSubsystem::window() { return impl_->window.get(); }
 
 int RenderSubsystem::drawCalls() const { return impl_->drawCalls; }
 uint64_t RenderSubsystem::meshUploads() const { return impl_->device ? impl_->device->meshUploads() : 0; }
+
+void RenderSubsystem::Finish() {
+    impl_->window->MakeCurrent();
+    glFinish();
+}
 
 void RenderSubsystem::PollInput() {
     if (WindowEvents::TakeFullscreenToggle()) impl_->window->ToggleFullscreen();
@@ -156,7 +171,9 @@ void RenderSubsystem::Render(float alpha) {
     }
     SetScreenSize(size);
     im.drawCalls = 0;
-    if (im.frame->Resize(size.x, size.y, true)) {
+    const bool ready = im.frame->Resize(size.x, size.y, true, im.samples) &&
+                       (im.samples <= 1 || im.resolved->Resize(size.x, size.y, false));
+    if (ready) {
         glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
         glViewport(0, 0, size.x, size.y);
         glDepthMask(GL_TRUE);
@@ -169,7 +186,12 @@ void RenderSubsystem::Render(float alpha) {
         glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
         im.canvas->Draw(canvas(), size);
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame->fbo);
+        if (im.samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.resolved->fbo);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.shown().fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -181,12 +203,13 @@ void RenderSubsystem::Render(float alpha) {
 
 bool RenderSubsystem::ReadFrame(FrameImage& out) {
     Impl& im = *impl_;
-    if (!im.hasFrame || !im.frame->fbo) return false;
+    GlRenderTarget& shown = im.shown();
+    if (!im.hasFrame || !shown.fbo) return false;
     im.window->MakeCurrent();
-    const int w = im.frame->width, h = im.frame->height;
+    const int w = shown.width, h = shown.height;
     const size_t row = static_cast<size_t>(w) * 4;
     im.readBack.resize(row * h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame->fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, im.readBack.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

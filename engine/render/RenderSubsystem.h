@@ -32,9 +32,11 @@ public:
     // Draw calls of the last frame and meshes uploaded so far (benchmarks).
     int drawCalls() const;
     uint64_t meshUploads() const;
+    // Waits until the GPU has finished the frames given to it (benchmarks time whole frames with it).
+    void Finish();
 
 private:
-    RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size);
+    RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size, int msaaSamples);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

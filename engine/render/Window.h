@@ -17,6 +17,8 @@ struct WindowConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool resizable = true;
+    // Antialiasing samples per pixel for the picture (0 or 1: none).
+    int msaaSamples = 4;
     // Created hidden (tests and benchmarks that only read the picture back).
     bool hidden = false;
 };

@@ -11,11 +11,12 @@ namespace engine {
 
 struct GlRenderTarget final : GpuResource {
     ~GlRenderTarget() override;
-    // (Re)makes the buffers at this size; false when the driver refuses the framebuffer.
-    bool Resize(int width, int height, bool depth);
+    // (Re)makes the buffers at this size; false when the driver refuses the framebuffer. With samples > 1 the
+    // colour is a multisampled buffer (no texture: resolve it into another target to read it).
+    bool Resize(int width, int height, bool depth, int samples = 0);
     void Release();
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
+    GLuint fbo = 0, color = 0, colorBuffer = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
     std::weak_ptr<int> alive;
 };
 
