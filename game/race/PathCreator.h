@@ -1,11 +1,11 @@
 #pragma once
 // PathCreator: the tool that lays out a route. On the route's container it keeps the nodes named by their
-// place below it written with three digits ("001", "002", ...), so sorting them by name keeps the route order, and offers dropping the nodes onto
-// the ground and removing the last one.
+// place below it written with three digits ("001", "002", ...), so sorting them by name keeps the route order,
+// draws the loop through them, and offers dropping the nodes onto the ground and removing the last one.
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/MathTypes.h"
+#include "engine/render/Color.h"
 
 namespace Trelvik {
 
@@ -14,8 +14,8 @@ class PathCreator : public engine::Behaviour {
 public:
     // The container and every transform below it, as collected on the last frame.
     std::vector<engine::Ref<engine::Transform>> nodes;
-    engine::Vector4 pathColor{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::Vector4 nodeColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color pathColor = engine::Color::White();
+    engine::Color nodeColor = engine::Color::White();
     bool layoutMode = false;
 
     void Update() override;
@@ -24,6 +24,9 @@ public:
     // Collects the container and its nodes (depth first) and renames each node to its place in that list; the
     // container, at place 0, keeps its name.
     void NameNodes();
+    // Drops every node straight down (along the container's down direction, up to 500 m) onto the first
+    // "Ground" or "Water" surface below it, keeping its place across the ground.
+    void AlignToGround();
     // Destroys the last transform below the container at once; nothing when the container has no nodes.
     void DeleteLastNode();
 

@@ -87,3 +87,49 @@ TEST_F(RouteNodeOrderTest, DeleteLastNodeRemovesTheDeepestLastTransformOnly) {
 }
 
 }  // namespace
+
+// AlignToGround drops nodes onto the surface below them: the ground's own top, not its object's origin.
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSubsystem.h"
+
+namespace {
+
+TEST(PathCreatorGround, NodesLandOnGroundOrWaterAndIgnoreOtherLayers) {
+    Engine engine;
+    PhysicsSubsystem::Install(engine);
+    auto slab = [&](const char* name, const char* layer, Vector3 origin, float top) {
+        SceneObject& o = CreateObject(name);
+        o.SetLayer(LayerMask::NameToLayer(layer));
+        o.transform().SetPosition(origin);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({20, 2, 20});
+        box.SetCenter({0, top - origin.y - 1, 0});  // the slab's top at `top`, its origin well below it
+    };
+    slab("Hill", "Ground", {0, 0, 0}, 6.5f);
+    slab("Lake", "Water", {40, -3, 0}, -1.0f);
+    slab("Crate", "Default", {80, 0, 0}, 2.0f);
+
+    SceneObject& route = CreateObject("Route");
+    auto node = [&](Vector3 p) -> Transform& {
+        SceneObject& n = CreateObject("n", &route.transform());
+        n.transform().SetPosition(p);
+        return n.transform();
+    };
+    Transform& onHill = node({2, 30, 3});
+    Transform& onLake = node({41, 10, -2});
+    Transform& onCrate = node({80, 10, 0});
+    Transform& overNothing = node({300, 10, 0});
+    auto& creator = route.AddComponent<PathCreator>();
+    engine.Step();
+    creator.AlignToGround();
+
+    EXPECT_FLOAT_EQ(onHill.position().y, 6.5f);
+    EXPECT_FLOAT_EQ(onHill.position().x, 2.0f);
+    EXPECT_FLOAT_EQ(onHill.position().z, 3.0f);
+    EXPECT_FLOAT_EQ(onLake.position().y, -1.0f);
+    EXPECT_FLOAT_EQ(onCrate.position().y, 10.0f);       // the first thing below is no ground
+    EXPECT_FLOAT_EQ(overNothing.position().y, 10.0f);   // nothing below within reach
+}
+
+}  // namespace
