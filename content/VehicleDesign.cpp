@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "game/vehicle/Car_Controller.h"
+
 namespace content {
 
 namespace {
@@ -257,6 +259,14 @@ VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     }
     if (v.wheels.wheelbase > v.body.length)
         Fail(path + ".wheels.wheelbase", "expected at most the body length (" + FormatNumber(v.body.length) + ")");
+    // Every vehicle rides on the same springs: its weight must leave some travel for the bumps.
+    const float sag = v.mass * 9.81f * 0.25f / Trelvik::Car_Controller::kWheelSpring;
+    const float rest = v.wheels.targetPosition * v.wheels.suspensionDistance + sag;
+    if (rest > 0.85f * v.wheels.suspensionDistance)
+        Fail(path + ".wheels.targetPosition",
+             "expected a lower spring rest point or a longer suspensionDistance: a " + FormatNumber(v.mass) +
+                 " kg vehicle sits " + FormatNumber(rest) + " m into its " + FormatNumber(v.wheels.suspensionDistance) +
+                 " m of travel (at most 85 % leaves room for bumps)");
     return v;
 }
 

@@ -45,8 +45,8 @@ struct WheelDesign {
     float width = 0.26f;
     float wheelbase = 2.6f;  // front axle to rear axle
     float track = 1.55f;     // left wheel centre to right wheel centre
-    float suspensionDistance = 0.25f;
-    float targetPosition = 0.5f;  // spring rest point, 0 = fully out .. 1 = fully in
+    float suspensionDistance = 0.3f;
+    float targetPosition = 0.2f;  // spring rest point, 0 = fully out .. 1 = fully in
     FrictionCurveDesign forwardFriction;
     FrictionCurveDesign sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 };

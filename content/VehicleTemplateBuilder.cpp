@@ -1,0 +1,430 @@
+#include "content/VehicleTemplateBuilder.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Quat.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/control/OpponentControl.h"
+#include "game/control/PlayerControl.h"
+#include "game/race/Statistics.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/Wheels.h"
+
+namespace content {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::SceneObject;
+using engine::Vector3;
+using Trelvik::Car_Controller;
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+const Color kTyre = Color::FromHex(0x1c1c1e);
+const Color kRim = Color::FromHex(0xa7acb2);
+const Color kSpoke = Color::FromHex(0x5a5e63);
+const Color kGlass = Color::FromHex(0x27313d);
+const Color kHeadlight = Color::FromHex(0xfff6d8);
+const Color kTailLamp = Color::FromHex(0x6e1010);
+const Color kBrakeGlow = Color(1.0f, 0.12f, 0.08f);
+
+// Flat-shaded, coloured by the vertices: one material serves every painted part of every vehicle.
+std::shared_ptr<engine::Material> PaintMaterial() {
+    static std::shared_ptr<engine::Material> m = [] {
+        auto mat = engine::Material::Create("Standard");
+        mat->name = "VehiclePaint";
+        mat->flatShading = true;
+        return mat;
+    }();
+    return m;
+}
+
+std::shared_ptr<engine::Material> BrakeLightMaterial() {
+    static std::shared_ptr<engine::Material> m = [] {
+        auto mat = engine::Material::Create("Standard", kBrakeGlow);
+        mat->name = "BrakeLight";
+        mat->useVertexColors = false;
+        mat->emission = Color(0.9f, 0.08f, 0.05f);
+        return mat;
+    }();
+    return m;
+}
+
+std::shared_ptr<engine::Material> FlameMaterial() {
+    static std::shared_ptr<engine::Material> m = [] {
+        auto mat = engine::Material::Create("Particles/Additive");
+        mat->name = "NitroFlame";
+        return mat;
+    }();
+    return m;
+}
+
+SceneObject& Child(SceneObject& parent, const std::string& name, const Vector3& localPosition = Vector3(0.0f)) {
+    SceneObject& o = engine::Engine::Current().templates().CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(localPosition);
+    return o;
+}
+
+void Show(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+    o.AddComponent<engine::MeshFilter>(std::move(mesh));
+    o.AddComponent<engine::MeshRenderer>(std::move(material));
+}
+
+engine::BoxCollider& Box(SceneObject& o, const Vector3& center, const Vector3& size) {
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.SetCenter(center);
+    box.SetSize(size);
+    return box;
+}
+
+// Heights of the body parts above the road.
+struct Layout {
+    const VehicleDesign& d;
+    float bodyTop() const { return d.body.groundClearance + d.body.height; }
+    float halfLength() const { return d.body.length * 0.5f; }
+    float cabinWidth() const { return d.body.width * 0.84f; }
+    float cabinBack() const { return d.body.cabinOffset - d.body.cabinLength * 0.5f; }
+    float cabinFront() const { return d.body.cabinOffset + d.body.cabinLength * 0.5f; }
+    // The wheels rest where the springs carry a quarter of the weight.
+    float restCompression() const {
+        const float sag = d.mass * kGravity * 0.25f / Car_Controller::kWheelSpring;
+        return std::min(d.wheels.suspensionDistance,
+                        d.wheels.targetPosition * d.wheels.suspensionDistance + sag);
+    }
+    float wheelTopOfTravel() const { return d.wheels.radius + d.wheels.suspensionDistance - restCompression(); }
+    float tailLampY() const { return d.body.groundClearance + d.body.height * 0.72f; }
+};
+
+std::shared_ptr<engine::Mesh> BodyMesh(const Layout& l) {
+    const BodyDesign& b = l.d.body;
+    const Color paint = l.d.paint;
+    const Color trim = paint.Scaled(0.5f);
+    MeshBuilder m;
+    m.SetColor(paint);
+    m.AddBox({0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
+    // Darker bumpers and sills.
+    m.SetColor(trim);
+    const float bumperY = b.groundClearance + b.height * 0.22f;
+    m.AddBox({0, bumperY, l.halfLength() - 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
+    m.AddBox({0, bumperY, -l.halfLength() + 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
+    m.AddBox({0, b.groundClearance + 0.05f, 0}, {b.width + 0.03f, 0.1f, b.length * 0.62f});
+    // Lamps.
+    const float lampX = b.width * 0.5f - 0.26f;
+    m.SetColor(kHeadlight);
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * lampX, b.groundClearance + b.height * 0.68f, l.halfLength() + 0.005f}, {0.3f, 0.1f, 0.03f});
+    m.SetColor(kTailLamp);
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.005f}, {0.3f, 0.11f, 0.03f});
+    if (l.d.kind == VehicleKind::Truck) {
+        // An open cargo bed behind the cabin: two side walls and a tailgate.
+        const float bedFront = l.cabinBack() - 0.05f;
+        const float bedLength = bedFront + l.halfLength();
+        if (bedLength > 0.3f) {
+            const float wallH = 0.32f;
+            const float y = l.bodyTop() + wallH * 0.5f;
+            const float zMid = (bedFront - l.halfLength()) * 0.5f;
+            m.SetColor(paint.Scaled(0.85f));
+            for (float side : {-1.0f, 1.0f})
+                m.AddBox({side * (b.width * 0.5f - 0.04f), y, zMid}, {0.08f, wallH, bedLength});
+            m.AddBox({0, y, -l.halfLength() + 0.04f}, {b.width, wallH, 0.08f});
+            m.SetColor(trim);
+            m.AddBox({0, l.bodyTop() + 0.01f, zMid}, {b.width - 0.16f, 0.02f, bedLength - 0.1f});
+        }
+    }
+    return m.Build(l.d.name + "_Body");
+}
+
+std::shared_ptr<engine::Mesh> CabinMesh(const Layout& l) {
+    const BodyDesign& b = l.d.body;
+    MeshBuilder m;
+    const float y0 = l.bodyTop();
+    const float w = l.cabinWidth();
+    m.SetColor(kGlass);
+    m.AddBox({0, y0 + b.cabinHeight * 0.5f, b.cabinOffset}, {w, b.cabinHeight, b.cabinLength});
+    m.SetColor(l.d.paint);
+    // Roof, a belt below the windows and four pillars.
+    m.AddBox({0, y0 + b.cabinHeight - 0.035f, b.cabinOffset}, {w + 0.03f, 0.08f, b.cabinLength + 0.02f});
+    m.AddBox({0, y0 + b.cabinHeight * 0.14f, b.cabinOffset}, {w + 0.02f, b.cabinHeight * 0.28f, b.cabinLength + 0.01f});
+    for (float side : {-1.0f, 1.0f})
+        for (float end : {-1.0f, 1.0f})
+            m.AddBox({side * (w * 0.5f - 0.03f), y0 + b.cabinHeight * 0.5f, b.cabinOffset + end * (b.cabinLength * 0.5f - 0.04f)},
+                     {0.08f, b.cabinHeight, 0.1f});
+    return m.Build(l.d.name + "_Cabin");
+}
+
+std::shared_ptr<engine::Mesh> BonnetMesh(const Layout& l) {
+    const BodyDesign& b = l.d.body;
+    MeshBuilder m;
+    m.SetColor(l.d.paint.Scaled(1.08f));
+    const float h = 0.11f;
+    m.AddWedge({0, l.bodyTop() + h * 0.5f, l.halfLength() - b.bonnetLength * 0.5f}, {b.width * 0.94f, h, b.bonnetLength},
+               0.025f);
+    return m.Build(l.d.name + "_Bonnet");
+}
+
+// A tyre with a grey rim and a spoke cross, axle along x, so the spin shows.
+std::shared_ptr<engine::Mesh> WheelMesh(const WheelDesign& w, const std::string& name) {
+    MeshBuilder m;
+    m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(0, 0, 1)));
+    m.SetColor(kTyre);
+    m.AddCylinder({0, 0, 0}, w.radius, w.width, 20);
+    m.SetColor(kRim);
+    m.AddCylinder({0, 0, 0}, w.radius * 0.62f, w.width + 0.02f, 14);
+    m.ResetTransform();
+    m.SetColor(kSpoke);
+    const float across = w.width + 0.04f;
+    m.AddBox({0, 0, 0}, {across, 0.07f, w.radius * 1.15f});
+    m.AddBox({0, 0, 0}, {across, w.radius * 1.15f, 0.07f});
+    return m.Build(name);
+}
+
+std::shared_ptr<engine::Mesh> SteeringWheelMesh() {
+    MeshBuilder m;
+    m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(1, 0, 0)));
+    m.SetColor(Color::FromHex(0x202020));
+    m.AddCylinder({0, 0, 0}, 0.18f, 0.03f, 16);
+    m.ResetTransform();
+    m.SetColor(Color::FromHex(0x4a4a4a));
+    m.AddBox({0, 0, -0.02f}, {0.3f, 0.04f, 0.02f});
+    return m.Build("SteeringWheel");
+}
+
+std::shared_ptr<engine::Mesh> BrakeLightMesh(const Layout& l) {
+    MeshBuilder m;
+    const float lampX = l.d.body.width * 0.5f - 0.26f;
+    for (float side : {-1.0f, 1.0f}) m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.02f}, {0.32f, 0.13f, 0.03f});
+    return m.Build("BrakeLights");
+}
+
+void AddFlame(SceneObject& group, const std::string& name, const Vector3& position) {
+    SceneObject& flame = Child(group, name, position);
+    flame.transform().SetLocalRotation(engine::Quat::Euler(0.0f, 180.0f, 0.0f));  // blows out backwards
+    auto& ps = flame.AddComponent<engine::ParticleSystem>();
+    ps.emissionEnabled = false;
+    ps.maxParticles = 60;
+    ps.startLifetime = engine::MinMax(0.12f, 0.2f);
+    ps.startSpeed = engine::MinMax(5.0f, 7.0f);
+    ps.startSize = engine::MinMax(0.28f, 0.38f);
+    ps.startColor = Color(0.55f, 0.75f, 1.0f, 0.9f);
+    ps.startColor2 = Color(0.95f, 0.97f, 1.0f, 0.9f);
+    ps.sizeOverLifetimeEnd = 0.3f;
+    ps.colorOverLifetimeEnd = Color(0.3f, 0.4f, 1.0f, 0.0f);
+    ps.shape = engine::ParticleShape::Cone;
+    ps.shapeAngle = 8.0f;
+    ps.shapeRadius = 0.05f;
+    ps.material = FlameMaterial();
+}
+
+engine::AudioSource& Sound(SceneObject& o) {
+    auto& source = o.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    return source;
+}
+
+void SetTuning(Car_Controller& c, const ControllerDesign& t) {
+    c._propulsion = t.rwd ? Car_Controller::Propulsion::RWD : Car_Controller::Propulsion::FWD;
+    c._speedUnit = t.kph ? Car_Controller::SpeedUnit::KPH : Car_Controller::SpeedUnit::MPH;
+    c.engineTorque = t.engineTorque;
+    c.brakeTorque = t.brakeTorque;
+    c.handbrakeTourque = t.handbrakeTourque;
+    c.maxSteerAngle = t.maxSteerAngle;
+    c.topSpeed = t.topSpeed;
+    c.boost = t.boost;
+    c.maxReverseSpeed = t.maxReverseSpeed;
+    c.brakeForce = t.brakeForce;
+    c.numberOfGears = t.numberOfGears;
+    c.centerOfMass = t.centerOfMass;
+    c.antiRollAmount = t.antiRollAmount;
+    c.downforce = t.downforce;
+    c.steerHelper = t.steerHelper;
+    c.traction = t.traction;
+    c.forwardSlipLimit = t.forwardSlipLimit;
+    c.sidewaySlipLimit = t.sidewaySlipLimit;
+    c.controllable = t.controllable;
+    c.enableSlipstream = t.enableSlipstream;
+    c.enableNitro = t.enableNitro;
+    c.slipstreamRayHeight = t.slipstreamRayHeight;
+    c.slipstreamRayLength = t.slipstreamRayLength;
+    c.slipstreamStrength = t.slipstreamStrength;
+    c.nitroStrength = t.nitroStrength;
+    c.nitroRegenerationRate = t.nitroRegenerationRate;
+    c.nitroDepletionRate = t.nitroDepletionRate;
+    c.nitroAddedSpeed = t.nitroAddedSpeed;
+}
+
+engine::WheelFrictionCurve Curve(const FrictionCurveDesign& c) {
+    return {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
+}
+
+}  // namespace
+
+SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {
+    engine::Scene& store = engine::Engine::Current().templates();
+    const Layout l{d};
+    const BodyDesign& b = d.body;
+
+    SceneObject& root = store.CreateObject(d.name);
+    root.SetTag(player ? "Player" : "Opponent");
+    auto& body = root.AddComponent<engine::RigidBody>();
+    body.SetMass(d.mass);
+    auto& car = root.AddComponent<Car_Controller>();
+    SetTuning(car, d.controller);
+
+    SceneObject& chassis = Child(root, "Body");
+    Show(chassis, BodyMesh(l), PaintMaterial());
+    Box(chassis, {0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
+    SceneObject& cabin = Child(root, "Cabin");
+    Show(cabin, CabinMesh(l), PaintMaterial());
+    if (b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
+        Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset}, {l.cabinWidth(), b.cabinHeight, b.cabinLength});
+    SceneObject& bonnet = Child(root, "Bonnet");
+    Show(bonnet, BonnetMesh(l), PaintMaterial());
+
+    // A trigger a little larger than the body: track triggers meet it before the body itself.
+    SceneObject& trigger = Child(root, player ? "PlayerCollider" : "OpponentCollider");
+    trigger.SetTag(player ? "PlayerCollider" : "Opponent");
+    const float triggerHeight = b.height + b.cabinHeight + 0.1f;
+    Box(trigger, {0, b.groundClearance + triggerHeight * 0.5f, 0}, {b.width + 0.2f, triggerHeight, b.length + 0.2f})
+        .SetIsTrigger(true);
+
+    // Wheels: colliders at the top of their travel, visible meshes apart from them (the controller moves those).
+    const WheelDesign& w = d.wheels;
+    const char* const names[4] = {"FL", "FR", "RL", "RR"};
+    const float xs[4] = {-w.track * 0.5f, w.track * 0.5f, -w.track * 0.5f, w.track * 0.5f};
+    const float zs[4] = {w.wheelbase * 0.5f, w.wheelbase * 0.5f, -w.wheelbase * 0.5f, -w.wheelbase * 0.5f};
+    SceneObject& meshes = Child(root, "WheelMeshes");
+    auto wheelMesh = WheelMesh(w, d.name + "_Wheel");
+    engine::Ref<engine::Transform> visible[4];
+    engine::Ref<engine::WheelCollider> colliders[4];
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& wheel = Child(root, names[i], {xs[i], l.wheelTopOfTravel(), zs[i]});
+        auto& collider = wheel.AddComponent<engine::WheelCollider>();
+        collider.radius = w.radius;
+        collider.suspensionDistance = w.suspensionDistance;
+        collider.suspensionSpring = {Car_Controller::kWheelSpring, Car_Controller::kWheelDamper, w.targetPosition};
+        collider.mass = Car_Controller::kWheelMass;
+        collider.forwardFriction = Curve(w.forwardFriction);
+        collider.sidewaysFriction = Curve(w.sidewaysFriction);
+        wheel.AddComponent<Trelvik::Wheels>();
+        auto& skid = Sound(wheel);
+        skid.clip = engine::ClipLibrary::Get("skid");
+        skid.volume = 0.0f;
+        skid.spatialBlend = 1.0f;
+        skid.loop = true;
+        skid.minDistance = 2.0f;
+        colliders[i] = collider;
+
+        SceneObject& tyre = Child(meshes, std::string(names[i]) + "_Mesh", {xs[i], w.radius, zs[i]});
+        Show(tyre, wheelMesh, PaintMaterial());
+        visible[i] = tyre.transform();
+    }
+    car.FL_Wheel = visible[0];
+    car.FR_Wheel = visible[1];
+    car.RL_Wheel = visible[2];
+    car.RR_Wheel = visible[3];
+    car.FL_WheelCollider = colliders[0];
+    car.FR_WheelCollider = colliders[1];
+    car.RL_WheelCollider = colliders[2];
+    car.RR_WheelCollider = colliders[3];
+
+    SceneObject& lights = Child(root, "BrakeLights");
+    Show(lights, BrakeLightMesh(l), BrakeLightMaterial());
+    car.brakelightGroup = lights;
+
+    SceneObject& nitro = Child(root, "Nitro");
+    const float exhaustY = b.groundClearance + 0.12f;
+    AddFlame(nitro, "NitroFlameL", {-0.35f, exhaustY, -l.halfLength() - 0.05f});
+    AddFlame(nitro, "NitroFlameR", {0.35f, exhaustY, -l.halfLength() - 0.05f});
+    car.nitroGroup = nitro;
+
+    SceneObject& engineSound = Child(root, "EngineSound", {0, l.bodyTop(), l.halfLength() - b.bonnetLength * 0.5f});
+    car.engineAudioSource = Sound(engineSound);
+    car.engineSound = engine::ClipLibrary::Get("engine");
+    SceneObject& nitroSound = Child(root, "NitroSound", {0, exhaustY, -l.halfLength()});
+    car.nitroAudioSource = Sound(nitroSound);
+    car.nitroSound = engine::ClipLibrary::Get("nitro");
+    for (const char* crash : {"crash1", "crash2", "crash3"}) car.crashSounds.push_back(engine::ClipLibrary::Get(crash));
+
+    // The driver sits on the left.
+    const float driverX = -l.cabinWidth() * 0.22f;
+    SceneObject& steering = Child(root, "SteeringWheel",
+                                  {driverX, l.bodyTop() + b.cabinHeight * 0.38f, l.cabinFront() - 0.42f});
+    Show(steering, SteeringWheelMesh(), PaintMaterial());
+    car.steeringWheel = steering.transform();
+
+    Child(root, "CameraMount_Bonnet", {0, l.bodyTop() + 0.45f, l.halfLength() - b.bonnetLength * 0.6f});
+    Child(root, "CameraMount_Cockpit", {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f});
+
+    if (options.racerParts) {
+        auto& stats = root.AddComponent<Trelvik::Statistics>();
+        stats.racerDetails.vehicleName = d.name;
+        if (player)
+            root.AddComponent<Trelvik::PlayerControl>();
+        else
+            root.AddComponent<Trelvik::OpponentControl>();
+    }
+    return root;
+}
+
+VehicleTemplateBuilder::Templates VehicleTemplateBuilder::BuildAll(const VehicleTable& table, const Options& options) {
+    Templates out;
+    for (const VehicleDesign& d : table.players) out.players.emplace_back(&Build(d, true, options));
+    for (const VehicleDesign& d : table.opponents) out.opponents.emplace_back(&Build(d, false, options));
+    return out;
+}
+
+std::optional<VehicleTemplateBuilder::Templates> VehicleTemplateBuilder::LoadAndBuild(const std::string& path,
+                                                                                      const Options& options) {
+    std::string error;
+    std::optional<VehicleTable> table = VehicleTable::LoadFile(path, error);
+    if (!table) {
+        engine::Log::Error(error);
+        return std::nullopt;
+    }
+    return BuildAll(*table, options);
+}
+
+SceneObject& VehicleTemplateBuilder::BuildTyreSmoke() {
+    SceneObject& smoke = engine::Engine::Current().templates().CreateObject("TyreSmoke");
+    auto& ps = smoke.AddComponent<engine::ParticleSystem>();
+    ps.emissionEnabled = false;
+    ps.maxParticles = 120;
+    ps.startLifetime = engine::MinMax(0.9f, 1.6f);
+    ps.startSpeed = engine::MinMax(0.4f, 1.2f);
+    ps.startSize = engine::MinMax(0.5f, 0.8f);
+    ps.startRotation = engine::MinMax(0.0f, 360.0f);
+    ps.rotationSpeed = engine::MinMax(-40.0f, 40.0f);
+    ps.startColor = Color(0.78f, 0.78f, 0.78f, 0.55f);
+    ps.startColor2 = Color(0.62f, 0.62f, 0.64f, 0.45f);
+    ps.sizeOverLifetimeEnd = 3.0f;
+    ps.colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    ps.gravityModifier = -0.05f;  // drifts upwards
+    ps.drag = 0.8f;
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.2f;
+    return smoke;
+}
+
+std::shared_ptr<engine::Material> VehicleTemplateBuilder::SkidmarkMaterial() {
+    auto mat = engine::Material::Create("Transparent/Diffuse", Color::White());
+    mat->name = "Skidmarks";
+    mat->useVertexColors = true;
+    return mat;
+}
+
+}  // namespace content

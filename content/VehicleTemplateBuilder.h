@@ -1,0 +1,52 @@
+#pragma once
+// VehicleTemplateBuilder: turns the vehicle table into object templates in the engine's template store, one per
+// vehicle, ready for the race manager to copy onto the grid.
+//
+// A template (root at ground level, facing +z):
+//   <name>            tag "Player" or "Opponent"; RigidBody, Car_Controller (every tuning value of the design),
+//                     and with racer parts on, Statistics and the driver (PlayerControl or OpponentControl)
+//     Body, Cabin, Bonnet   the painted meshes; Body and Cabin carry the box colliders
+//     PlayerCollider  trigger box around the body, tag "PlayerCollider" (opponents: "OpponentCollider", "Opponent")
+//     FL FR RL RR     WheelCollider, Wheels and the skid sound, at the top of each wheel's travel
+//     WheelMeshes/FL_Mesh ...  the visible tyres and rims the controller lines up with the colliders
+//     BrakeLights     glowing lamps, shown while braking;  Nitro  the two exhaust flames
+//     EngineSound, NitroSound   the two loops;  SteeringWheel  in the cockpit
+//     CameraMount_Bonnet, CameraMount_Cockpit   fixed camera points
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/VehicleDesign.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+
+namespace content {
+
+class VehicleTemplateBuilder {
+public:
+    struct Options {
+        // Statistics and the driver component: what makes the vehicle a racer. Off for a bare vehicle driven by
+        // hand (the drive test, the vehicle tests).
+        bool racerParts = true;
+    };
+    struct Templates {
+        std::vector<engine::Ref<engine::SceneObject>> players;    // garage order
+        std::vector<engine::Ref<engine::SceneObject>> opponents;
+    };
+
+    // One template in the current engine's template store.
+    static engine::SceneObject& Build(const VehicleDesign& design, bool player, const Options& options);
+    static Templates BuildAll(const VehicleTable& table, const Options& options);
+    // Reads the vehicle table and builds every template. A malformed file logs its one error line and gives
+    // nullopt: the caller stops there.
+    static std::optional<Templates> LoadAndBuild(const std::string& path, const Options& options);
+
+    // "TyreSmoke": the grey puff a slipping tyre throws up, as a particle-system template for surface lists.
+    static engine::SceneObject& BuildTyreSmoke();
+    // Black with vertex alpha, for the skid-mark mesh.
+    static std::shared_ptr<engine::Material> SkidmarkMaterial();
+};
+
+}  // namespace content
