@@ -223,6 +223,8 @@ private:
                                      plan_.missionCheckpoints[k]);
             Show(Child("Marker", t), arch, painted_);
         }
+        // Switched on by a mission level only, which then shows one trigger at a time.
+        missions.SetActive(false);
         layout.missionCheckpoints = missions;
 
         auto flag = FlagPole(), drop = DropRing();
@@ -233,6 +235,7 @@ private:
             Show(Child("Marker", Trigger(Numbered("Drop", static_cast<int>(k + 1)), flags, plan_.flagDrops[k])), drop,
                  painted_);
         }
+        flags.SetActive(false);
         layout.flagPoints = flags;
     }
 

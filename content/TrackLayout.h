@@ -20,6 +20,7 @@ struct TrackLayout {
     engine::Ref<engine::SceneObject> finishLine;            // trigger tagged "FinishLine"
     engine::Ref<engine::SceneObject> brakeZones;
     engine::Ref<engine::SceneObject> nitroPickups;          // triggers tagged "NitroTrigger"
+    // Mission triggers, built switched off: only a mission level turns its holder on.
     engine::Ref<engine::SceneObject> missionCheckpoints;    // one trigger per mission checkpoint, in order
     engine::Ref<engine::SceneObject> flagPoints;            // "PickUp01".. and "Drop01".. triggers
     engine::Ref<engine::SceneObject> road;
