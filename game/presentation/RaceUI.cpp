@@ -10,14 +10,19 @@ void RaceUI::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void RaceUI::RemapRefs(engine::RefRemap& remap) { remap(mobileUiPanel); }
+void RaceUI::RemapRefs(engine::RefRemap& remap) {
+    remap(racingUI.countdown);
+    remap(mobileUiPanel);
+}
 
 void RaceUI::UpdateUIPanels() {}
 
 void RaceUI::RefreshInRaceStandings() {}
 
 void RaceUI::SetCountDownText(const std::string& value) {
-    racingUI.countdown = value;
+    engine::Text* label = racingUI.countdown.get();
+    if (!label) return;
+    label->SetText(value);
     if (RaceManager* race = RaceManager::instance.get()) race->SwitchToRacingState();
 }
 

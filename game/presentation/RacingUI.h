@@ -1,12 +1,13 @@
 #pragma once
 // RacingUI: the in-race labels of the race display.
-#include <string>
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 
 namespace Trelvik {
 
 struct RacingUI {
-    // The countdown label's text: the numbers, "GO!", then empty.
-    std::string countdown;
+    // The countdown: the numbers, "GO!", then empty.
+    engine::Ref<engine::Text> countdown;
 };
 
 }  // namespace Trelvik

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
@@ -69,7 +70,8 @@ protected:
         engine::Scene& scene = engine.scene();
         scene.BeginBuild();
         SceneObject& ui = engine::CreateObject("RaceUI");
-        ui.AddComponent<Trelvik::RaceUI>();
+        ui.AddComponent<Trelvik::RaceUI>().racingUI.countdown =
+            engine::CreateObject("Countdown", &ui.transform()).AddComponent<engine::Text>();
         Transform& grid = Grid(gridSlots);
         SceneObject& holder = engine::CreateObject("RaceManager");
         RaceManager& race = holder.AddComponent<RaceManager>();

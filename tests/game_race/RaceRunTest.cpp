@@ -29,8 +29,8 @@ public:
     void LateUpdate() override {
         Trelvik::RaceUI* ui = Trelvik::RaceUI::instance.get();
         RaceManager* race = RaceManager::instance.get();
-        if (!ui || !race || ui->racingUI.countdown == last) return;
-        last = ui->racingUI.countdown;
+        if (!ui || !race || !ui->racingUI.countdown || ui->racingUI.countdown->text() == last) return;
+        last = ui->racingUI.countdown->text();
         shown.push_back({last, engine::Time::time(), race->raceStarted});
     }
 };
@@ -110,6 +110,9 @@ TEST_F(RaceRun, ACountdownAskedForTwiceCountsOnce) {
     std::vector<std::string> texts;
     for (const auto& s : probe.shown) texts.push_back(s.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"2", "1", "GO!", ""}));
+    ASSERT_EQ(probe.shown.size(), 4u);
+    EXPECT_NEAR(probe.shown[2].time, 3.0, 0.05);  // not sped up by a second loop
+    EXPECT_EQ(log.Count("mainplayer PlayerCar"), 1);
     EXPECT_TRUE(race.raceStarted);
 }
 
@@ -218,6 +221,7 @@ TEST_F(RaceRun, ASecondGhostReplacesTheFirst) {
     ASSERT_NE(player, nullptr);
     Trelvik::Statistics* playerStats = player->GetComponent<Trelvik::Statistics>();
     player->transform().SetPosition(Vector3(30, 0, 30));
+    const bool playerDriving = player->GetComponent<Trelvik::PlayerControl>()->enabled();
 
     race.CreateGhostVehicle(*player);
     engine.RunFrames(1);
@@ -240,7 +244,7 @@ TEST_F(RaceRun, ASecondGhostReplacesTheFirst) {
     EXPECT_EQ(ghost.GetComponent<Trelvik::Statistics>(), nullptr);
     EXPECT_EQ(Trelvik::Statistics::mee.get(), playerStats);
     EXPECT_EQ(Player(), player);
-    EXPECT_TRUE(player->GetComponent<Trelvik::PlayerControl>()->enabled());
+    EXPECT_EQ(player->GetComponent<Trelvik::PlayerControl>()->enabled(), playerDriving);
     EXPECT_FALSE(playerStats->finishedRace);
 }
 
