@@ -161,6 +161,30 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     int hitPart = -1;
 };
 
+// What a fast body's sweep may stop at: anything it would collide with, met head-on.
+struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    MotionSweep(const btRigidBody& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), motion_(to - from) {
+        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me_ || !other->hasContactResponse()) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return pairs_.needsBroadphaseCollision(proxy, const_cast<btBroadphaseProxy*>(me_.getBroadphaseHandle()));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion_) >= 0) return m_closestHitFraction;  // sliding along or moving away
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const btRigidBody& me_;
+    btOverlappingPairCache& pairs_;
+    btVector3 motion_;
+};
+
 std::string NameOf(const Component& c) { return c.hasOwner() ? c.gameObject().name() : std::string("?"); }
 
 // The shape's pose in the body's centre-of-mass frame.
@@ -406,6 +430,8 @@ void PhysicsWorld::AddToWorld(Proxy& p) {
 
 void PhysicsWorld::RemoveFromWorld(Proxy& p) {
     if (!p.inWorld) return;
+    // Whatever rested on it must not hang in the air asleep.
+    WakeAround(*p.object);
     if (p.kind == Proxy::Kind::Body)
         dynamics_->removeRigidBody(static_cast<btRigidBody*>(p.object));
     else
@@ -413,11 +439,28 @@ void PhysicsWorld::RemoveFromWorld(Proxy& p) {
     p.inWorld = false;
 }
 
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getActivationState() == ISLAND_SLEEPING) {
+                if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    if (!object.getBroadphaseHandle()) return;
+    const btBroadphaseProxy* h = object.getBroadphaseHandle();
+    dynamics_->getBroadphase()->aabbTest(h->m_aabbMin - btVector3(0.1f, 0.1f, 0.1f),
+                                         h->m_aabbMax + btVector3(0.1f, 0.1f, 0.1f), waker);
+}
+
 void PhysicsWorld::Refilter(Proxy& p) {
     // The broadphase filters a pair only when it is made: take the proxy out and put it back.
     if (!p.inWorld) return;
     RemoveFromWorld(p);
     AddToWorld(p);
+    if (p.kind == Proxy::Kind::Body) static_cast<btRigidBody*>(p.object)->activate(true);
 }
 
 void PhysicsWorld::UnplaceCollider(ColliderRecord& r) {
@@ -575,16 +618,18 @@ void PhysicsWorld::BuildBody(BodyRecord& r) {
     r.rigid->setFriction(material ? material->friction : 0.6f);
     r.rigid->setRestitution(material ? material->bounciness : 0.0f);
 
-    // Fast bodies sweep a ball inside themselves between steps so they can't pass through thin walls or the road.
+    // Fast bodies sweep a ball inside themselves between steps so they can't pass through thin walls or the road
+    // (Bullet's own sweep only serves single convex shapes, and bodies here are compounds).
+    r.ccdThreshold = 0;
+    r.ccdRadius = 0;
     if (r.compound) {
-        btVector3 lo, hi;
-        r.compound->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 half = (hi - lo) * 0.5f;
+        r.compound->getAabb(btTransform::getIdentity(), r.localMin, r.localMax);
+        const btVector3 half = (r.localMax - r.localMin) * 0.5f;
         const float minHalf = std::min(half.x(), std::min(half.y(), half.z()));
-        float inside = std::min(std::min(-lo.x(), hi.x()), std::min(std::min(-lo.y(), hi.y()), std::min(-lo.z(), hi.z())));
-        inside = std::max(0.05f, std::min(inside * 0.9f, minHalf));
-        r.rigid->setCcdMotionThreshold(std::max(0.05f, minHalf));
-        r.rigid->setCcdSweptSphereRadius(inside);
+        const float inside = std::min({-r.localMin.x(), r.localMax.x(), -r.localMin.y(), r.localMax.y(),
+                                       -r.localMin.z(), r.localMax.z()});
+        r.ccdThreshold = std::max(0.05f, minHalf);
+        r.ccdRadius = std::max(0.02f, std::min(inside * 0.9f, minHalf));
     }
     BodySettingsChanged(r);
 
@@ -745,6 +790,7 @@ void PhysicsWorld::BeforeStep(float dt) {
         }
         r->preLinear = rb.getLinearVelocity();
         r->preAngular = rb.getAngularVelocity();
+        r->preOrigin = rb.getWorldTransform().getOrigin();
         UpdateRidingTriggers(*r);
     }
 }
@@ -779,12 +825,39 @@ void PhysicsWorld::GuardBody(BodyRecord& r) {
     for (WheelCollider* w : r.wheels) w->angularVelocity_ = 0;
 }
 
+void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
+    btRigidBody& rb = *r.rigid;
+    if (r.ccdThreshold <= 0 || !rb.isActive()) return;
+    const btVector3 from = r.preOrigin;
+    const btVector3 to = rb.getWorldTransform().getOrigin();
+    const btVector3 motion = to - from;
+    const float length = motion.length();
+    if (length <= r.ccdThreshold) return;
+    btSphereShape ball(r.ccdRadius);
+    MotionSweep sweep(rb, from, to, *dynamics_->getPairCache());
+    dynamics_->convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), sweep);
+    if (!sweep.hasHit()) return;
+    // Stop where the body's leading face (not its centre) reaches what the ball met; the next step's contact
+    // takes the speed off.
+    const btVector3 dir = motion / length;
+    const btVector3 local = dir * rb.getWorldTransform().getBasis();
+    float lead = 0;
+    for (int i = 0; i < 3; ++i) lead += std::max(r.localMin[i] * local[i], r.localMax[i] * local[i]);
+    const float travel = std::clamp(sweep.m_closestHitFraction * length + r.ccdRadius - lead, 0.0f, length);
+    btTransform t = rb.getWorldTransform();
+    t.setOrigin(from + dir * travel);
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+}
+
 void PhysicsWorld::AfterStep() {
     for (BodyRecord* r : bodies_) {
         if (!r->proxy.inWorld) continue;
         RigidBody& b = *r->body;
         btRigidBody& rb = *r->rigid;
         GuardBody(*r);
+        if (!b.isKinematic_) ClampFastMotion(*r);
         if (!b.isKinematic_) {
             const float maxW = b.maxAngularVelocity_;
             const btVector3 w = rb.getAngularVelocity();

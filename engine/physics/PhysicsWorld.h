@@ -79,6 +79,10 @@ struct BodyRecord {
     Quaternion moveRotation{1, 0, 0, 0};
     // Velocities and pose before the current step (collision relative velocities, interpolation).
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+    btVector3 preOrigin{0, 0, 0};
+    // Sweeping fast motion: ball radius, the motion per step that needs it, the body's bounds about its centre.
+    float ccdRadius = 0, ccdThreshold = 0;
+    btVector3 localMin{0, 0, 0}, localMax{0, 0, 0};
     // The last state that was finite, to go back to.
     btTransform lastGood = btTransform::getIdentity();
     btVector3 lastGoodLinear{0, 0, 0}, lastGoodAngular{0, 0, 0};
@@ -146,6 +150,7 @@ private:
     void AddToWorld(Proxy& p);
     void RemoveFromWorld(Proxy& p);
     void Refilter(Proxy& p);
+    void WakeAround(const btCollisionObject& object);
     int FilterGroup(const Proxy& p) const;
     int FilterMask(const Proxy& p) const;
     void ResolveWheel(WheelCollider& w);
@@ -156,6 +161,7 @@ private:
     void BeforeStep(float dt);
     void AfterStep();
     void GuardBody(BodyRecord& r);
+    void ClampFastMotion(BodyRecord& r);
     void UpdateRidingTriggers(BodyRecord& r);
     void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
                  float distance, int triangleIndex, RaycastHit& hit) const;

@@ -1,0 +1,110 @@
+// Ray and sphere casts.
+#include <gtest/gtest.h>
+
+#include "PhysicsRig.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+using namespace rig;
+
+namespace {
+struct Scenery {
+    SceneObject* wall = nullptr;
+    SceneObject* zone = nullptr;
+    SceneObject* carPart = nullptr;
+    RigidBody* car = nullptr;
+};
+
+// Along +z from the origin: a trigger at 5, a wall at 10 (on Ground, child of "Track"); along +x a body of two parts.
+Scenery Build() {
+    Scenery s;
+    SceneObject& zone = CreateObject("Zone");
+    zone.transform().SetPosition(Vector3(0, 0, 5));
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.SetSize(Vector3(2, 2, 2));
+    trigger.SetIsTrigger(true);
+    s.zone = &zone;
+
+    SceneObject& track = CreateObject("Track");
+    SceneObject& wall = CreateObject("Wall", &track.transform());
+    wall.SetLayer(Layer("Ground"));
+    wall.transform().SetPosition(Vector3(0, 0, 10));
+    wall.AddComponent<BoxCollider>().SetSize(Vector3(4, 4, 1));
+    s.wall = &wall;
+
+    SceneObject& racer = CreateObject("Racer");
+    racer.transform().SetPosition(Vector3(10, 0, 0));
+    for (float z : {-1.0f, 1.0f}) {
+        SceneObject& part = CreateObject(z < 0 ? "Rear" : "Front", &racer.transform());
+        part.transform().SetLocalPosition(Vector3(0, 0, z));
+        part.AddComponent<BoxCollider>().SetSize(Vector3(2, 1, 2));
+        if (z > 0) s.carPart = &part;
+    }
+    s.car = &racer.AddComponent<RigidBody>();
+    s.car->SetUseGravity(false);
+    return s;
+}
+}  // namespace
+
+TEST(QueryTest, RaycastHitsTheFirstSolidThroughTriggers) {
+    World w;
+    Scenery s = Build();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 2), hit));  // direction need not be unit
+    EXPECT_EQ(hit.collider.get(), s.wall->GetComponent<Collider>());
+    EXPECT_EQ(hit.gameObject.get(), s.wall);
+    EXPECT_EQ(hit.root->name(), "Track");
+    EXPECT_EQ(hit.layer, Layer("Ground"));
+    EXPECT_FALSE(hit.rigidbody);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-5f);
+
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), 9.0f));  // too short
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100, ~(1u << Layer("Ground"))));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 5), Vector3(0, 0, -1), 4.0f));  // starts in the trigger only
+}
+
+TEST(QueryTest, RaycastReportsThePartOfACompoundBody) {
+    World w;
+    Scenery s = Build();
+    w.Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(10, 5, 1), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject.get(), s.carPart);
+    EXPECT_EQ(hit.rigidbody.get(), s.car);
+    EXPECT_EQ(hit.root->name(), "Racer");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // Only the part's layer counts for the mask.
+    s.carPart->SetLayer(Layer("Water"));
+    EXPECT_FALSE(Physics::Raycast(Vector3(10, 5, 1.5f), Vector3(0, -1, 0), hit, 100, 1u << Layer("Default")));
+    EXPECT_TRUE(Physics::Raycast(Vector3(10, 5, -1.5f), Vector3(0, -1, 0), hit, 100, 1u << Layer("Default")));
+    EXPECT_EQ(hit.gameObject->name(), "Rear");
+}
+
+TEST(QueryTest, SphereCastAndDegenerateQueries) {
+    World w;
+    Scenery s = Build();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f), 0.5f, Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject.get(), s.wall);  // not the trigger
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
+
+    const float nan = std::nanf("");
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0.0f), hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(nan, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, nan));
+    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), -1, Vector3(0, 0, 1), hit));
+}
+
+TEST(QueryTest, ColliderMadeThisFrameIsHitAtOnce) {
+    World w;
+    SceneObject& post = CreateObject("Post");
+    post.transform().SetPosition(Vector3(0, 0, 3));
+    post.AddComponent<SphereCollider>();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
+    post.SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
+}
