@@ -328,6 +328,8 @@ void HouseAdProvider::RefreshOverlay() {
     } else if (secondsLeft > 0) {
         textBuffer_ = "Close in ";
         TextFormat::AppendInt(textBuffer_, secondsLeft);
+    } else {
+        textBuffer_ = "Thanks for watching!";
     }
     if (Text* t = countdown_.get()) t->SetText(textBuffer_);
     if (Button* b = close_.get()) b->gameObject().SetActive(canClose());
@@ -381,6 +383,7 @@ void HouseAdProvider::BuildBanner(Ad& ad) {
         Text& t = UiFactory::CreateText("Headline", strip.transform(), "Brontal Race \u2014 new tracks every season",
                                         18, Color::White(), TextAnchor::MiddleLeft);
         t.rectTransform()->Stretch(54, 4, 30, 4);
+        t.horizontalOverflow = HorizontalWrapMode::Overflow;  // one line, shrunk to fit
         t.resizeTextForBestFit = true;
         t.resizeTextMinSize = 10;
         t.resizeTextMaxSize = 18;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -75,7 +76,10 @@ void Dropdown::Show() {
     if (IsExpanded() || options.empty()) return;
     RectTransform* own = GetComponent<RectTransform>();
     Canvas* canvas = own ? own->canvas() : nullptr;
-    if (!canvas) return;
+    if (!canvas) {
+        Log::Error("UI: dropdown '" + gameObject().name() + "' is not on a canvas; its list cannot open");
+        return;
+    }
     SceneObject& root = canvas->gameObject();
     Scene& scene = *root.scene();
 
