@@ -5,7 +5,8 @@
 // comes from MeshRenderer::material().
 //
 // Sky materials ("Skybox/Gradient") read their colours from named properties: "_SkyTop", "_SkyHorizon",
-// "_SkyBottom", "_SunColor" and the floats "_SunSize" (angular radius in degrees) and "_SunGlow" (0 .. 1).
+// "_SkyBottom", "_SunColor" and the floats "_SunSize" (angular radius in degrees), "_SunGlow" (0 .. 1) and
+// "_SunEdge" (0 a sharp disc .. 1 a bright patch of haze).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -69,6 +69,12 @@ std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& con
     Impl& im = *r->impl_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (im.samples < 0) {
+        const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+                              gpu.find("SwiftShader") != std::string::npos;
+        im.samples = software ? 0 : 4;
+    }
     im.samples = std::clamp(im.samples, 0, static_cast<int>(maxSamples));
     im.device = std::make_unique<GlDevice>(im.window->gles());
     if (!im.device->ready()) {

@@ -9,24 +9,24 @@ namespace engine {
 namespace {
 struct SkyLook {
     Color top, horizon, bottom, sun, fog, ambient, light;
-    float sunSize, sunGlow, sunPitch, sunYaw, lightIntensity;
+    float sunSize, sunGlow, sunEdge, sunPitch, sunYaw, lightIntensity;
 };
 
 SkyLook Look(SkyKind kind) {
     switch (kind) {
         case SkyKind::Dusk:
-            return {Color::FromHex(0x2b3a6b), Color::FromHex(0xf59a4a), Color::FromHex(0x5a3a3a),
-                    Color::FromHex(0xffd08a), Color::FromHex(0xe8a070), Color::FromHex(0x7a6070),
-                    Color::FromHex(0xffb070), 3.2f, 0.6f, 8.0f, 250.0f, 1.0f};
+            return {Color::FromHex(0x34498a), Color::FromHex(0xf79a4c), Color::FromHex(0x5a3a3a),
+                    Color::FromHex(0xffd890), Color::FromHex(0xe8a272), Color::FromHex(0x948090),
+                    Color::FromHex(0xffb874), 3.2f, 0.6f, 0.0f, 14.0f, 250.0f, 1.05f};
         case SkyKind::Overcast:
             return {Color::FromHex(0x8d949c), Color::FromHex(0xc3c8cc), Color::FromHex(0x8a8f92),
-                    Color::FromHex(0xe6e8ea), Color::FromHex(0xb8bdc2), Color::FromHex(0x8a9098),
-                    Color::FromHex(0xd0d4d8), 4.0f, 0.15f, 55.0f, 30.0f, 0.6f};
+                    Color::FromHex(0xd6d9dc), Color::FromHex(0xb8bdc2), Color::FromHex(0x9298a0),
+                    Color::FromHex(0xd0d4d8), 7.0f, 0.1f, 1.0f, 55.0f, 30.0f, 0.6f};
         case SkyKind::ClearNoon:
         default:
             return {Color::FromHex(0x2f7de0), Color::FromHex(0xb8dcf5), Color::FromHex(0x6f8aa0),
                     Color::FromHex(0xfffbe8), Color::FromHex(0xb8d4ec), Color::FromHex(0x6d7a8c),
-                    Color::FromHex(0xfff2d8), 1.6f, 0.35f, 50.0f, 35.0f, 1.05f};
+                    Color::FromHex(0xfff2d8), 1.6f, 0.35f, 0.0f, 50.0f, 35.0f, 1.05f};
     }
 }
 }  // namespace
@@ -41,6 +41,7 @@ std::shared_ptr<Material> SkyPresets::Make(SkyKind kind) {
     m->SetColor("_SunColor", l.sun);
     m->SetFloat("_SunSize", l.sunSize);
     m->SetFloat("_SunGlow", l.sunGlow);
+    m->SetFloat("_SunEdge", l.sunEdge);
     // Where the sun stands, so the disc and the light agree.
     m->SetFloat("_SunPitch", l.sunPitch);
     m->SetFloat("_SunYaw", l.sunYaw);

@@ -17,8 +17,9 @@ struct WindowConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool resizable = true;
-    // Antialiasing samples per pixel for the picture (0 or 1: none).
-    int msaaSamples = 4;
+    // Antialiasing samples per pixel for the picture (0 or 1: none). -1: 4 on a graphics card, none on a
+    // software rasteriser (where four samples cost about three times the frame time).
+    int msaaSamples = -1;
     // Created hidden (tests and benchmarks that only read the picture back).
     bool hidden = false;
 };

@@ -52,6 +52,7 @@ protected:
         wc.height = kHeight;
         wc.hidden = true;
         wc.vsync = false;
+        wc.msaaSamples = 4;  // the antialiased path, as on a graphics card
         auto r = RenderSubsystem::Create(wc);
         if (!r) GTEST_SKIP() << "no OpenGL context can be made here";
         renderer = r.get();

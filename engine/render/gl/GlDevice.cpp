@@ -40,7 +40,7 @@ GlDevice::GlDevice(bool gles) : gles_(gles), id_(g_nextDeviceId++), alive_(std::
     ok &= particles.program.Build("Particles", kParticleVertex, kParticleFragment, gles);
     ok &= text.program.Build("Text", kTextVertex, kTextFragment, gles);
     ok &= lines.program.Build("Lines", kLineVertex, kLineFragment, gles);
-    ok &= sky.program.Build("Sky", kFullscreenVertex, kSkyFragment, gles);
+    ok &= sky.program.Build("Sky", kSkyVertex, kSkyFragment, gles);
     ok &= post.program.Build("Grayscale", kFullscreenVertex, kPostFragment, gles);
     ok &= canvas.program.Build("Canvas", kCanvasVertex, kCanvasFragment, gles);
     ready_ = ok;

@@ -108,7 +108,7 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
     // A map seen from straight above is not "far away": orthographic cameras see no fog.
     fogOn_ = RenderSettings::fog && !camera.orthographic;
 
-    Clear(camera);
+    const bool sky = Clear(camera);
     Gather(alpha);
     SetWorldUniforms();
 
@@ -120,6 +120,7 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
     glFrontFace(GL_CW);  // clockwise seen from the front, as the meshes are wound
     SetBlend(BlendMode::Opaque);
     for (const Item& item : opaque_) DrawMeshItem(item);
+    if (sky) DrawSky();
 
     glDepthMask(GL_FALSE);
     if (!particleVertices_.empty())
@@ -139,7 +140,7 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
     glBindVertexArray(0);
 }
 
-void GlSceneRenderer::Clear(const Camera& camera) {
+bool GlSceneRenderer::Clear(const Camera& camera) {
     glDepthMask(GL_TRUE);
     const Material* sky = RenderSettings::skybox.get();
     const bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && sky &&
@@ -155,7 +156,7 @@ void GlSceneRenderer::Clear(const Camera& camera) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    if (drawSky) DrawSky();
+    return drawSky;
 }
 
 void GlSceneRenderer::DrawSky() {
@@ -176,8 +177,10 @@ void GlSceneRenderer::DrawSky() {
     SetUniform(p.bottom, m.GetColor("_SkyBottom", Color::FromHex(0x707a80)).rgb());
     SetUniform(p.toSun, Vec::Normalized(toSun));
     SetUniform(p.sunColor, m.GetColor("_SunColor", Color::White()).rgb());
-    SetUniform(p.sun, Vector2(std::cos(glm::radians(m.GetFloat("_SunSize", 1.5f))), m.GetFloat("_SunGlow", 0.3f)));
-    glDisable(GL_DEPTH_TEST);
+    SetUniform(p.sun, Vector3(std::cos(glm::radians(m.GetFloat("_SunSize", 1.5f))), m.GetFloat("_SunGlow", 0.3f),
+                             m.GetFloat("_SunEdge", 0.0f)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);

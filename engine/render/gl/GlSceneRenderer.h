@@ -1,6 +1,6 @@
 #pragma once
-// GlSceneRenderer: draws what one camera sees into the bound framebuffer's viewport — the clear or the sky, the
-// opaque meshes near to far, then translucent meshes, 3D text and particles far to near, then debug lines.
+// GlSceneRenderer: draws what one camera sees into the bound framebuffer's viewport — the clear, the opaque meshes
+// near to far, the sky behind them, then translucent meshes, 3D text and particles far to near, then debug lines.
 // Everything it gathers per camera lives in buffers kept between frames.
 #include <memory>
 #include <vector>
@@ -56,7 +56,8 @@ private:
 
     void MakeView(const Camera& camera, float alpha);
     bool Visible(const Vector3& center, const Vector3& extents) const;
-    void Clear(const Camera& camera);
+    // Clears as the camera asks; true when the sky is to be drawn.
+    bool Clear(const Camera& camera);
     void DrawSky();
     void Gather(float alpha);
     void GatherMesh(MeshRenderer& r, float alpha);

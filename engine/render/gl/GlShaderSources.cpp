@@ -165,6 +165,18 @@ void main() {
 }
 )";
 
+// The sky's triangle lies on the far plane: drawn after the opaque things, it fills only what they left.
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyFragment = R"(
 in vec2 v_ndc;
 in vec2 v_uv;
@@ -175,7 +187,7 @@ uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 uniform vec3 u_toSun;
 uniform vec3 u_sunColor;
-uniform vec2 u_sun;  // cosine of the disc's angular radius, glow strength
+uniform vec3 u_sun;  // cosine of the disc's angular radius, glow strength, edge softness (0 sharp .. 1 haze)
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -184,8 +196,8 @@ void main() {
     vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(u_horizon, u_bottom, pow(clamp(-h, 0.0, 1.0), 0.35));
     float s = dot(dir, u_toSun);
-    float edge = (1.0 - u_sun.x) * 0.12;
-    float disc = smoothstep(u_sun.x - edge, u_sun.x + edge, s);
+    float edge = (1.0 - u_sun.x) * mix(0.12, 3.0, u_sun.z);
+    float disc = smoothstep(u_sun.x - edge, u_sun.x + edge * (1.0 - u_sun.z), s) * (1.0 - 0.5 * u_sun.z);
     float glow = u_sun.y * (0.35 * pow(max(s, 0.0), 12.0) + 0.5 * pow(max(s, 0.0), 200.0));
     c = mix(c, u_sunColor, clamp(disc + glow, 0.0, 1.0));
     o_color = vec4(c, 1.0);

@@ -12,6 +12,7 @@ extern const char* const kTextFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kPostFragment;
 extern const char* const kCanvasVertex;

@@ -1,0 +1,66 @@
+// Frame time of the renderer's demo scene drawn offscreen (Mesa, SDL_VIDEODRIVER=offscreen): median and 99th
+// percentile over 600 frames, each frame waited for on the GPU. Args: width, height, antialiasing samples.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSubsystem.h"
+
+// The demo scene lives in the game executable, not in a library; compile it in here.
+#include "app/DemoCameraRig.cpp"
+#include "app/DemoScene.cpp"
+
+namespace {
+void BM_DemoSceneFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Log::SetStderrEnabled(false);
+    engine::EngineConfig config;
+    config.headless = false;
+    engine::Engine engine(config);
+    engine::WindowConfig window;
+    window.width = static_cast<int>(state.range(0));
+    window.height = static_cast<int>(state.range(1));
+    window.msaaSamples = static_cast<int>(state.range(2));
+    window.vsync = false;
+    window.hidden = true;
+    auto created = engine::RenderSubsystem::Create(window);
+    if (!created) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    engine::RenderSubsystem& renderer = *created;
+    engine.AddSubsystem(std::move(created));
+    app::BuildDemoScene(engine.scene());
+    engine.RunFrames(30);
+    renderer.Finish();
+
+    std::vector<double> ms;
+    ms.reserve(600);
+    for (auto _ : state) {
+        ms.clear();
+        for (int i = 0; i < 600; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Step();
+            renderer.Finish();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["draw_calls"] = renderer.drawCalls();
+}
+BENCHMARK(BM_DemoSceneFrame)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 4})
+    ->Args({1920, 1080, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
