@@ -91,7 +91,7 @@ int WaypointCircuit::FindSegmentEnd(float d) const {
 
 Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     // Without a table (fewer than two nodes) there is no curve to follow.
-    if (distances.empty() || numPoints < 1) return Vector3(0.0f);
+    if (distances.empty() || numPoints < 2) return Vector3(0.0f);
     const int n = numPoints;
     if (Length == 0.0f) Length = distances[n];
 
@@ -100,11 +100,14 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     float d = 0.0f;
     if (Length > 0.0f && std::isfinite(dist)) d = engine::Mathf::Repeat(dist, Length);
 
+    // k lies in 0 .. n, so each neighbour index is at most one loop away: wrapping by a compare is enough
+    // (and cheaper than four divisions on every look-up).
     const int k = FindSegmentEnd(d);
-    p1n = (k - 1 + n) % n;
-    p2n = k % n;
-    p0n = (k - 2 + n) % n;
-    p3n = (k + 1) % n;
+    auto wrap = [n](int index) { return index < 0 ? index + n : (index >= n ? index - n : index); };
+    p1n = wrap(k - 1);
+    p2n = wrap(k);
+    p0n = wrap(k - 2);
+    p3n = wrap(k + 1);
 
     const float from = distances[p1n];
     const float to = distances[k];

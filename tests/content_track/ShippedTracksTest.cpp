@@ -92,6 +92,26 @@ TEST(ShippedTracks, AtLeastThreeOfDifferentCharacter) {
     EXPECT_GT(widestTightest, 80.0f);  // and a track with no slow corner at all
 }
 
+TEST(ShippedTracks, SameDesignGivesTheSamePlan) {
+    const TrackDesign design = TrackDesign::Load("kestrel_pass");
+    TrackPlan a = TrackPlanner::Plan(design), b = TrackPlanner::Plan(design);
+    ASSERT_EQ(a.scenery.size(), b.scenery.size());
+    for (size_t k = 0; k < a.scenery.size(); ++k) EXPECT_EQ(a.scenery[k].position, b.scenery[k].position);
+    ASSERT_EQ(a.routeNodes.size(), b.routeNodes.size());
+    for (size_t k = 0; k < a.routeNodes.size(); ++k) EXPECT_EQ(a.routeNodes[k].position, b.routeNodes[k].position);
+    // Another seed moves the trees, nothing else.
+    TrackDesign reseeded = design;
+    reseeded.seed += 1;
+    TrackPlan c = TrackPlanner::Plan(reseeded);
+    auto firstTree = [](const TrackPlan& p) {
+        for (const auto& item : p.scenery)
+            if (item.kind == SceneryItem::Kind::Tree) return item.position;
+        return Vector3(0.0f);
+    };
+    EXPECT_NE(firstTree(c), firstTree(a));
+    EXPECT_EQ(c.gridSlots.front().position, a.gridSlots.front().position);
+}
+
 TEST_P(ShippedTrack, CentreLineIsClosedAndRoadNeverCrossesItself) {
     const TrackPlan& plan = Plan(GetParam());
     const TrackCentreLine& line = plan.centreLine;
