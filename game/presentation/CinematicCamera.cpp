@@ -1,0 +1,128 @@
+#include "game/presentation/CinematicCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Vec.h"
+#include "engine/render/Camera.h"
+#include "game/career/Levelmanager.h"
+#include "game/menu/MenuManager.h"
+
+#if __has_include("game/career/TrackManager.h")
+#include "game/career/TrackManager.h"
+#endif
+
+namespace Trelvik {
+
+namespace {
+
+template <class T>
+T* Get(const engine::Ref<T>& ref) {
+    return ref.get();
+}
+template <class T>
+T* Get(T* pointer) {
+    return pointer;
+}
+[[maybe_unused]] engine::Transform* TransformOf(engine::SceneObject* object) {
+    return object ? &object->transform() : nullptr;
+}
+[[maybe_unused]] engine::Transform* TransformOf(engine::Transform* transform) { return transform; }
+
+// The camera points of the level being raced, once the level manager knows its tracks' layouts.
+template <class Level>
+engine::Transform* LevelCameraPoints(Level& level, int levelNumber) {
+    if constexpr (requires { Get(level.AllMyTracks[0])->CinematicCamParent; }) {
+        const int i = levelNumber - 1;
+        if (i < 0 || static_cast<size_t>(i) >= level.AllMyTracks.size()) return nullptr;
+        auto* track = Get(level.AllMyTracks[static_cast<size_t>(i)]);
+        return track ? TransformOf(Get(track->CinematicCamParent)) : nullptr;
+    } else {
+        (void)level;
+        (void)levelNumber;
+        return nullptr;
+    }
+}
+
+void CollectActiveBelow(const engine::Transform& holder, std::vector<engine::Ref<engine::Transform>>& out) {
+    for (engine::Transform* child : holder.children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        out.emplace_back(child);
+        CollectActiveBelow(*child, out);
+    }
+}
+
+}  // namespace
+
+void CinematicCamera::RemapRefs(engine::RefRemap& remap) {
+    remap(target);
+    remap(CameraPositionsParent);
+    remap(cameraPositions);
+    remap(closestPosition);
+}
+
+void CinematicCamera::Start() {
+    if (!CameraPositionsParent) return;
+    // The scene's holder stands in for the level's own points; each level layout brings its own.
+    if (Levelmanager* level = Levelmanager::mee.get())
+        if (engine::Transform* points = LevelCameraPoints(*level, MenuManager::CurrentLevel))
+            CameraPositionsParent = points;
+    CollectCameraPositions(*CameraPositionsParent);
+}
+
+void CinematicCamera::CollectCameraPositions(const engine::Transform& holder) {
+    CollectActiveBelow(holder, cameraPositions);
+}
+
+void CinematicCamera::Update() {
+    if (target) return;
+    if (engine::SceneObject* player = engine::FindWithTag("Player")) target = player->transform();
+}
+
+engine::Transform* CinematicCamera::NearestPoint() const {
+    const engine::Vector3 car = target->position();
+    engine::Transform* nearest = nullptr;
+    float best = 0.0f;
+    for (const engine::Ref<engine::Transform>& ref : cameraPositions) {
+        engine::Transform* point = ref.get();
+        if (!point) continue;
+        const float d = engine::Vec::SqrMagnitude(point->position() - car);
+        if (!nearest || d < best) {  // on a tie the earlier point stays
+            nearest = point;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+void CinematicCamera::LateUpdate() {
+    if (!target) return;
+    engine::Transform* point = NearestPoint();
+    if (!point) return;
+    if (closestPosition.get() != point) {
+        closestPosition = point;
+        NowInindex = point->gameObject().name();
+    }
+
+    engine::Transform& camera = transform();
+    const engine::Vector3 car = target->position();
+    camera.SetPosition(point->position());
+    camera.LookAt(car);
+
+    if (engine::Camera* lens = GetComponent<engine::Camera>()) {
+        const float wanted = WantedFieldOfView(engine::Vec::Distance(camera.position(), car));
+        // Real time: the zoom goes on while a replay is paused.
+        lens->fieldOfView = engine::Mathf::Lerp(lens->fieldOfView, wanted, engine::Time::unscaledDeltaTime());
+    }
+}
+
+float CinematicCamera::WantedFieldOfView(float d) {
+    // Standing on the car counts as near.
+    const float nearness = d > kZoomDistance ? kZoomDistance / d : 1.0f;
+    return kWideFieldOfView - (kWideFieldOfView - kNarrowFieldOfView) * nearness;
+}
+
+}  // namespace Trelvik

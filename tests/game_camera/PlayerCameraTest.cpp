@@ -1,0 +1,302 @@
+// The chase camera: where it sits, how it looks round, and the cycle through the car's camera mounts.
+#include <cmath>
+
+#include "CameraFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSubsystem.h"
+#include "engine/render/GrayscaleEffect.h"
+#include "game/presentation/CameraManager.h"
+#include "game/race/ReplayManager.h"
+
+namespace cameratest {
+namespace {
+
+using engine::Key;
+
+TEST_F(CameraFixture, ChaseViewSettlesBehindAndAboveAndDropsBackWithSpeed) {
+    PlayerCamera& camera = BuildChase();
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(camera.GetComponent<engine::Camera>()->depth, -1.0f);
+    EXPECT_EQ(camera.target.get(), &car->transform());
+    EXPECT_EQ(camera.rigid.get(), body);
+
+    engine.RunFrames(600);
+    const Vector3 at = camera.transform().position();
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 1.5f, 1e-3f);
+    EXPECT_NEAR(at.z, -5.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera.GetComponent<engine::Camera>()->fieldOfView, 50.0f);
+    // Looking at a point just above the car.
+    const Vector3 towards = engine::Vec::Normalized(Vector3(0, 0.5f, 0) - at);
+    EXPECT_GT(engine::Vec::Dot(camera.transform().forward(), towards), 0.9999f);
+
+    body->SetVelocity(Vector3(0, 0, 20));  // 20 m/s pushes the camera 1 m further back
+    engine.RunFrames(600);
+    EXPECT_NEAR(camera.transform().position().z, -6.0f, 1e-3f);
+    camera.distanceBasedOnVelocity = false;
+    engine.RunFrames(600);
+    EXPECT_NEAR(camera.transform().position().z, -5.0f, 1e-3f);
+}
+
+TEST_F(CameraFixture, ChaseViewSwingsRoundAfterTheCarTheShortWay) {
+    PlayerCamera& camera = BuildChase();
+    engine.RunFrames(600);
+    car->transform().SetRotation(engine::Quat::Euler(0, 350, 0));
+    engine.RunFrames(1);
+    // From 0 to 350 the short way is 10° to the left, never through 180.
+    const float yaw = Yaw(camera);
+    EXPECT_TRUE(yaw > 349.0f || yaw < 0.01f) << yaw;
+    engine.RunFrames(600);
+    EXPECT_LT(YawOff(Yaw(camera), 350.0f), 0.01f);
+}
+
+struct LookCase {
+    const char* name;
+    std::vector<Key> held;
+    float expectedYaw;
+};
+
+class LookKeys : public CameraFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(LookKeys, TurnTheChaseView) {
+    PlayerCamera& camera = BuildChase();
+    engine.RunFrames(300);
+    for (Key key : GetParam().held) script.HoldKey(key);
+    engine.RunFrames(600);
+    EXPECT_LT(YawOff(Yaw(camera), GetParam().expectedYaw), 0.05f) << Yaw(camera);
+
+    // Let go: back behind the car.
+    script.ReleaseAllKeys();
+    engine.RunFrames(600);
+    EXPECT_LT(YawOff(Yaw(camera), 0.0f), 0.05f);
+    EXPECT_FALSE(camera.lookLeft || camera.lookRight || camera.lookBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, LookKeys,
+                         ::testing::Values(LookCase{"Left", {Key::Q}, 270.0f}, LookCase{"Right", {Key::E}, 90.0f},
+                                           LookCase{"Back", {Key::C}, 180.0f},
+                                           LookCase{"LeftAndRightLookBack", {Key::Q, Key::E}, 180.0f}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CameraFixture, PadBumpersTogetherLookBack) {
+    PlayerCamera& camera = BuildChase();
+    input->autoDetectInputDevice = false;
+    input->inputDevice = Trelvik::InputManager::InputDevice::XboxController;
+    script.ConnectGamepad();
+    script.HoldGamepadButton(engine::GamepadButton::LB);
+    script.HoldGamepadButton(engine::GamepadButton::RB);
+    engine.RunFrames(600);
+    EXPECT_TRUE(camera.lookBack);
+    EXPECT_LT(YawOff(Yaw(camera), 180.0f), 0.05f);
+}
+
+TEST_F(CameraFixture, ReversingFasterThanTwoTurnsTheChaseViewRound) {
+    struct Case {
+        float speed;
+        bool looksBack;
+    };
+    for (Case c : {Case{-3.0f, true}, Case{-2.0f, true}, Case{-1.9f, false}, Case{5.0f, false}}) {
+        PlayerCamera& camera = BuildChase();
+        body->SetVelocity(Vector3(0, 0, c.speed));
+        engine.RunFrames(600);
+        EXPECT_EQ(camera.lookBack, c.looksBack) << c.speed;
+        EXPECT_LT(YawOff(Yaw(camera), c.looksBack ? 180.0f : 0.0f), 0.05f) << c.speed;
+        engine::DestroyImmediate(camera.gameObject());
+        engine::DestroyImmediate(*car);
+        engine::DestroyImmediate(input->gameObject());
+    }
+}
+
+// The on-screen look-back button sets lookBack from its own update, before or after the camera's.
+class LookBackButton : public engine::Behaviour {
+    BR_COMPONENT(LookBackButton)
+public:
+    bool pressed = false;
+    void Update() override {
+        if (pressed && PlayerCamera::mee) PlayerCamera::mee->lookBack = true;
+    }
+};
+
+TEST_F(CameraFixture, LookBackButtonWorksWhicheverUpdatesFirst) {
+    for (bool buttonFirst : {true, false}) {
+        engine.scene().BeginBuild();
+        LookBackButton* button = nullptr;
+        if (buttonFirst) button = &engine::CreateObject("Button").AddComponent<LookBackButton>();
+        input = &engine::CreateObject("InputManager").AddComponent<Trelvik::InputManager>();
+        car = &PlayerCar();
+        PlayerCamera& camera = ChaseCamera();
+        if (!buttonFirst) button = &engine::CreateObject("Button").AddComponent<LookBackButton>();
+        engine.scene().EndBuild();
+
+        button->pressed = true;
+        engine.RunFrames(600);
+        EXPECT_LT(YawOff(Yaw(camera), 180.0f), 0.05f) << "button first: " << buttonFirst;
+        button->pressed = false;
+        engine.RunFrames(600);
+        EXPECT_LT(YawOff(Yaw(camera), 0.0f), 0.05f) << "button first: " << buttonFirst;
+
+        engine::DestroyImmediate(button->gameObject());
+        engine::DestroyImmediate(camera.gameObject());
+        engine::DestroyImmediate(*car);
+        engine::DestroyImmediate(input->gameObject());
+    }
+}
+
+TEST_F(CameraFixture, WithoutAnInputManagerTheCameraStillChases) {
+    engine.scene().BeginBuild();
+    car = &PlayerCar({"A"});
+    PlayerCamera& camera = ChaseCamera();
+    engine.scene().EndBuild();
+    script.HoldKey(Key::C);
+    script.TapKey(Key::V);
+    engine.RunFrames(600);
+    EXPECT_EQ(camera.cameraMode, Mode::Chase);
+    EXPECT_LT(YawOff(Yaw(camera), 0.0f), 0.05f);
+    EXPECT_NEAR(camera.transform().position().z, -5.0f, 1e-3f);
+}
+
+struct CycleCase {
+    const char* name;
+    std::vector<std::string> mounts;
+    std::vector<int> indices;  // index after each switch; -1 = back to the chase view
+};
+
+class MountCycle : public CameraFixture, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(MountCycle, SwitchButtonCyclesChaseAndMounts) {
+    const CycleCase& c = GetParam();
+    PlayerCamera& camera = BuildChase(c.mounts);
+    engine.RunFrames(2);
+    ASSERT_EQ(camera.fixedCamPosition.size(), c.mounts.size());
+    for (size_t i = 0; i < c.mounts.size(); ++i) EXPECT_EQ(camera.fixedCamPosition[i]->name(), c.mounts[i]);
+
+    for (int expected : c.indices) {
+        script.TapKey(Key::V);
+        engine.RunFrames(1);
+        EXPECT_EQ(camera.index, expected);
+        if (expected < 0) {
+            EXPECT_EQ(camera.cameraMode, Mode::Chase);
+            continue;
+        }
+        EXPECT_EQ(camera.cameraMode, Mode::Fixed);
+        const Transform& mount = *camera.fixedCamPosition[static_cast<size_t>(expected)];
+        EXPECT_EQ(camera.transform().position(), mount.position()) << mount.name();
+        EXPECT_LT(engine::Quat::Angle(camera.transform().rotation(), mount.rotation()), 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mounts, MountCycle,
+    ::testing::Values(CycleCase{"ThreeSkipTheSecond", {"A", "B", "C"}, {0, 2, -1, 0}},
+                      CycleCase{"TwoGiveOnlyTheFirst", {"A", "B"}, {0, -1, 0, -1}},
+                      CycleCase{"Four", {"A", "B", "C", "D"}, {0, 2, 3, -1}},
+                      CycleCase{"One", {"A"}, {0, -1}},
+                      CycleCase{"NoneStayOnTheChase", {}, {-1, -1}}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CameraFixture, InactiveMountsAreLeftOutAndPadBackSwitches) {
+    PlayerCamera& camera = BuildChase({"A", "Hidden", "B", "C"});
+    engine::Find("PlayerCar/Body/Hidden")->SetActive(false);
+    engine.RunFrames(2);
+    ASSERT_EQ(camera.fixedCamPosition.size(), 3u);
+    EXPECT_EQ(camera.fixedCamPosition[1]->name(), "B");
+
+    input->autoDetectInputDevice = false;
+    input->inputDevice = Trelvik::InputManager::InputDevice::XboxController;
+    script.ConnectGamepad();
+    script.HoldGamepadButton(engine::GamepadButton::Back);
+    engine.RunFrames(3);  // a press, not a hold
+    EXPECT_EQ(camera.index, 0);
+}
+
+TEST_F(CameraFixture, FirstPersonMountClampsItsLookOffsets) {
+    PlayerCamera& camera = BuildChase({"Cockpit"});
+    engine::Find("PlayerCar/Body/Cockpit")->GetComponent<Trelvik::ChildCameraPosition>()->mode = Mode::FirstPerson;
+    engine.RunFrames(2);
+    camera.SwitchCameras();
+    ASSERT_EQ(camera.cameraMode, Mode::FirstPerson);
+    camera.x = 400.0f;  // brought to 40 first, inside the limits
+    camera.y = -50.0f;  // below the lowest pitch
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(camera.x, 40.0f);
+    EXPECT_FLOAT_EQ(camera.y, -20.0f);
+    EXPECT_FLOAT_EQ(camera.GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+    const engine::Quaternion expected = engine::Quat::Euler(-20.0f, 40.0f, 0.0f);
+    EXPECT_LT(engine::Quat::Angle(camera.transform().rotation(), expected), 1e-3f);
+}
+
+TEST_F(CameraFixture, MountGoneWithItsPartFallsBackToTheChase) {
+    PlayerCamera& camera = BuildChase({"A"});
+    engine.RunFrames(2);
+    camera.SwitchCameras();
+    engine.RunFrames(1);
+    ASSERT_EQ(camera.cameraMode, Mode::Fixed);
+    engine::Destroy(*engine::Find("PlayerCar/Body/A"));
+    engine.RunFrames(2);
+    EXPECT_EQ(camera.cameraMode, Mode::Chase);
+    EXPECT_EQ(camera.index, -1);
+}
+
+TEST_F(CameraFixture, EndOfTheCycleHandsAReplayToTheCinematicCamera) {
+    engine.scene().BeginBuild();
+    input = &engine::CreateObject("InputManager").AddComponent<Trelvik::InputManager>();
+    car = &PlayerCar({"A"});
+    PlayerCamera& camera = ChaseCamera();
+    SceneObject& cinematicObject = engine::CreateObject("CinematicCamera");
+    engine::Camera& cinematic = cinematicObject.AddComponent<engine::Camera>();
+    Trelvik::CameraManager& cameras = engine::CreateObject("CameraManager").AddComponent<Trelvik::CameraManager>();
+    cameras.playerCamera = camera.GetComponent<engine::Camera>();
+    cameras.cinematicCamera = cinematic;
+    Trelvik::ReplayManager& replay = engine::CreateObject("Replay").AddComponent<Trelvik::ReplayManager>();
+    engine.scene().EndBuild();
+    engine.RunFrames(2);
+    cameras.ActivatePlayerCamera();
+
+    camera.SwitchCameras();
+    camera.SwitchCameras();  // back to the chase while not replaying: the player camera stays
+    EXPECT_TRUE(camera.GetComponent<engine::Camera>()->enabled());
+    replay.replayState = Trelvik::ReplayManager::ReplayState::Playing;
+    camera.SwitchCameras();
+    camera.SwitchCameras();
+    EXPECT_EQ(camera.cameraMode, Mode::Chase);
+    EXPECT_TRUE(cinematic.enabled());
+    EXPECT_FALSE(camera.GetComponent<engine::Camera>()->enabled());
+}
+
+TEST_F(CameraFixture, GreyLookSwitchesOffOnTheMainCamera) {
+    PlayerCamera& camera = BuildChase();
+    camera.gameObject().SetTag("MainCamera");
+    engine::GrayscaleEffect& grey = camera.gameObject().AddComponent<engine::GrayscaleEffect>();
+    engine.RunFrames(1);
+    camera.ChangeCameraToGreyScaleDisable();
+    EXPECT_FALSE(grey.enabled());
+}
+
+}  // namespace
+}  // namespace cameratest
+
+namespace cameratest {
+namespace {
+
+TEST_F(CameraFixture, ChaseViewStaysAboveARiseBehindTheCar) {
+    engine::PhysicsSubsystem::Install(engine);
+    PlayerCamera& camera = BuildChase();
+    body->SetIsKinematic(true);
+    // A bank behind the car whose top is 3 m up, higher than the 1.5 m the camera would sit at.
+    SceneObject& bank = engine::CreateObject("Bank");
+    bank.SetLayer(engine::LayerMask::NameToLayer("Ground"));
+    bank.transform().SetPosition(Vector3(0, 1.5f, -12));
+    bank.AddComponent<engine::BoxCollider>().SetSize(Vector3(20, 3, 20));
+    engine.RunFrames(600);
+    const Vector3 at = camera.transform().position();
+    EXPECT_NEAR(at.y, 3.0f + camera.groundClearance, 1e-3f);
+    EXPECT_NEAR(at.z, -5.0f, 1e-2f);
+
+    // Off the bank the usual height comes back.
+    bank.transform().SetPosition(Vector3(0, 1.5f, -40));
+    engine.RunFrames(600);
+    EXPECT_NEAR(camera.transform().position().y, 1.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace cameratest
