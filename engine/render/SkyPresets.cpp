@@ -25,8 +25,8 @@ SkyLook Look(SkyKind kind) {
         case SkyKind::ClearNoon:
         default:
             return {Color::FromHex(0x2f7de0), Color::FromHex(0xb8dcf5), Color::FromHex(0x6f8aa0),
-                    Color::FromHex(0xfffbe8), Color::FromHex(0xb8d4ec), Color::FromHex(0x6d7a8c),
-                    Color::FromHex(0xfff2d8), 1.6f, 0.35f, 0.0f, 50.0f, 35.0f, 1.05f};
+                    Color::FromHex(0xfffbe8), Color::FromHex(0xb8d4ec), Color::FromHex(0xa2a9b6),
+                    Color::FromHex(0xfff0d4), 1.6f, 0.35f, 0.0f, 50.0f, 35.0f, 0.62f};
     }
 }
 }  // namespace

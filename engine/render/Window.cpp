@@ -54,8 +54,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     const int width = config.width > 0 ? config.width : 1280;
     const int height = config.height > 0 ? config.height : 720;
     std::string firstError;
-    // Desktop OpenGL first; a phone-style system offers only ES.
-    for (bool gles : {false, true}) {
+    // Desktop OpenGL first unless asked otherwise; a phone-style system offers only ES.
+    const bool order[2] = {config.preferGles, !config.preferGles};
+    for (bool gles : order) {
         RequestContext(gles);
         im.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);

@@ -22,6 +22,8 @@ struct WindowConfig {
     int msaaSamples = -1;
     // Created hidden (tests and benchmarks that only read the picture back).
     bool hidden = false;
+    // Ask for OpenGL ES 3.0 first, as a phone gives it (desktop OpenGL is the fallback).
+    bool preferGles = false;
 };
 
 class Window {

@@ -317,3 +317,39 @@ TEST_F(OffscreenRenderTest, SteadyFramesAllocateNothingAndDynamicMeshesUploadOnc
     // 30 frames: the skid mesh once a frame, the label's mesh once a frame.
     EXPECT_EQ(renderer->meshUploads() - uploads, 60u);
 }
+
+// The phone's path: the same shaders under an OpenGL ES 3 context draw the same picture.
+TEST(OpenGlEsRenderTest, EsContextDrawsTheScene) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine{Windowed()};
+    WindowConfig wc;
+    wc.width = kWidth;
+    wc.height = kHeight;
+    wc.hidden = true;
+    wc.vsync = false;
+    wc.preferGles = true;
+    wc.msaaSamples = 4;
+    auto created = RenderSubsystem::Create(wc);
+    if (!created || !created->window()->gles()) GTEST_SKIP() << "no OpenGL ES context can be made here";
+    RenderSubsystem& renderer = *created;
+    engine.AddSubsystem(std::move(created));
+    Light& sun = CreateObject("Sun").AddComponent<Light>();
+    SkyPresets::Apply(SkyKind::Overcast, &sun);
+    SceneObject& cam = CreateObject("Camera");
+    cam.transform().SetPosition({0, 1, -6});
+    cam.AddComponent<Camera>();
+    SceneObject& box = CreateObject("Box");
+    box.transform().SetPosition({0, 1, 0});
+    box.AddComponent<MeshFilter>(MeshBuilder::Box());
+    box.AddComponent<MeshRenderer>(Material::Create("Standard", Color::Red()));
+    CreateObject("Smoke").AddComponent<ParticleSystem>();
+    CreateObject("Label").AddComponent<TextMesh>().SetText("ES");
+    renderer.canvas().DrawText(*Font::Default(), "Lap 1/3", {10, 10}, 20, Color::White());
+    engine.RunFrames(3);
+    FrameImage frame;
+    ASSERT_TRUE(renderer.ReadFrame(frame));
+    const uint32_t middle = frame.Pixel(kWidth / 2, kHeight / 2), top = frame.Pixel(kWidth / 2, 2);
+    EXPECT_GT(int(middle & 0xff), 120);
+    EXPECT_LT(int((middle >> 8) & 0xff), 40);
+    EXPECT_NEAR(int(top & 0xff), int((top >> 16) & 0xff), 30);  // grey overcast sky
+}

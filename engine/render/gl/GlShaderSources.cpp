@@ -60,7 +60,8 @@ void main() {
         } else {
             n = normalize(v_normal);
         }
-        float sun = max(dot(n, -u_sunDir), 0.0);
+        // A little wrap-around so faces side-on to the sun keep some of its warmth.
+        float sun = clamp((dot(n, -u_sunDir) + 0.2) / 1.2, 0.0, 1.0);
         // Ambient a little brighter from above than from below: flat faces stay readable in shade.
         float sky = 0.8 + 0.2 * n.y;
         rgb *= u_ambient * sky + u_sunColor * sun;
