@@ -231,6 +231,7 @@ void BuildCard(Transform& root) {
     engine::Button& locked = UiFactory::CreateButton("Locked", c, "Locked");
     locked.GetComponent<Image>()->color = s.buttonSecondary;
     locked.interactable = false;
+    UiFactory::LabelOf(locked)->color = s.mutedText;
     locked.GetComponent<RectTransform>()->Place(Anchor::Bottom, {0, 28}, {150, 60});
     engine::Button& race = UiFactory::CreateButton("Race", c, "RACE \u25B6");
     race.GetComponent<Image>()->color = s.good;

@@ -32,6 +32,9 @@ public:
     // Screen pixels (origin bottom-left) ↔ canvas units (origin bottom-left of the canvas).
     Vector2 ScreenToCanvasPoint(const Vector2& screenPoint) const;
     Vector2 CanvasToScreenPoint(const Vector2& canvasPoint) const;
+    // A UI world point (a world corner of a rectangle) on the screen: overlay canvases place their world in
+    // screen pixels, so this keeps x and y.
+    static Vector2 WorldToScreenPoint(const Vector3& uiWorldPoint) { return Vector2(uiWorldPoint); }
     // The canvas's own placement: its rectangle fills the screen.
     RectTransform::Placement RootPlacement() const;
 

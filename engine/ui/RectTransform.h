@@ -9,6 +9,7 @@
 //   scale turn about.
 // - anchoredPosition: the pivot's offset from the anchor reference point.
 // Sizes and positions are in canvas units: the 1280 × 720 reference screen the canvas scales (see CanvasScaler).
+// The scene Transform's position is not used: move a rectangle with anchoredPosition (tween it with Tween::Value).
 // "World" for the UI is the screen: world corners and positions are pixels, origin bottom-left, y up.
 #include <array>
 

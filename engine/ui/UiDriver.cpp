@@ -62,10 +62,11 @@ bool UiDriver::Ready() const {
 }
 
 bool UiDriver::Tap(std::string_view path) {
+    if (!Ready()) return false;
     const auto c = CenterOf(path);
     if (!c) return false;
     TapAt(*c);
-    return Ready();
+    return true;
 }
 
 void UiDriver::TapAt(const Vector2& p) {
@@ -74,10 +75,11 @@ void UiDriver::TapAt(const Vector2& p) {
 }
 
 bool UiDriver::Press(std::string_view path) {
+    if (!Ready()) return false;
     const auto c = CenterOf(path);
     if (!c) return false;
     PressAt(*c);
-    return Ready();
+    return true;
 }
 
 void UiDriver::PressAt(const Vector2& p) {
@@ -110,10 +112,11 @@ void UiDriver::Drag(const Vector2& from, const Vector2& to, int steps) {
 }
 
 bool UiDriver::DragElement(std::string_view path, const Vector2& offset, int steps) {
+    if (!Ready()) return false;
     const auto c = CenterOf(path);
     if (!c) return false;
     Drag(*c, *c + offset, steps);
-    return Ready();
+    return true;
 }
 
 void UiDriver::Type(std::string_view utf8) {
