@@ -138,3 +138,7 @@ private:
 };
 
 }  // namespace engine
+
+// The look-up templates above are defined with SceneObject (which needs Transform); pull both in so that
+// including this header alone is enough to use them.
+#include "engine/core/Transform.h"

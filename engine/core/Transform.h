@@ -99,3 +99,6 @@ private:
 };
 
 }  // namespace engine
+
+// Completes Component's look-up templates (see the end of Component.h).
+#include "engine/core/SceneObject.h"
