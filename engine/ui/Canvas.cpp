@@ -99,6 +99,8 @@ void Canvas::Layout() {
 
 void Canvas::Visit(SceneObject& object, const RectTransform::Placement& parent, CanvasGroup::Effect effect) {
     if (!object.activeSelf()) return;
+    // A canvas further down is a screen of its own, laid out and sorted by itself.
+    if (const Canvas* inner = object.GetComponent<Canvas>(); inner && inner->enabled()) return;
     const RectTransform* rt = object.GetComponent<RectTransform>();
     // An object without a rectangle passes its parent's on.
     const RectTransform::Placement placement = rt ? rt->PlaceIn(parent) : parent;

@@ -1,8 +1,8 @@
 #pragma once
-// Canvas: the root of a screen overlay. Put it on a root object (with a RectTransform) and build the UI below it;
-// the canvas covers the whole screen, in canvas units scaled by the object's CanvasScaler (one canvas unit is
-// one pixel without one). Canvases with a higher sortingOrder draw on top and catch pointers first; equal orders
-// go by the order they were enabled.
+// Canvas: the root of a screen overlay. Put it on an object (usually a root, with a RectTransform) and build the
+// UI below it; the canvas covers the whole screen, in canvas units scaled by the object's CanvasScaler (one canvas
+// unit is one pixel without one). Canvases with a higher sortingOrder draw on top and catch pointers first;
+// equal orders go by the order they were enabled. A canvas below another one is its own screen, not part of it.
 //
 // Each frame the UI lays every canvas out (placements of all rectangles, canvas-group effects) before pointer
 // events are sent, and again before drawing.

@@ -32,11 +32,22 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Canvas* RectTransform::canvas() const {
-    for (const RectTransform* r = this; r; r = r->parentRect())
-        if (!r->parentRect())
-            if (Canvas* c = r->GetComponent<Canvas>()) return c;
+    for (const SceneObject* o = &gameObject(); o; o = o->parentObject())
+        if (Canvas* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
 }
+
+namespace {
+// The placement an object gives its children: a canvas covers the screen, a rectangle is its own, and an
+// object without either passes its parent's on.
+RectTransform::Placement PlacementFor(const SceneObject* o) {
+    for (; o; o = o->parentObject()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) return c->RootPlacement();
+        if (const RectTransform* r = o->GetComponent<RectTransform>()) return r->ComputePlacement();
+    }
+    return RectTransform::Placement{};
+}
+}  // namespace
 
 RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
     const Rect& pr = parent.rect;
@@ -62,13 +73,9 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
 }
 
 RectTransform::Placement RectTransform::ComputePlacement() const {
-    RectTransform* parent = parentRect();
-    if (!parent) {
-        if (const Canvas* c = GetComponent<Canvas>()) return c->RootPlacement();
-        // Not under a canvas: laid out against an empty parent at the screen's origin.
-        return PlaceIn(Placement{});
-    }
-    return PlaceIn(parent->ComputePlacement());
+    if (const Canvas* c = GetComponent<Canvas>()) return c->RootPlacement();
+    // Not under a canvas: laid out against an empty parent at the screen's origin.
+    return PlaceIn(PlacementFor(gameObject().parentObject()));
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

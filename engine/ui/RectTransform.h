@@ -58,7 +58,7 @@ public:
     bool ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const;
     Vector2 LocalPointToScreen(const Vector2& localPoint) const;
 
-    // The root canvas this rectangle is drawn on (nullptr when it is not under one).
+    // The canvas this rectangle is drawn on: the nearest one on it or above it (nullptr when none).
     Canvas* canvas() const;
     RectTransform* parentRect() const;
 

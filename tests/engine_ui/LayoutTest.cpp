@@ -131,3 +131,22 @@ TEST(Layout, RaceHudHoldsTogetherOnEveryScreen) {
         }
     }
 }
+
+TEST(Layout, CanvasBelowAPlainRootAndPlainObjectsInBetween) {
+    UiScene s;
+    // A canvas kept under a persistent root that is no UI object, with a grouping object without a rectangle.
+    SceneObject& keep = CreateObject("Persistent");
+    SceneObject& canvasObject = CreateObject("Hud", &keep.transform());
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& group = CreateObject("Group", &canvasObject.transform());
+    RectTransform& corner = UiFactory::CreateRect("Corner", group.transform());
+    corner.Place(Anchor::TopRight, {10, 10}, {100, 50});
+    int clicks = 0;
+    corner.gameObject().AddComponent<Image>();
+    corner.gameObject().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+
+    EXPECT_EQ(corner.canvas(), canvasObject.GetComponent<Canvas>());
+    EXPECT_EQ(ScreenRect(corner), Rect(1170, 660, 100, 50));
+    s.FingerTap(0, {1220, 685});
+    EXPECT_EQ(clicks, 1);
+}
