@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,11 +15,13 @@ void CameraManager::Awake() {
     instance = this;
 
     // One listener for the whole race: ours, riding on whichever camera is active.
-    engine::SceneObject& holder = engine::CreateObject("AudioListener");
-    engine::AudioListener& listener = holder.AddComponent<engine::AudioListener>();
-    audioListener = listener;
-    for (engine::AudioListener* other : engine::FindObjectsOfType<engine::AudioListener>(true))
-        if (other != &listener) engine::Destroy(*other);
+    // The others go quiet first, so two never listen at once.
+    engine::Scene& scene = *gameObject().scene();
+    for (engine::AudioListener* other : scene.FindObjectsOfType<engine::AudioListener>(true)) {
+        other->SetEnabled(false);
+        scene.Destroy(*other);
+    }
+    audioListener = scene.CreateObject("AudioListener").AddComponent<engine::AudioListener>();
 
     AddToList(startingGridCamera);
     AddToList(playerCamera);

@@ -1,0 +1,124 @@
+#include "content/RaceRig.h"
+
+#include <string>
+
+#include "engine/core/Quat.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vec.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GrayscaleEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "game/control/InputManager.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/CinematicCamera.h"
+#include "game/presentation/PlayerCamera.h"
+#include "game/race/RaceManager.h"
+
+namespace content {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vector3;
+
+// The minimap draws into a square texture the race display shows; its framing is set per track by the level.
+constexpr int kMinimapTextureSize = 512;
+constexpr float kMinimapSize = 1000.0f;
+const Vector3 kMinimapPosition(241.0f, 115.0f, -372.0f);
+
+// Where the grid cameras stand, in the pole slot's own axes, and what they look at (a point above the slot).
+struct GridShot {
+    const char* name;
+    Vector3 offset;
+    float fieldOfView;
+};
+constexpr float kGridLookHeight = 1.0f;
+const GridShot kGridShots[3] = {
+    {"StartingGridCamera", Vector3(-4.0f, 2.5f, 12.0f), 50.0f},   // ahead of the pole, the field behind it
+    {"StartingGridCamera2", Vector3(9.0f, 1.5f, -6.0f), 45.0f},   // low beside the grid
+    {"StartingGridCamera3", Vector3(0.0f, 14.0f, -22.0f), 55.0f}, // high behind the field
+};
+
+engine::Camera& AddCamera(engine::Scene& scene, const std::string& name, Transform& parent, bool enabled) {
+    SceneObject& object = scene.CreateObject(name, &parent);
+    engine::Camera& camera = object.AddComponent<engine::Camera>();
+    camera.SetEnabled(enabled);
+    return camera;
+}
+
+// The pole slot of the race manager's grid, when the race has been put in the scene already.
+const Transform* PoleSlot(const engine::Scene& scene) {
+    const Trelvik::RaceManager* race = scene.FindObjectOfType<Trelvik::RaceManager>(true);
+    const Transform* grid = race ? race->spawnpointContainer.get() : nullptr;
+    return grid && grid->childCount() > 0 ? grid->GetChild(0) : grid;
+}
+
+void FrameGrid(engine::Camera& camera, const GridShot& shot, const Transform* pole) {
+    const Vector3 at = pole ? pole->position() : engine::Vec::Zero();
+    const engine::Quaternion facing = pole ? pole->rotation() : engine::Quat::Identity();
+    Transform& t = camera.transform();
+    t.SetPosition(at + facing * shot.offset);
+    t.LookAt(at + engine::Vec::Up() * kGridLookHeight);
+    camera.fieldOfView = shot.fieldOfView;
+}
+
+// The active track's camera points when the track is already built; otherwise an empty holder, which the level's
+// own points replace when the race starts.
+Transform& CameraPoints(engine::Scene& scene, Transform& rig) {
+    if (SceneObject* points = scene.Find("CinematicCameraPoints")) return points->transform();
+    return scene.CreateObject("CameraPoints", &rig).transform();
+}
+
+}  // namespace
+
+void BuildRaceRig(engine::Scene& scene) {
+    const bool wasBuilding = scene.building();
+    if (!wasBuilding) scene.BeginBuild();
+
+    scene.CreateObject(kInputManagerName).AddComponent<Trelvik::InputManager>();
+
+    SceneObject& rig = scene.CreateObject("Cameras");
+    Transform& cameras = rig.transform();
+
+    const Transform* pole = PoleSlot(scene);
+    engine::Camera* grid[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        grid[i] = &AddCamera(scene, kGridShots[i].name, cameras, i == 0);
+        FrameGrid(*grid[i], kGridShots[i], pole);
+    }
+
+    engine::Camera& player = AddCamera(scene, kPlayerCameraName, cameras, false);
+    player.gameObject().SetTag("MainCamera");
+    player.fieldOfView = Trelvik::PlayerCamera::kChaseFieldOfView;
+    player.gameObject().AddComponent<Trelvik::PlayerCamera>();
+    // The knocked-out look: switched on by the race when the player is out, off again after the hint.
+    player.gameObject().AddComponent<engine::GrayscaleEffect>().SetEnabled(false);
+
+    engine::Camera& cinematic = AddCamera(scene, kCinematicCameraName, cameras, false);
+    cinematic.fieldOfView = Trelvik::CinematicCamera::kNarrowFieldOfView;
+    cinematic.gameObject().AddComponent<Trelvik::CinematicCamera>().CameraPositionsParent =
+        CameraPoints(scene, cameras);
+
+    engine::Camera& minimap = AddCamera(scene, kMinimapCameraName, cameras, false);
+    minimap.orthographic = true;
+    minimap.orthographicSize = kMinimapSize;
+    minimap.depth = 1.0f;
+    minimap.farClipPlane = 2000.0f;
+    minimap.clearFlags = engine::CameraClearFlags::SolidColor;
+    minimap.targetTexture = engine::RenderTexture::Create(kMinimapTextureSize, kMinimapTextureSize);
+    minimap.transform().SetPositionAndRotation(kMinimapPosition, engine::Quat::Euler(90.0f, 0.0f, 0.0f));
+
+    Trelvik::CameraManager& manager = scene.CreateObject(kCameraManagerName).AddComponent<Trelvik::CameraManager>();
+    manager.startingGridCamera = grid[0];
+    manager.StartingGridCamera2 = grid[1];
+    manager.StartingGridCamera3 = grid[2];
+    manager.playerCamera = player;
+    manager.cinematicCamera = cinematic;
+    manager.minimapCamera = minimap;
+
+    if (!wasBuilding) scene.EndBuild();
+}
+
+}  // namespace content
