@@ -65,6 +65,15 @@ Matrix4 Camera::ProjectionMatrix() const {
     return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, n, f);
 }
 
+Matrix4 Camera::RenderMatrix(float alpha) const {
+    Matrix4 world = transform().RenderMatrix(alpha);
+    if (const Transform* t = interpolationTarget.get(); t && t->hasPreviousWorldPose()) {
+        const Vector3 drawnMinusSimulated = Vector3(t->RenderMatrix(alpha)[3]) - t->position();
+        world[3] += Vector4(drawnMinusSimulated, 0.0f);
+    }
+    return world;
+}
+
 Matrix4 Camera::worldToCameraMatrix() const { return ViewMatrix(transform().localToWorldMatrix()); }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -42,6 +42,10 @@ public:
     // Draws into this texture instead of the screen (the minimap).
     std::shared_ptr<RenderTexture> targetTexture;
     uint32_t cullingMask = LayerMask::kAll;
+    // A camera that follows a rigid body reads the body's simulated pose, but the body is drawn between its last
+    // two poses. With the body's transform here the camera is drawn shifted by the same amount, so the followed
+    // car sits still on screen at any frame rate.
+    Ref<Transform> interpolationTarget;
 
     // Size of what the camera draws into: its target texture or the screen.
     glm::ivec2 targetSize() const;
@@ -75,6 +79,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void RemapRefs(RefRemap& remap) override { remap(interpolationTarget); }
+
+    // The camera's world matrix as drawn with interpolation factor alpha.
+    Matrix4 RenderMatrix(float alpha) const;
 
 private:
     Vector3 ViewportToLocal(const Vector3& viewport) const;

@@ -261,7 +261,7 @@ TEST_F(OffscreenRenderTest, ParticlesTextAndCanvasShowUp) {
 
 TEST_F(OffscreenRenderTest, BodiesAreDrawnBetweenTheirLastTwoSimulatedPoses) {
     RenderSettings::fog = false;
-    MakeCamera({0, 0, -10}, {0, 0, 0}, CameraClearFlags::SolidColor);
+    Camera& cam = MakeCamera({0, 0, -10}, {0, 0, 0}, CameraClearFlags::SolidColor);
     SceneObject& car = MakeMesh("Car", MeshBuilder::Box({1, 1, 1}), Material::Create("Unlit", Color::Red()), {2, 0, 0});
     car.transform().SetPreviousWorldPose({-2, 0, 0}, Quaternion(1, 0, 0, 0));
     auto redAt = [&](float alpha) {
@@ -277,6 +277,11 @@ TEST_F(OffscreenRenderTest, BodiesAreDrawnBetweenTheirLastTwoSimulatedPoses) {
     EXPECT_NEAR(middle, kWidth / 2, 2);
     EXPECT_GT(right, kWidth / 2 + 30);
     EXPECT_NEAR(middle - left, right - middle, 2);
+
+    // A chase camera placed from the simulated pose, told which body it follows, keeps that body still on screen.
+    cam.transform().SetPosition({2, 0, -10});
+    cam.interpolationTarget = &car.transform();
+    for (float alpha : {0.0f, 0.3f, 1.0f}) EXPECT_NEAR(redAt(alpha), kWidth / 2, 1.5f) << alpha;
 }
 
 TEST_F(OffscreenRenderTest, SteadyFramesAllocateNothingAndDynamicMeshesUploadOncePerFrame) {

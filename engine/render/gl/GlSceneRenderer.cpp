@@ -63,7 +63,7 @@ GlSceneRenderer::GlSceneRenderer(GlDevice& device) : device_(device) {
 GlSceneRenderer::~GlSceneRenderer() = default;
 
 void GlSceneRenderer::MakeView(const Camera& camera, float alpha) {
-    const Matrix4 world = camera.transform().RenderMatrix(alpha);
+    const Matrix4 world = camera.RenderMatrix(alpha);
     view_.view = Camera::ViewMatrix(world);
     view_.projection = camera.ProjectionMatrix();
     view_.viewProj = view_.projection * view_.view;
