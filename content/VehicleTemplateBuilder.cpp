@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerControl.h"
+#include "game/presentation/ChildCameraPosition.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/Car_Controller.h"
 #include "game/vehicle/Wheels.h"
@@ -367,8 +368,12 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     Show(steering, SteeringWheelMesh(), PaintMaterial());
     car.steeringWheel = steering.transform();
 
-    Child(root, "CameraMount_Bonnet", {0, l.bodyTop() + 0.45f, l.halfLength() - b.bonnetLength * 0.6f});
-    Child(root, "CameraMount_Cockpit", {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f});
+    Child(root, "CameraMount_Bonnet", {0, l.bodyTop() + 0.45f, l.halfLength() - b.bonnetLength * 0.6f})
+        .AddComponent<Trelvik::ChildCameraPosition>()
+        .mode = Trelvik::PlayerCamera::CameraMode::Fixed;
+    Child(root, "CameraMount_Cockpit", {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
+        .AddComponent<Trelvik::ChildCameraPosition>()
+        .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;
 
     if (options.racerParts) {
         auto& stats = root.AddComponent<Trelvik::Statistics>();

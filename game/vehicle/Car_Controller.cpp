@@ -28,16 +28,8 @@ using engine::Vector3;
 namespace {
 constexpr int FL = 0, FR = 1, RL = 2, RR = 3;
 
-// The drift scorer, the race display and the sound manager grow alongside the vehicle; these reach each of them
-// through the member it offers, and do without while it has none yet.
-template <class Drifter>
-void SetDriftFlag(Drifter& drifter, bool drifting) {
-    if constexpr (requires { drifter.drifting = drifting; }) drifter.drifting = drifting;
-}
-template <class Display>
-void ReportNitroBurning(Display& display) {
-    if constexpr (requires { display.ZeroNitro = true; }) display.ZeroNitro = true;
-}
+// The sound manager grows alongside the vehicle: crash sounds go through its positional one-shot when it has
+// one, else straight to the engine's player with the same settings.
 template <class Sound>
 void PlayCrash(Sound& sound, const engine::Ref<engine::AudioClip>& clip, const engine::Vector3& point) {
     if constexpr (requires { sound.PlayClip(clip, point, 0.5f, 1.0f); })
@@ -231,7 +223,7 @@ void Car_Controller::DriftController() {
     if (!drifter || !rearLeft) return;
     engine::WheelHit hit;
     rearLeft->GetGroundHit(hit);
-    SetDriftFlag(*drifter, std::fabs(hit.sidewaysSlip) > sidewaySlipLimit);
+    drifter->drifting = std::fabs(hit.sidewaysSlip) > sidewaySlipLimit;
 }
 
 bool Car_Controller::CheckForPenalty() const {
@@ -372,7 +364,7 @@ void Car_Controller::Nitro() {
     const float dt = engine::Time::fixedDeltaTime();
     const bool burning = usingNitro && nitroCapacity > 0.0f && motorInput > 0.0f;
     if (burning) {
-        if (RaceUI* display = RaceUI::instance.get()) ReportNitroBurning(*display);
+        if (RaceUI* display = RaceUI::instance.get()) display->ZeroNitro = true;
         topSpeed = nitroTopSpeed;
         nitroCapacity = Mathf::MoveTowards(nitroCapacity, 0.0f, nitroDepletionRate * dt);
         rigid->AddForce(transform().forward() * nitroStrength, engine::ForceMode::Acceleration);

@@ -80,6 +80,9 @@ TEST_F(VehicleDriveTest, FullThrottleReachesTopSpeedAndHoldsIt) {
             double reached = -1;
             for (int frame = 0; frame < 60 * 60 && reached < 0; ++frame) {
                 engine.Step();
+                // Up one gear at a time, never down, while the speed only rises.
+                ASSERT_TRUE(car.currentGear == topGear || car.currentGear == topGear + 1)
+                    << d.name << " gear " << car.currentGear << " after " << topGear;
                 topGear = std::max(topGear, car.currentGear);
                 if (car.currentSpeed >= car.topSpeed) reached = frame / 60.0;
             }
