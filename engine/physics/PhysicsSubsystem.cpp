@@ -31,6 +31,8 @@ PhysicsSubsystem& PhysicsSubsystem::Install(Engine& engine) {
     return static_cast<PhysicsSubsystem&>(engine.AddSubsystem(std::make_unique<PhysicsSubsystem>()));
 }
 
+uint64_t PhysicsSubsystem::LibraryAllocations() { return PhysicsWorld::LibraryAllocations(); }
+
 PhysicsSubsystem* PhysicsSubsystem::Current() {
     auto& live = Live();
     return live.empty() ? nullptr : live.back();

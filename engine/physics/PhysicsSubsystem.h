@@ -3,6 +3,7 @@
 // world picks up new, changed and teleported bodies and colliders, the wheels push their bodies, the world steps by
 // the fixed step, and the transforms take the new poses; then the trigger and collision hooks of that step are
 // delivered. Physics:: reads the most recently created subsystem that still exists.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Subsystem.h"
@@ -27,6 +28,8 @@ public:
     static PhysicsSubsystem& Install(Engine& engine);
     // The current one, or null.
     static PhysicsSubsystem* Current();
+    // Heap allocations the physics library has made in this process (a steady race adds none).
+    static uint64_t LibraryAllocations();
 
 private:
     std::unique_ptr<PhysicsWorld> world_;

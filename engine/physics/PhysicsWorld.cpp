@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -23,6 +25,14 @@ constexpr float kMaxStep = 0.05f;
 // Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
+
+// Bullet's allocations, counted so tests and benchmarks can prove a steady step makes none.
+std::atomic<uint64_t> g_libraryAllocations{0};
+void* CountedAlloc(size_t size) {
+    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
 
 // Smooths contacts on the seams between neighbouring road triangles.
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* obj0, int partId0, int index0,
@@ -200,7 +210,15 @@ btTransform PartTransform(const Transform& bodyT, const Vector3& com, const Tran
 bool Proxy::dynamic() const { return kind == Kind::Body && body && body->body && !body->body->isKinematic(); }
 bool Proxy::movable() const { return body != nullptr; }
 
+uint64_t PhysicsWorld::LibraryAllocations() { return g_libraryAllocations.load(std::memory_order_relaxed); }
+
 PhysicsWorld::PhysicsWorld() {
+    // Same malloc and free as Bullet's default, with a count; memory from before this stays compatible.
+    static const bool counting = [] {
+        btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
+        return true;
+    }();
+    (void)counting;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -278,7 +296,6 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     if (!r) return;
     UnplaceCollider(*r);
     r->shape.reset();
-    r->reportedMissingShape = false;
     r->pending = true;
     pending_ = true;
 }
@@ -906,8 +923,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DeliverContacts() { contacts_.Deliver(); }
 
 void PhysicsWorld::OnSceneChanged() {
-    // The old scene's components have taken themselves out already; drop anything left of their contacts.
-    contacts_.Clear();
+    // Nothing to do: the old scene's components took themselves (and their contacts) out as they went, and objects
+    // kept across the load keep touching what they touch.
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {

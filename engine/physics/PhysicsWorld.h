@@ -52,7 +52,6 @@ struct ColliderRecord {
     Proxy ownProxy;
     std::unique_ptr<btCollisionObject> ownObject;
     btTransform offsetInBody = btTransform::getIdentity();  // triggers riding on a body
-    bool reportedMissingShape = false;
 };
 
 struct BodyRecord {
@@ -134,6 +133,8 @@ public:
     LayerCollisionMatrix& layers() { return layers_; }
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    // Allocations Bullet has made in this process.
+    static uint64_t LibraryAllocations();
     // The collider a Bullet hit or contact refers to (compound children by index).
     static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
     static Proxy* ProxyOf(const btCollisionObject* object);
