@@ -11,6 +11,9 @@
 #include "engine/physics/PhysicsSubsystem.h"
 #include "game/race/DriftPointController.h"
 #include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 
 using namespace engine;
 using namespace vehicletest;
@@ -387,6 +390,93 @@ TEST_F(CarControllerTest, FindsTheDriftScorerOnItsVehicle) {
     t.root->AddComponent<Trelvik::DriftPointController>();
     engine.Step();
     EXPECT_EQ(t.car->mydrifter.get(), t.root->GetComponent<Trelvik::DriftPointController>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarControllerTest, SteerHelperTurnsTheVelocityWithTheCarWhileAllWheelsAreDown) {
+    TestCar t = SettledCar();
+    Car_Controller& c = *t.car;
+    const float yaw = t.root->transform().eulerAngles().y;
+    struct Case {
+        float remembered;  // yaw remembered from the step before
+        float turned;      // degrees the velocity turns
+    } cases[] = {{yaw - 4.0f, 4.0f * 0.8f * 0.5f}, {yaw + 2.0f, -2.0f * 0.8f * 0.5f}, {yaw - 12.0f, 0.0f}};
+    for (const Case& k : cases) {
+        t.body->SetVelocity(Vector3(0, 0, 10));
+        c.currentRotation = k.remembered;
+        StepController(t);
+        const Vector3 v = t.body->velocity();
+        EXPECT_NEAR(std::atan2(v.x, v.z) * Mathf::Rad2Deg, k.turned, 1e-3f) << k.remembered - yaw;
+        EXPECT_FLOAT_EQ(c.currentRotation, yaw);
+    }
+    // A wheel off the ground: velocity and memory left alone.
+    t.root->transform().SetPosition(Vector3(0, 5, 0));
+    RunSteps(engine, 1);
+    t.body->SetVelocity(Vector3(0, 0, 10));
+    c.currentRotation = yaw - 4.0f;
+    StepController(t);
+    EXPECT_NEAR(t.body->velocity().x, 0.0f, 1e-4f);
+    EXPECT_EQ(c.currentRotation, yaw - 4.0f);
+}
+
+TEST_F(CarControllerTest, EngineNoteFollowsSpeedAndThrottleByFrameSteps) {
+    TestCar t = SettledCar([](Car_Controller& c) { c.engineAudioSource = CreateObject("Engine").AddComponent<AudioSource>(); });
+    Car_Controller& c = *t.car;
+    AudioSource& engineSource = *c.engineAudioSource.get();
+    engineSource.pitch = 1.0f;
+    engineSource.volume = 0.75f;
+    t.car->controllable = false;
+    t.body->SetVelocity(Vector3(0, 0, 20.0f / 2.237f));  // 20 mph in gear 1: the note aims at 1 + 20 / 25
+    c.motorInput = 1.0f;
+    engine.Step();  // the note follows the speed shown last frame (0 here); the volume the throttle now
+    EXPECT_FLOAT_EQ(engineSource.pitch, 1.0f);
+    EXPECT_FLOAT_EQ(engineSource.volume, 0.8f);
+    engine.Step();
+    EXPECT_FLOAT_EQ(engineSource.pitch, 1.05f);
+    EXPECT_FLOAT_EQ(engineSource.volume, 0.85f);
+    engine.RunFrames(30);
+    EXPECT_NEAR(engineSource.pitch, 1.0f + c.currentSpeed / 25.0f, 0.06f);
+    EXPECT_FLOAT_EQ(engineSource.volume, 1.75f);
+}
+
+TEST_F(CarControllerTest, SlipstreamPullsOnlyBehindAnotherRacer) {
+    // A racer standing 15 m ahead; the car closes on it at 25 m/s with the throttle down.
+    auto gain = [&](const char* layer, bool racerAhead) {
+        SceneObject& leader = CreateObject("Leader");
+        leader.transform().SetPosition(Vector3(0, 0, 15));
+        leader.SetLayer(LayerMask::NameToLayer(layer));
+        if (racerAhead) leader.AddComponent<Trelvik::Statistics>();
+        SceneObject& shell = CreateObject("Shell", &leader.transform());
+        shell.SetLayer(LayerMask::NameToLayer(layer));
+        auto& box = shell.AddComponent<BoxCollider>();
+        box.SetSize(Vector3(2, 1.4f, 4));
+        box.SetCenter(Vector3(0, 0.7f, 0));
+        TestCar t = SettledCar([](Car_Controller& c) {
+            c.enableSlipstream = true;
+            c.slipstreamRayHeight = 0.6f;
+        });
+        t.root->AddComponent<Trelvik::Statistics>();  // the car is a racer too: its own body never counts
+        t.body->SetVelocity(Vector3(0, 0, 25));
+        t.car->currentSpeed = 56;
+        t.car->motorInput = 1.0f;
+        t.car->engineTorque = 0.0f;
+        t.car->boost = 0.0f;
+        RunSteps(engine, 1);
+        const float before = t.body->velocity().z;
+        RunSteps(engine, 5);
+        const float after = t.body->velocity().z;
+        DestroyImmediate(*t.root);
+        DestroyImmediate(leader);
+        return after - before;
+    };
+    const float open = gain("Default", false);
+    const float behindRacer = gain("Default", true);
+    const float behindGhost = gain("IgnoreCollision", true);
+    EXPECT_NEAR(behindRacer - open, 2.5f * 5 * 0.02f, 0.02f);
+    EXPECT_NEAR(behindGhost, open, 1e-3f);
 }
 
 }  // namespace
