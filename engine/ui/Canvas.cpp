@@ -4,6 +4,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -23,14 +24,20 @@ Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sorti
 Canvas::~Canvas() { std::erase(Registry(), this); }
 
 void Canvas::OnEnable() {
+    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
     enableSerial_ = ++g_enableSerial;
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
+    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
     std::erase(Registry(), this);
     elements_.clear();
+}
+
+void Canvas::OnDestroy() {
+    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
 }
 
 const std::vector<Canvas*>& Canvas::Sorted() {
@@ -77,6 +84,16 @@ RectTransform::Placement Canvas::RootPlacement() const {
     return p;
 }
 
+namespace {
+void Apply(const CanvasGroup& g, CanvasGroup::Effect& effect) {
+    if (!g.enabled()) return;
+    if (g.ignoreParentGroups) effect = CanvasGroup::Effect{};
+    effect.alpha *= Mathf::Clamp01(g.alpha);
+    effect.interactable = effect.interactable && g.interactable;
+    effect.blocksRaycasts = effect.blocksRaycasts && g.blocksRaycasts;
+}
+}  // namespace
+
 void Canvas::Layout() {
     elements_.clear();
     if (!hasOwner()) return;
@@ -86,35 +103,42 @@ void Canvas::Layout() {
     CanvasGroup::Effect effect;
     // The canvas object's own groups and graphics, then the tree below.
     for (const auto& c : root.components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-            effect.alpha *= Mathf::Clamp01(g->alpha);
-            effect.interactable = effect.interactable && g->interactable;
-            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts;
-        }
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) Apply(*g, effect);
+    if (RectTransform* rt = RectTransform::Of(root)) rt->SetLayoutState(effect.interactable, Time::frameCount());
     for (const auto& c : root.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-            elements_.push_back({Ref<Graphic>(g), rootPlacement, effect.alpha, effect.blocksRaycasts});
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) AddGraphic(*g, rootPlacement, effect);
     for (Transform* child : root.transform().children()) Visit(child->gameObject(), rootPlacement, effect);
+}
+
+
+void Canvas::AddGraphic(Graphic& g, const RectTransform::Placement& placement, const CanvasGroup::Effect& effect) {
+    if (g.enabled()) elements_.push_back({Ref<Graphic>(g), placement, effect.alpha, effect.blocksRaycasts});
 }
 
 void Canvas::Visit(SceneObject& object, const RectTransform::Placement& parent, CanvasGroup::Effect effect) {
     if (!object.activeSelf()) return;
+    RectTransform* rt = RectTransform::Of(object);
+    const RectTransform::Parts* parts = rt ? &rt->parts() : nullptr;
+    if (parts && !parts->more) {
+        // The usual object: a rectangle with at most one graphic and one group, found without a search.
+        if (const Canvas* inner = parts->canvas.get(); inner && inner->enabled()) return;
+        const RectTransform::Placement placement = rt->PlaceIn(parent);
+        if (const CanvasGroup* g = parts->group.get()) Apply(*g, effect);
+        rt->SetLayoutState(effect.interactable, Time::frameCount());
+        if (Graphic* g = parts->graphic.get()) AddGraphic(*g, placement, effect);
+        for (Transform* child : object.transform().children()) Visit(child->gameObject(), placement, effect);
+        return;
+    }
     // A canvas further down is a screen of its own, laid out and sorted by itself.
     if (const Canvas* inner = object.GetComponent<Canvas>(); inner && inner->enabled()) return;
-    const RectTransform* rt = object.GetComponent<RectTransform>();
     // An object without a rectangle passes its parent's on.
     const RectTransform::Placement placement = rt ? rt->PlaceIn(parent) : parent;
     const auto& components = object.components();
     for (const auto& c : components)
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-            if (g->ignoreParentGroups) effect = CanvasGroup::Effect{};
-            effect.alpha *= Mathf::Clamp01(g->alpha);
-            effect.interactable = effect.interactable && g->interactable;
-            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts;
-        }
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) Apply(*g, effect);
+    if (rt) rt->SetLayoutState(effect.interactable, Time::frameCount());
     for (const auto& c : components)
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-            elements_.push_back({Ref<Graphic>(g), placement, effect.alpha, effect.blocksRaycasts});
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) AddGraphic(*g, placement, effect);
     for (Transform* child : object.transform().children()) Visit(child->gameObject(), placement, effect);
 }
 

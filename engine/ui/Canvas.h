@@ -61,9 +61,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void Visit(SceneObject& object, const RectTransform::Placement& parent, CanvasGroup::Effect effect);
+    void AddGraphic(Graphic& g, const RectTransform::Placement& placement, const CanvasGroup::Effect& effect);
 
     std::vector<Element> elements_;
     uint64_t enableSerial_ = 0;

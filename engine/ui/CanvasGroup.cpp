@@ -2,8 +2,19 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+void PartsChanged(Component& c) {
+    if (!c.hasOwner()) return;
+    if (RectTransform* rt = RectTransform::Of(c.gameObject())) rt->MarkPartsChanged();
+}
+}  // namespace
+
+void CanvasGroup::OnEnable() { PartsChanged(*this); }
+void CanvasGroup::OnDisable() { PartsChanged(*this); }
+void CanvasGroup::OnDestroy() { PartsChanged(*this); }
 
 CanvasGroup::Effect CanvasGroup::For(const SceneObject& object) {
     Effect e;

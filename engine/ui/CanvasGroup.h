@@ -21,6 +21,11 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect For(const SceneObject& object);
+
+    // Tell the object's rectangle that its groups changed.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

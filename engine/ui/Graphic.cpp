@@ -2,7 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+
 namespace engine {
+namespace {
+void PartsChanged(Component& c) {
+    if (!c.hasOwner()) return;
+    if (RectTransform* rt = RectTransform::Of(c.gameObject())) rt->MarkPartsChanged();
+}
+}  // namespace
+
+void Graphic::OnEnable() { PartsChanged(*this); }
+void Graphic::OnDisable() { PartsChanged(*this); }
+void Graphic::OnDestroy() { PartsChanged(*this); }
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color * tint_;

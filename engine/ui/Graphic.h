@@ -24,6 +24,11 @@ public:
     // color × tint, with the alpha of the canvas groups above multiplied in.
     Color DrawColor(float groupAlpha) const;
 
+    // Tell the object's rectangle that its graphics changed.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
     // Draws into the 2D canvas at the given placement.
     virtual void Draw(Canvas2D& canvas, const RectTransform::Placement& placement, const Color& drawColor) = 0;
     // Whether a screen point hits this graphic at the given placement (the rectangle, by default).

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -26,9 +30,45 @@ Vector2 AnchorPoint(Anchor a) {
 }
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      anchorMin(other.anchorMin),
+      anchorMax(other.anchorMax),
+      pivot(other.pivot),
+      sizeDelta(other.sizeDelta),
+      anchoredPosition(other.anchoredPosition) {}
+
+RectTransform* RectTransform::Of(const SceneObject& object) {
+    // The class is final, so comparing the exact type is enough (and much cheaper than a cast per component).
+    for (const auto& c : object.components())
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+const RectTransform::Parts& RectTransform::parts() const {
+    const auto& components = gameObject().components();
+    if (parts_.componentCount == components.size()) return parts_;
+    Parts p;
+    for (const auto& c : components) {
+        Component* raw = c.get();
+        if (typeid(*raw) == typeid(Canvas)) {
+            p.canvas = Ref<Canvas>(static_cast<Canvas*>(raw));
+        } else if (typeid(*raw) == typeid(CanvasGroup)) {
+            p.more = p.more || bool(p.group);
+            p.group = Ref<CanvasGroup>(static_cast<CanvasGroup*>(raw));
+        } else if (auto* g = dynamic_cast<Graphic*>(raw)) {
+            p.more = p.more || bool(p.graphic);
+            p.graphic = Ref<Graphic>(g);
+        }
+    }
+    p.componentCount = components.size();
+    parts_ = p;
+    return parts_;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {

@@ -22,6 +22,9 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class SceneObject;
 
 // Common anchor places, for building layouts in code.
 enum class Anchor {
@@ -34,6 +37,10 @@ enum class Anchor {
 class RectTransform final : public Component {
     BR_COMPONENT(RectTransform)
 public:
+    RectTransform() = default;
+    // A copy has the same rectangle; it finds its own object's parts.
+    RectTransform(const RectTransform& other);
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -79,12 +86,34 @@ public:
     // The placement inside the parent's placement.
     Placement PlaceIn(const Placement& parent) const;
 
-    // The canvas layout pass stores each rectangle's placement for drawing and hit tests in the same pass.
-    const Placement& cachedPlacement() const { return cached_; }
-    void SetCachedPlacement(const Placement& p) { cached_ = p; }
+    // The object's rectangle, found without a search through all its components (nullptr when it has none).
+    static RectTransform* Of(const SceneObject& object);
+
+    // The UI components on this object the layout pass needs, found once and kept until they change (the UI's
+    // components report their comings and goings). `more`: several graphics or groups; look them all up.
+    struct Parts {
+        Ref<Canvas> canvas;
+        Ref<CanvasGroup> group;
+        Ref<Graphic> graphic;
+        bool more = false;
+        size_t componentCount = SIZE_MAX;
+    };
+    const Parts& parts() const;
+    void MarkPartsChanged() { parts_.componentCount = SIZE_MAX; }
+
+    // Whether the canvas groups above let this object's widgets take the player's input, as the last layout
+    // pass found it, and that pass's frame number.
+    bool layoutInteractable() const { return layoutInteractable_; }
+    uint64_t layoutFrame() const { return layoutFrame_; }
+    void SetLayoutState(bool interactable, uint64_t frame) {
+        layoutInteractable_ = interactable;
+        layoutFrame_ = frame;
+    }
 
 private:
-    Placement cached_;
+    mutable Parts parts_;
+    bool layoutInteractable_ = true;
+    uint64_t layoutFrame_ = 0;
 };
 
 }  // namespace engine

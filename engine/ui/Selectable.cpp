@@ -42,8 +42,16 @@ void Selectable::ApplyState(bool instant) {
         g->SetTint(Color::White());
         return;
     }
+    // The tint follows the groups as this frame's layout found them (no walk up the tree per widget per frame).
+    const RectTransform* rt = RectTransform::Of(gameObject());
+    const bool groupsAllow = rt && rt->layoutFrame() == Time::frameCount() ? rt->layoutInteractable()
+                                                                            : CanvasGroup::For(gameObject()).interactable;
+    SelectionState state = SelectionState::Disabled;
+    if (interactable && groupsAllow) state = down_ > 0 ? SelectionState::Pressed
+                                            : inside_ > 0 ? SelectionState::Highlighted
+                                                          : SelectionState::Normal;
     Color goal = colors.normalColor;
-    switch (currentSelectionState()) {
+    switch (state) {
         case SelectionState::Normal: goal = colors.normalColor; break;
         case SelectionState::Highlighted: goal = colors.highlightedColor; break;
         case SelectionState::Pressed: goal = colors.pressedColor; break;
