@@ -41,7 +41,7 @@ RectTransform::RectTransform(const RectTransform& other)
 RectTransform* RectTransform::Of(const SceneObject& object) {
     // The class is final, so comparing the exact type is enough (and much cheaper than a cast per component).
     for (const auto& c : object.components())
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        if (c && typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 
@@ -51,6 +51,7 @@ const RectTransform::Parts& RectTransform::parts() const {
     Parts p;
     for (const auto& c : components) {
         Component* raw = c.get();
+        if (!raw) continue;
         if (typeid(*raw) == typeid(Canvas)) {
             p.canvas = Ref<Canvas>(static_cast<Canvas*>(raw));
         } else if (typeid(*raw) == typeid(CanvasGroup)) {

@@ -54,3 +54,23 @@ TEST(DrawOrder, SiblingsThenSortOrderWithGroupFades) {
     };
     EXPECT_EQ(drawn, expected);
 }
+
+TEST(DrawOrder, SwappedGraphicsAndCopiesDrawTheirOwnParts) {
+    UiScene s;
+    Image& first = Square("Badge", s.root(), Color::Red());
+    SceneObject& badge = first.gameObject();
+    Canvas2D canvas;
+    UiSubsystem::DrawCanvases(canvas);
+    canvas.Clear();
+
+    // The same number of components as before, but another graphic.
+    DestroyImmediate(first);
+    badge.AddComponent<Image>().color = Color::Green();
+    SceneObject& copy = Instantiate(badge, &s.root());
+    copy.GetComponent<Image>()->color = Color::Blue();
+    UiSubsystem::DrawCanvases(canvas);
+    const auto drawn = Drawn(canvas);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].first, Color::Green().ToRgba8());
+    EXPECT_EQ(drawn[1].first, Color::Blue().ToRgba8());
+}
