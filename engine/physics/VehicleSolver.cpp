@@ -20,7 +20,7 @@ constexpr float kSlipFloor = 1.0f;
 // Below this ground speed (m/s) a tyre may hold with up to its peak grip, whatever its slip: no creeping.
 constexpr float kHoldSpeed = 1.0f;
 // Passes over the wheels of one body; each wheel solves itself exactly, the passes settle how they share.
-constexpr int kPasses = 8;
+constexpr int kPasses = 4;
 // Past full compression the stop also pushes the wheel back out, gently.
 constexpr float kStopPushOut = 0.1f;
 constexpr float kStopMaxSpeed = 1.0f;
