@@ -66,6 +66,8 @@ HouseAdProvider::HouseAdProvider(HouseAdSettings settings)
 }
 
 HouseAdProvider::~HouseAdProvider() {
+    // Without a running engine its scene, and so the host, is gone already (this may run at program exit).
+    if (!Engine::HasCurrent()) return;
     if (SceneObject* host = host_.get()) engine::DestroyImmediate(*host);
 }
 

@@ -1,29 +1,14 @@
 // A running HUD rewritten every frame allocates nothing once it has settled: labels set from reused buffers,
 // gauges filling, a finger held on a button, layout, events and drawing included.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "UiTestScene.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/TextFormat.h"
 
 using namespace engine;
 using uitest::UiScene;
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(SteadyState, HudFramesAllocateNothing) {
     UiScene s;
@@ -62,9 +47,8 @@ TEST(SteadyState, HudFramesAllocateNothing) {
         canvas.Clear();
     };
     for (int i = 0; i < 120; ++i) frame(i);
-    g_counting = true;
+    testalloc::Scope steady;
     for (int i = 120; i < 240; ++i) frame(i);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(steady.allocations(), 0u);
     EXPECT_EQ(clicks, 0);
 }
