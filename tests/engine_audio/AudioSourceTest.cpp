@@ -15,11 +15,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
+#include "AllocationCounter.h"
+
 using namespace engine;
 
 namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
 
 // A clip of exactly `seconds` at 1 kHz (easy lengths for timing checks).
 Ref<AudioClip> TestClip(const char* name, float seconds) {
@@ -49,13 +49,6 @@ struct AudioTest : ::testing::Test {
 };
 }  // namespace
 
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST_F(AudioTest, OneShotIsRecordedWithItsVolumeAndEnds) {
     AudioSource& cues = Source("Sound Manager");
@@ -274,12 +267,11 @@ TEST_F(AudioTest, SteadyFramesAllocateNothing) {
     }
     AudioSubsystem& subsystem = *engine.GetSubsystem<AudioSubsystem>();
     subsystem.LateFrame();
-    g_allocations = 0;
-    g_counting = true;
+    testalloc::Scope counted;
     for (int frame = 0; frame < 100; ++frame) {
         for (AudioSource* s : cars) s->pitch = 1.0f + frame * 0.01f;
         subsystem.LateFrame();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    const uint64_t made = counted.allocations();
+    EXPECT_EQ(made, 0u);
 }

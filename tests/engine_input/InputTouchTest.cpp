@@ -10,12 +10,11 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/input/WindowEvents.h"
+#include "AllocationCounter.h"
 
 using namespace engine;
 
 namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
 
 struct TouchTest : ::testing::Test {
     Engine engine;
@@ -24,13 +23,6 @@ struct TouchTest : ::testing::Test {
 };
 }  // namespace
 
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST_F(TouchTest, FingerGoesThroughItsPhases) {
     script.TouchDown(7, {100, 200});
@@ -130,8 +122,7 @@ TEST_F(TouchTest, SteadyPollingAllocatesNothing) {
     script.HoldButton("A");
     script.TouchDown(1, {10, 10});
     Frames(2);
-    g_allocations = 0;
-    g_counting = true;
+    testalloc::Scope counted;
     for (int i = 0; i < 100; ++i) {
         script.SetGamepadAxis(GamepadAxis::LeftX, (i % 10) / 10.0f);
         script.TouchMove(1, {10.0f + i, 10});
@@ -140,6 +131,5 @@ TEST_F(TouchTest, SteadyPollingAllocatesNothing) {
         (void)Input::GetAxis("Vertical");
         (void)Input::GetButtonDown("Jump");
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(counted.allocations(), 0u);
 }

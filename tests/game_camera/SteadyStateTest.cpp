@@ -11,19 +11,9 @@
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CinematicCamera.h"
 #include "game/vehicle/Car_Controller.h"
+#include "AllocationCounter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace cameratest {
 namespace {
@@ -66,8 +56,7 @@ TEST_F(CameraFixture, DrivingAndFilmingAllocateNothing) {
     cameras.ActivatePlayerCamera();
     engine.RunFrames(30);
 
-    allocations = 0;
-    counting = true;
+    testalloc::Scope counted;
     for (int frame = 0; frame < 120; ++frame) {
         car->transform().SetPosition(Vector3(0, 0, -40.0f + 0.7f * static_cast<float>(frame)));
         if (frame % 40 == 0) chase.SwitchCameras();
@@ -75,8 +64,8 @@ TEST_F(CameraFixture, DrivingAndFilmingAllocateNothing) {
         if (frame == 90) cameras.SwicthBetweenReplayCameras();
         engine.RunFrames(1);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    const uint64_t made = counted.allocations();
+    EXPECT_EQ(made, 0u);
 }
 
 }  // namespace
