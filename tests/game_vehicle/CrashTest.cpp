@@ -66,8 +66,10 @@ TEST_F(CrashTest, AHardHitPlaysOneSoundPerContactPoint) {
     engine.RunGameSeconds(2.0);
     EXPECT_GE(hits.hardContacts, 1);
     EXPECT_EQ(Crashes(), hits.hardContacts);
-    for (const auto& play : audio.plays())
-        if (play.clip.rfind("crash", 0) == 0) EXPECT_NEAR(play.position.z, 11.5f, 0.6f) << "at the contact point";
+    for (const auto& play : audio.plays()) {
+        if (play.clip.rfind("crash", 0) != 0) continue;
+        EXPECT_NEAR(play.position.z, 11.5f, 0.6f) << "at the contact point";
+    }
 }
 
 TEST_F(CrashTest, ASoftTouchStaysSilent) {
@@ -79,14 +81,14 @@ TEST_F(CrashTest, ASoftTouchStaysSilent) {
 }
 
 TEST_F(CrashTest, NoSoundManagerNoCrashSound) {
-    TestCar t = CarAtWall(15.0f, true);
+    CarAtWall(15.0f, true);
     engine.RunGameSeconds(2.0);
     EXPECT_EQ(Crashes(), 0);
 }
 
 TEST_F(CrashTest, NoCrashSoundsNoSoundAndTouchingAnOpponentIsLogged) {
     CreateObject("SoundManager").AddComponent<Trelvik::SoundManager>();
-    TestCar t = CarAtWall(15.0f, false, "Opponent");
+    CarAtWall(15.0f, false, "Opponent");
     engine.RunGameSeconds(2.0);
     EXPECT_EQ(Crashes(), 0);
     EXPECT_EQ(log.Count("collided with opponent"), 1);

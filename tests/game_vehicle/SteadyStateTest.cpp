@@ -2,10 +2,9 @@
 // seconds, and every vehicle hook in that time counted for heap allocations.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
+#include "AllocationCounter.h"
 #include "TestCar.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/ClipLibrary.h"
@@ -15,19 +14,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/vehicle/Skidmark.h"
 #include "game/vehicle/SurfaceManager.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace vehicletest;
@@ -66,6 +52,7 @@ TEST(SteadyStateTest, DrivingAndSlidingAllocateNothing) {
     t.car->controllable = true;
 
     // Drive, burn nitro and slide round with the handbrake: every effect running.
+    uint64_t allocations = 0;
     auto drive = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             t.car->motorInput = 1.0f;
@@ -74,26 +61,20 @@ TEST(SteadyStateTest, DrivingAndSlidingAllocateNothing) {
             t.car->brakeInput = (i / 70) % 3 == 2 ? 0.6f : 0.0f;
             t.car->usingNitro = true;
             t.car->nitroCapacity = 1.0f;
-            counting = true;
+            testalloc::Scope counted;
             t.car->FixedUpdate();
             t.car->Update();
             for (Trelvik::Wheels* w : t.wheelFx) w->Update();
             marks.AddSkidMark(Vector3(0, 0, 2.0f * static_cast<float>(i)), Vector3(0, 1, 0), 0.5f, -1);
             marks.LateUpdate();
-            counting = false;
+            allocations += counted.allocations();
             engine.Step();
         }
     };
-    // The counter sees what it should.
-    counting = true;
-    delete new int(1);
-    counting = false;
-    ASSERT_EQ(allocations.load(), 1);
-
     drive(240);  // warm up: arrays and pools reach their working sizes
     allocations = 0;
     drive(120);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_GT(marks.markIndex, 0);
 }
 
