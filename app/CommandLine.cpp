@@ -1,20 +1,120 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <string_view>
 
 namespace app {
 namespace {
+
+constexpr std::array<std::string_view, 7> kRaceTypes = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
+                                                        "Checkpoints", "Elimination", "Drift"};
+constexpr std::array<std::string_view, 3> kDifficulties = {"Easy", "Medium", "Hard"};
+// The grid has ten slots: the player and nine opponents.
+constexpr int kMaxOpponents = 9;
+constexpr int kMaxLaps = 1000;
+constexpr double kMaxSeconds = 24.0 * 3600.0;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The stored spelling of a name given in any case; empty when it is none of them.
+template <size_t N>
+std::string Canonical(const std::array<std::string_view, N>& names, std::string_view given) {
+    for (std::string_view name : names)
+        if (SameLetters(name, given)) return std::string(name);
+    return {};
+}
+
+template <size_t N>
+std::string Listed(const std::array<std::string_view, N>& names) {
+    std::string out;
+    for (std::string_view name : names) out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
+// The options that only mean something for a race.
+std::string RaceOptionWithoutRace(const Options& o) {
+    if (!o.raceType.empty()) return "--type";
+    if (o.laps) return "--laps";
+    if (o.opponents) return "--opponents";
+    if (!o.difficulty.empty()) return "--difficulty";
+    if (o.vehicle) return "--vehicle";
+    if (o.seconds) return "--seconds";
+    return {};
+}
+
+std::string CheckModes(const Options& o) {
+    const int modes = (o.race.empty() ? 0 : 1) + (o.demo ? 1 : 0) + (o.driveTest ? 1 : 0) + (o.uiDemo ? 1 : 0);
+    if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
+    if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
+    if (o.race.empty()) {
+        const std::string stray = RaceOptionWithoutRace(o);
+        if (!stray.empty()) return stray + " needs --race TRACK";
+    }
+    return {};
+}
+
 }  // namespace
 
 const char* UsageText() {
-    return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                    [--demo] [--size WxH] [--fullscreen] [--screenshot PATH] [--help]\n";
+    return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
+           "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
+           "                                  [--vehicle N] [--seconds S]]\n"
+           "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
+           "                    [--screenshot PATH] [--verbose] [--help]\n";
+}
+
+const char* HelpText() {
+    return "Brontal Race: races cars and trucks against computer drivers.\n"
+           "\n"
+           "Running:\n"
+           "  --headless          no window, no audio device; frames advance by a fixed step, so a run repeats\n"
+           "                      exactly with the same seed\n"
+           "  --frames N          how many frames to run (demos; windowed: until the window is closed)\n"
+           "  --seed S            seed of the random draws (default 12345)\n"
+           "  --data-dir DIR      keep the saved progress and settings in DIR (default: the player's data folder\n"
+           "                      for the windowed game; in memory for headless runs and races from --race)\n"
+           "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
+           "  --verbose           print every diagnostic line, not just warnings and errors\n"
+           "\n"
+           "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
+           "the countdown with their game times):\n"
+           "  --race TRACK        the track's id, e.g. sunpeak_speedway (an unknown id lists the tracks)\n"
+           "  --type T            Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination or Drift\n"
+           "  --laps N            laps of the race, 1 to 1000\n"
+           "  --opponents N       computer drivers, 0 to 9\n"
+           "  --difficulty D      Easy, Medium or Hard\n"
+           "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
+           "  --seconds S         game seconds to race (default: until the race is over, at most 300)\n"
+           "  These replace the stored race settings for this run.\n"
+           "\n"
+           "Showcases:\n"
+           "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
+           "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves\n"
+           "  --ui-demo           the race HUD and every widget, played by a script (window only)\n"
+           "\n"
+           "Window:\n"
+           "  --size WxH          window size in pixels (default 1280x720)\n"
+           "  --fullscreen        start full screen (F11 switches)\n"
+           "  --screenshot PATH   save the last frame as a PNG\n"
+           "\n"
+           "  --help, -h          this text\n"
+           "\n"
+           "Exit status: 0 done, 1 a data file could not be used (or a showcase failed), 2 a bad command line.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -30,13 +130,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // A whole number from lo to hi.
+        auto whole = [&](std::optional<int>& out, int lo, int hi) {
+            std::string v;
+            if (!value(v)) return;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < lo || n > hi)
+                r.error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                          ", not \"" + v + "\"";
+            else
+                out = n;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--drive-test") {
+            o.driveTest = true;
+        } else if (a == "--ui-demo") {
+            o.uiDemo = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -45,9 +162,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v)) break;
             if (!ParseNumber(v, o.seed)) r.error = "--seed takes a whole number >= 0, not \"" + v + "\"";
+            o.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
             if (o.dataDir.empty()) r.error = "--data-dir needs a folder";
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) break;
+            if (o.assetsDir.empty()) r.error = "--assets needs a folder";
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else if (a == "--size") {
@@ -57,11 +178,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 16384 ||
                 o.height > 16384)
                 r.error = "--size takes WIDTHxHEIGHT, e.g. 1280x720, not \"" + v + "\"";
+        } else if (a == "--race") {
+            if (!value(o.race)) break;
+            if (o.race.empty()) r.error = "--race needs a track";
+        } else if (a == "--type") {
+            if (!value(v)) break;
+            o.raceType = Canonical(kRaceTypes, v);
+            if (o.raceType.empty()) r.error = "--type takes one of " + Listed(kRaceTypes) + ", not \"" + v + "\"";
+        } else if (a == "--difficulty") {
+            if (!value(v)) break;
+            o.difficulty = Canonical(kDifficulties, v);
+            if (o.difficulty.empty())
+                r.error = "--difficulty takes one of " + Listed(kDifficulties) + ", not \"" + v + "\"";
+        } else if (a == "--laps") {
+            whole(o.laps, 1, kMaxLaps);
+        } else if (a == "--opponents") {
+            whole(o.opponents, 0, kMaxOpponents);
+        } else if (a == "--vehicle") {
+            whole(o.vehicle, 0, 1 << 20);
+        } else if (a == "--seconds") {
+            if (!value(v)) break;
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > kMaxSeconds)
+                r.error = "--seconds takes a number of seconds above 0 (at most a day), not \"" + v + "\"";
+            else
+                o.seconds = s;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }
         if (!r.error.empty()) break;
     }
+    if (r.error.empty() && !o.help) r.error = CheckModes(o);
     return r;
 }
 

@@ -10,14 +10,28 @@ namespace app {
 struct Options {
     bool headless = false;
     bool demo = false;
+    bool driveTest = false;
+    bool uiDemo = false;
     bool help = false;
     bool fullscreen = false;
+    bool verbose = false;
     int frames = -1;  // -1: run until quit (window) or the scene's default (headless)
     uint32_t seed = 12345;
     int width = 1280;
     int height = 720;
     std::string dataDir;
+    std::string assetsDir;
     std::string screenshot;
+
+    // A race on one track (its id, e.g. "sunpeak_speedway"), with settings that replace the stored ones.
+    std::string race;
+    std::string raceType;    // a race type's stored name ("Circuit", "LapKnockout", ...); empty: as stored
+    std::string difficulty;  // "Easy", "Medium" or "Hard"; empty: as stored
+    std::optional<int> laps;
+    std::optional<int> opponents;
+    std::optional<int> vehicle;
+    std::optional<double> seconds;  // game seconds to race; unset: until the race is over (or a time limit)
+    bool seedGiven = false;
 };
 
 struct ParseResult {
@@ -26,6 +40,9 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The usage lines, printed with every error.
 const char* UsageText();
+// Every option with what it does (--help).
+const char* HelpText();
 
 }  // namespace app

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DemoScene.h"
+#include "app/DriveTest.h"
 #include "app/HeadlessDemo.h"
+#include "app/RaceRunner.h"
+#include "app/UiDemo.h"
+#include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
 
 int main(int argc, char** argv) {
@@ -16,15 +21,28 @@ int main(int argc, char** argv) {
     }
     const app::Options& o = parsed.options;
     if (o.help) {
-        std::printf("%s", app::UsageText());
+        std::printf("%s\n%s", app::UsageText(), app::HelpText());
         return 0;
     }
-    // Progress is saved in the player's data folder; headless batch runs keep it in memory unless a folder is named.
+    if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
+    // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
     if (!o.dataDir.empty())
         engine::KeyValueStore::OpenFile(o.dataDir);
-    else if (!o.headless)
+    else if (!o.headless && o.race.empty())
         engine::KeyValueStore::OpenFile(engine::KeyValueStore::DefaultDirectory());
-    const int status = app::RunHeadlessDemo(o.frames, o.seed);
+    const char* shot = o.screenshot.empty() ? nullptr : o.screenshot.c_str();
+    int status;
+    if (!o.race.empty())
+        status = app::RunRace(o);
+    else if (o.driveTest)
+        status = app::RunDriveTest(!o.headless, shot);
+    else if (o.uiDemo)
+        status = app::RunUiDemo(o.frames, shot, o.width, o.height);
+    else if (o.demo && !o.headless)
+        status = app::RunDemo(o.frames, shot, o.width, o.height, o.fullscreen);
+    else
+        status = app::RunHeadlessDemo(o.frames, o.seed);
     engine::KeyValueStore::Close();
     return status;
 }

@@ -20,6 +20,7 @@
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerControl.h"
 #include "game/presentation/ChildCameraPosition.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/Car_Controller.h"
 #include "game/vehicle/Wheels.h"
@@ -43,14 +44,20 @@ const Color kHeadlight = Color::FromHex(0xfff6d8);
 const Color kTailLamp = Color::FromHex(0x6e1010);
 const Color kBrakeGlow = Color(1.0f, 0.12f, 0.08f);
 
-// Flat-shaded, coloured by the vertices: one material serves every painted part of every vehicle.
-std::shared_ptr<engine::Material> PaintMaterial() {
-    static std::shared_ptr<engine::Material> m = [] {
-        auto mat = engine::Material::Create("Standard");
-        mat->name = "VehiclePaint";
-        mat->flatShading = true;
-        return mat;
-    }();
+// Meshes come in two submeshes: the painted parts (vertex colours are shades of white, so the paint is the
+// material's colour and the garage can repaint a vehicle through it) and the rest, coloured by their vertices.
+constexpr int kPainted = 0, kPlain = 1;
+
+std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const Color& color) {
+    auto mat = engine::Material::Create("Standard", color);
+    mat->name = name;
+    mat->flatShading = true;
+    return mat;
+}
+
+// Tyres, glass, lamps and trim pieces that never change colour: one material for every vehicle.
+std::shared_ptr<engine::Material> PlainMaterial() {
+    static std::shared_ptr<engine::Material> m = FlatMaterial("VehiclePlain", Color::White());
     return m;
 }
 
@@ -85,6 +92,13 @@ void Show(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<en
     o.AddComponent<engine::MeshRenderer>(std::move(material));
 }
 
+// Painted parts in `paint`, the rest plain.
+void ShowPainted(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> paint) {
+    o.AddComponent<engine::MeshFilter>(std::move(mesh));
+    auto& renderer = o.AddComponent<engine::MeshRenderer>(std::move(paint));
+    renderer.sharedMaterials.push_back(PlainMaterial());
+}
+
 engine::BoxCollider& Box(SceneObject& o, const Vector3& center, const Vector3& size) {
     auto& box = o.AddComponent<engine::BoxCollider>();
     box.SetCenter(center);
@@ -112,9 +126,10 @@ struct Layout {
 
 std::shared_ptr<engine::Mesh> BodyMesh(const Layout& l) {
     const BodyDesign& b = l.d.body;
-    const Color paint = l.d.paint;
-    const Color trim = paint.Scaled(0.5f);
+    const Color paint = Color::White();
+    const Color trim = paint.Scaled(0.5f);  // darker trim in the same paint
     MeshBuilder m;
+    m.SetSubmesh(kPainted);
     m.SetColor(paint);
     m.AddBox({0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
     // Darker bumpers and sills.
@@ -123,16 +138,8 @@ std::shared_ptr<engine::Mesh> BodyMesh(const Layout& l) {
     m.AddBox({0, bumperY, l.halfLength() - 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
     m.AddBox({0, bumperY, -l.halfLength() + 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
     m.AddBox({0, b.groundClearance + 0.05f, 0}, {b.width + 0.03f, 0.1f, b.length * 0.62f});
-    // Lamps.
-    const float lampX = b.width * 0.5f - 0.26f;
-    m.SetColor(kHeadlight);
-    for (float side : {-1.0f, 1.0f})
-        m.AddBox({side * lampX, b.groundClearance + b.height * 0.68f, l.halfLength() + 0.005f}, {0.3f, 0.1f, 0.03f});
-    m.SetColor(kTailLamp);
-    for (float side : {-1.0f, 1.0f})
-        m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.005f}, {0.3f, 0.11f, 0.03f});
     if (l.d.kind == VehicleKind::Truck) {
-        // An open cargo bed behind the cabin: two side walls and a tailgate.
+        // An open cargo bed behind the cabin: two side walls, a tailgate and a dark floor.
         const float bedFront = l.cabinBack() - 0.05f;
         const float bedLength = bedFront + l.halfLength();
         if (bedLength > 0.3f) {
@@ -147,6 +154,15 @@ std::shared_ptr<engine::Mesh> BodyMesh(const Layout& l) {
             m.AddBox({0, l.bodyTop() + 0.01f, zMid}, {b.width - 0.16f, 0.02f, bedLength - 0.1f});
         }
     }
+    // Lamps.
+    m.SetSubmesh(kPlain);
+    const float lampX = b.width * 0.5f - 0.26f;
+    m.SetColor(kHeadlight);
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * lampX, b.groundClearance + b.height * 0.68f, l.halfLength() + 0.005f}, {0.3f, 0.1f, 0.03f});
+    m.SetColor(kTailLamp);
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.005f}, {0.3f, 0.11f, 0.03f});
     return m.Build(l.d.name + "_Body");
 }
 
@@ -155,9 +171,11 @@ std::shared_ptr<engine::Mesh> CabinMesh(const Layout& l) {
     MeshBuilder m;
     const float y0 = l.bodyTop();
     const float w = l.cabinWidth();
+    m.SetSubmesh(kPlain);
     m.SetColor(kGlass);
     m.AddBox({0, y0 + b.cabinHeight * 0.5f, b.cabinOffset}, {w, b.cabinHeight, b.cabinLength});
-    m.SetColor(l.d.paint);
+    m.SetSubmesh(kPainted);
+    m.SetColor(Color::White());
     // Roof, a belt below the windows and four pillars.
     m.AddBox({0, y0 + b.cabinHeight - 0.035f, b.cabinOffset}, {w + 0.03f, 0.08f, b.cabinLength + 0.02f});
     m.AddBox({0, y0 + b.cabinHeight * 0.14f, b.cabinOffset}, {w + 0.02f, b.cabinHeight * 0.28f, b.cabinLength + 0.01f});
@@ -171,21 +189,24 @@ std::shared_ptr<engine::Mesh> CabinMesh(const Layout& l) {
 std::shared_ptr<engine::Mesh> BonnetMesh(const Layout& l) {
     const BodyDesign& b = l.d.body;
     MeshBuilder m;
-    m.SetColor(l.d.paint.Scaled(1.08f));
+    m.SetColor(Color::White().Scaled(1.08f));  // catches a little more light than the body
     const float h = 0.11f;
     m.AddWedge({0, l.bodyTop() + h * 0.5f, l.halfLength() - b.bonnetLength * 0.5f}, {b.width * 0.94f, h, b.bonnetLength},
                0.025f);
     return m.Build(l.d.name + "_Bonnet");
 }
 
-// A tyre with a grey rim and a spoke cross, axle along x, so the spin shows.
+// A black tyre with a spoke cross (plain) round a rim (submesh 0, in the rim material), axle along x, so the
+// spin shows.
 std::shared_ptr<engine::Mesh> WheelMesh(const WheelDesign& w, const std::string& name) {
     MeshBuilder m;
     m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(0, 0, 1)));
+    m.SetSubmesh(kPainted);
+    m.SetColor(Color::White());
+    m.AddCylinder({0, 0, 0}, w.radius * 0.62f, w.width + 0.02f, 14);
+    m.SetSubmesh(kPlain);
     m.SetColor(kTyre);
     m.AddCylinder({0, 0, 0}, w.radius, w.width, 20);
-    m.SetColor(kRim);
-    m.AddCylinder({0, 0, 0}, w.radius * 0.62f, w.width + 0.02f, 14);
     m.ResetTransform();
     m.SetColor(kSpoke);
     const float across = w.width + 0.04f;
@@ -286,15 +307,18 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     auto& car = root.AddComponent<Car_Controller>();
     SetTuning(car, d.controller);
 
+    // The vehicle's own paint and rim materials (the garage's body and rim materials).
+    auto paint = FlatMaterial(d.name + "_Paint", d.paint);
+    auto rims = FlatMaterial(d.name + "_Rims", kRim);
     SceneObject& chassis = Child(root, "Body");
-    Show(chassis, BodyMesh(l), PaintMaterial());
+    ShowPainted(chassis, BodyMesh(l), paint);
     Box(chassis, {0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
     SceneObject& cabin = Child(root, "Cabin");
-    Show(cabin, CabinMesh(l), PaintMaterial());
+    ShowPainted(cabin, CabinMesh(l), paint);
     if (b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
         Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset}, {l.cabinWidth(), b.cabinHeight, b.cabinLength});
     SceneObject& bonnet = Child(root, "Bonnet");
-    Show(bonnet, BonnetMesh(l), PaintMaterial());
+    ShowPainted(bonnet, BonnetMesh(l), paint);
 
     // A trigger a little larger than the body: track triggers meet it before the body itself.
     SceneObject& trigger = Child(root, player ? "PlayerCollider" : "OpponentCollider");
@@ -331,7 +355,7 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
         colliders[i] = collider;
 
         SceneObject& tyre = Child(meshes, std::string(names[i]) + "_Mesh", {xs[i], w.radius, zs[i]});
-        Show(tyre, wheelMesh, PaintMaterial());
+        ShowPainted(tyre, wheelMesh, rims);
         visible[i] = tyre.transform();
     }
     car.FL_Wheel = visible[0];
@@ -365,7 +389,7 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     const float driverX = -l.cabinWidth() * 0.22f;
     SceneObject& steering = Child(root, "SteeringWheel",
                                   {driverX, l.bodyTop() + b.cabinHeight * 0.38f, l.cabinFront() - 0.42f});
-    Show(steering, SteeringWheelMesh(), PaintMaterial());
+    Show(steering, SteeringWheelMesh(), PlainMaterial());
     car.steeringWheel = steering.transform();
 
     Child(root, "CameraMount_Bonnet", {0, l.bodyTop() + 0.45f, l.halfLength() - b.bonnetLength * 0.6f})
@@ -378,6 +402,7 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     if (options.racerParts) {
         auto& stats = root.AddComponent<Trelvik::Statistics>();
         stats.racerDetails.vehicleName = d.name;
+        root.AddComponent<Trelvik::ProgressTracker>();
         if (player)
             root.AddComponent<Trelvik::PlayerControl>();
         else

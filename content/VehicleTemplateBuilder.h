@@ -5,10 +5,12 @@
 // A template (root at ground level, facing +z):
 //   <name>            tag "Player" or "Opponent"; RigidBody, Car_Controller (every tuning value of the design),
 //                     and with racer parts on, Statistics and the driver (PlayerControl or OpponentControl)
-//     Body, Cabin, Bonnet   the painted meshes; Body and Cabin carry the box colliders
+//     Body, Cabin, Bonnet   the meshes, painted parts in the vehicle's paint material (its first material, shared
+//                     by the three; glass, lamps and trim in the second); Body and Cabin carry the box colliders
 //     PlayerCollider  trigger box around the body, tag "PlayerCollider" (opponents: "OpponentCollider", "Opponent")
 //     FL FR RL RR     WheelCollider, Wheels and the skid sound, at the top of each wheel's travel
-//     WheelMeshes/FL_Mesh ...  the visible tyres and rims the controller lines up with the colliders
+//     WheelMeshes/FL_Mesh ...  the visible tyres and rims the controller lines up with the colliders (first
+//                     material: the rims)
 //     BrakeLights     glowing lamps, shown while braking;  Nitro  the two exhaust flames
 //     EngineSound, NitroSound   the two loops;  SteeringWheel  in the cockpit
 //     CameraMount_Bonnet, CameraMount_Cockpit   fixed camera points

@@ -39,6 +39,10 @@ struct RenderSubsystem::Impl {
     GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
     void SortCameras();
+    // Copies the finished picture to the window. Drawn as a textured triangle: a framebuffer blit into the
+    // window's own buffer can take a slow converting path (tens of milliseconds on Mesa's software rasteriser).
+    void Present(glm::ivec2 size);
+    void DrawTexture(GLuint texture, float grey);
     void DrawCamera(Camera& camera, float alpha, const DebugLines& lines);
 };
 
@@ -134,6 +138,27 @@ void RenderSubsystem::Impl::SortCameras() {
     }
 }
 
+void RenderSubsystem::Impl::DrawTexture(GLuint texture, float grey) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    device->post.program.Use();
+    SetUniform(device->post.tex, 0);
+    SetUniform(device->post.grey, grey);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(device->emptyVertexArray());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void RenderSubsystem::Impl::Present(glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    DrawTexture(shown().color, 0.0f);
+}
+
 void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugLines& lines) {
     GlRenderTarget* dest = camera.targetTexture ? device->Target(*camera.targetTexture) : frame.get();
     if (!dest) return;
@@ -154,17 +179,7 @@ void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugL
     drawCalls += scene->lastDrawCalls() + 1;
     glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
     glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    device->post.program.Use();
-    SetUniform(device->post.tex, 0);
-    SetUniform(device->post.grey, std::min(1.0f, grey->intensity));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scratch->color);
-    glBindVertexArray(device->emptyVertexArray());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    DrawTexture(scratch->color, std::min(1.0f, grey->intensity));
 }
 
 void RenderSubsystem::Render(float alpha) {
@@ -197,11 +212,12 @@ void RenderSubsystem::Render(float alpha) {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.resolved->fbo);
             glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.shown().fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        im.window->SwapBuffers();
+        if (im.window->presentable()) {
+            im.Present(size);
+            im.window->SwapBuffers();
+        } else {
+            glFlush();
+        }
         im.hasFrame = true;
     }
     FinishFrame(alpha);

@@ -14,6 +14,7 @@ struct Window::Impl {
     bool videoStarted = false;
     bool gles = false;
     bool vsync = false;
+    bool offscreenDriver = false;
     std::string description;
 };
 
@@ -47,6 +48,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
         return nullptr;
     }
     im.videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    im.offscreenDriver = driver && std::string(driver) == "offscreen";
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -117,6 +120,11 @@ void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(impl_->window
 
 bool Window::gles() const { return impl_->gles; }
 const std::string& Window::description() const { return impl_->description; }
+
+bool Window::presentable() const {
+    return !impl_->offscreenDriver && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) &&
+           !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_HIDDEN);
+}
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }

@@ -49,6 +49,10 @@ public:
     // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe"
     const std::string& description() const;
 
+    // Someone can see it: shown, and not on the offscreen video driver. Pictures nobody can see are not copied
+    // to the window (they are still drawn, and screenshots still work).
+    bool presentable() const;
+
     void MakeCurrent();
     void SwapBuffers();
 

@@ -1,8 +1,49 @@
 #include "game/control/OpponentControl.h"
 
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Vec.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/control/OpponentManager.h"
+#include "game/control/PlayerControl.h"
+#include "game/control/PlayerManager.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/state/GameData.h"
+#include "game/vehicle/Brakezone.h"
+#include "game/vehicle/Car_Controller.h"
 
 namespace Trelvik {
+
+namespace {
+
+using engine::Mathf;
+using engine::Vec;
+using engine::Vector3;
+
+// The racer a collider belongs to: the root of its object, when that root carries race statistics.
+engine::Transform* RacerOf(engine::SceneObject& object) {
+    engine::Transform* root = object.transform().root();
+    return root && root->gameObject().GetComponent<Statistics>() ? root : nullptr;
+}
+
+void Show(engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+}  // namespace
 
 std::string_view OpponentControl::AiDifficultyName(AiDifficulty value) {
     switch (value) {
@@ -14,10 +55,57 @@ std::string_view OpponentControl::AiDifficultyName(AiDifficulty value) {
     return "Custom";
 }
 
-void OpponentControl::Awake() { mee = this; }
+OpponentControl::OpponentControl() {
+    RegisterInvokable("Sensors", &OpponentControl::Sensors);
+    RegisterInvokable("StartAiAfterSomeTime", &OpponentControl::StartAiAfterSomeTime);
+    RegisterInvokable("CanTake", &OpponentControl::CanTake);
+}
+
+void OpponentControl::Awake() {
+    mee = this;
+    stats = GetComponentInParent<Statistics>();
+    car_controller = GetComponentInParent<Car_Controller>();
+    body_ = GetComponentInParent<engine::RigidBody>();
+    randomValue = engine::Random::Value() * 100.0f;
+}
 
 void OpponentControl::OnDestroy() {
     if (mee.get() == this) mee.reset();
+}
+
+void OpponentControl::RemapRefs(engine::RefRemap& remap) {
+    remap(stats);
+    remap(car_controller);
+    remap(target);
+    remap(overtakeTarget);
+    remap(playerRef);
+    remap(body_);
+}
+
+void OpponentControl::Start() {
+    gameType = engine::KeyValueStore::GetString(GameData::gameType);
+    SetDifficulty(difficulty);
+    if (randomBehaviour) {
+        wanderRate = engine::Random::Range(0.01f, 0.25f);
+        accelerationFluctationRate = engine::Random::Range(0.1f, 1.0f);
+    }
+    InvokeRepeating("Sensors", 1.0f, 0.1f);
+    Invoke("StartAiAfterSomeTime", 1.0f);
+}
+
+void OpponentControl::StartAiAfterSomeTime() {
+    IsNavigateAIStart = true;
+    if (engine::SceneObject* player = engine::FindWithTag("Player")) playerRef = player->GetComponent<PlayerManager>();
+}
+
+void OpponentControl::OnDisable() {
+    // Handing the car back (the player takes over, or the race ends for it) leaves no manoeuvre half done.
+    StopAllRoutines();
+    reverse = false;
+    reverseTimer = 0.0f;
+    overtakeNow = false;
+    overtakeCounter = 0.0f;
+    aiState = AiState::FollowingPath;
 }
 
 void OpponentControl::SetDifficulty(AiDifficulty newDifficulty) {
@@ -45,6 +133,270 @@ void OpponentControl::SetDifficulty(AiDifficulty newDifficulty) {
             break;
     }
     difficulty = newDifficulty;
+}
+
+// ---- driving ------------------------------------------------------------------------------------------------
+
+void OpponentControl::FixedUpdate() {
+    Statistics* racer = stats.get();
+    Car_Controller* car = car_controller.get();
+    if (!racer || !car) return;
+    currentSpeed = car->currentSpeed;
+    topSpeed = brakezone || racer->knockedOut ? brakeSpeed : car->topSpeed;
+    if (IsNavigateAIStart) NavigateAI();
+}
+
+void OpponentControl::ChooseTarget() {
+    if (gameType == GameData::raceType) {
+        target = stats->target;
+    } else if (gameType == GameData::flagType) {
+        // Chase the player while the player carries the flag; otherwise the mission's arrow decides.
+        PlayerManager* player = playerRef.get();
+        if (player && player->gotFlag) target = player->transform().root();
+    }
+    // In the collecting missions the mission keeps `target` on its current goal.
+}
+
+void OpponentControl::NavigateAI() {
+    ChooseTarget();
+    engine::Transform* aim = target.get();
+    if (!aim) return;  // nothing to aim at: the car keeps its last inputs
+
+    engine::Transform& me = transform();
+    const float clock = static_cast<float>(engine::Time::time());
+    requiredSpeed = topSpeed;
+    aproachingAngle = Vec::Angle(me.forward(), aim->forward());
+    const Vector3 spin = body_ ? body_->angularVelocity() : Vector3(0.0f);
+    spinningAngle = Vec::Magnitude(spin) * cautionAmount;
+    cautionRequired =
+        cautionAngle == 0.0f ? 0.0f : Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
+    requiredSpeed = Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+
+    const float offset = aiState == AiState::Overtaking
+                             ? avoidOffset
+                             : (2.0f * Mathf::PerlinNoise(clock * wanderRate, randomValue) - 1.0f) * maxWanderDistance;
+    offsetTargetPos = aim->position() + aim->right() * offset;
+
+    throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
+    throttle = Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
+    throttle *= (1.0f - accelerationWander) +
+                Mathf::PerlinNoise(clock * accelerationFluctationRate, randomValue) * accelerationWander;
+
+    steerVector = me.InverseTransformPoint(offsetTargetPos);
+    targetAngle = std::atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;
+    newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f);
+    FeedInput(throttle, throttle, newSteer);
+}
+
+void OpponentControl::FeedInput(float motor, float brake, float steer) {
+    Car_Controller* car = car_controller.get();
+    if (!car) return;
+    if (reverse) {
+        motor = 0.0f;
+        brake = 1.0f;
+        steer = -steer;
+    } else {
+        motor = Mathf::Clamp(motor, 0.0f, 1.0f);
+        brake = -Mathf::Clamp(brake, -1.0f, 0.0f);
+    }
+    car->motorInput = motor;
+    car->brakeInput = brake;
+    car->handbrakeInput = 0.0f;
+    car->steerInput = steer + 2.0f * avoidanceSteer;
+}
+
+// ---- stuck, back-up and respawn -----------------------------------------------------------------------------
+
+void OpponentControl::Update() { CheckIfStuck(); }
+
+void OpponentControl::CheckIfStuck() {
+    const RaceManager* race = RaceManager::instance.get();
+    const Statistics* racer = stats.get();
+    if (!race || !race->raceStarted || !racer || racer->finishedRace || racer->knockedOut) return;
+    if (currentSpeed > kStuckSpeed) {
+        stuckTimer = 0.0f;
+    } else {
+        stuckTimer += engine::Time::deltaTime();
+        if (stuckTimer >= kBackUpAfter && !reverse && somethingFront) StartRoutine(BackUp());
+    }
+    if (stuckTimer >= respawnTime) RespawnRacer();
+}
+
+engine::Routine OpponentControl::BackUp() {
+    reverse = true;
+    while (reverseTimer < kBackUpSeconds) {
+        reverseTimer += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    reverseTimer = 0.0f;
+    reverse = false;
+}
+
+void OpponentControl::RespawnRacer() {
+    stuckTimer = 0.0f;
+    RaceManager* race = RaceManager::instance.get();
+    Statistics* racer = stats.get();
+    engine::Transform* node = racer ? racer->lastPassedNode.get() : nullptr;
+    if (!race || !node) return;
+    race->RespawnRacer(*transform().root(), *node, kRespawnGhostSeconds);
+}
+
+// ---- probes and overtaking ----------------------------------------------------------------------------------
+
+bool OpponentControl::Probe(const Vector3& origin, const Vector3& direction, float reach,
+                            engine::Transform*& racer) const {
+    racer = nullptr;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, direction, hit, reach)) return false;
+    engine::SceneObject* object = hit.gameObject.get();
+    static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
+    if (object && object->layer() != ignoreLayer) racer = RacerOf(*object);
+    return true;
+}
+
+void OpponentControl::Sensors() {
+    avoidanceSteer = 0.0f;
+    somethingFront = somethingLeft = somethingRight = false;
+
+    engine::Transform& me = transform();
+    const Vector3 origin = me.position() + Vec::Up() * sensorHeight;
+    const Vector3 forward = me.forward();
+    const Vector3 up = me.up();
+    const Vector3 lateral = me.right() * forwardLateralDistance;
+    const float swerve = kSwerve * avoidanceSensitivity;
+    engine::Transform* racer = nullptr;
+
+    if (Probe(origin, forward, forwardDistance, racer)) {
+        somethingFront = true;
+        if (racer) StartOvertaking(*racer);
+    }
+    if (Probe(origin + lateral, forward, forwardDistance, racer)) somethingFront = true;
+    if (Probe(origin - lateral, forward, forwardDistance, racer)) somethingFront = true;
+
+    struct SideProbe {
+        float degrees;
+        float reach;
+    };
+    const SideProbe sides[] = {{kDiagonalProbeAngle, angleDistance},
+                               {-kDiagonalProbeAngle, angleDistance},
+                               {90.0f, sidewayDistance},
+                               {-90.0f, sidewayDistance}};
+    for (const SideProbe& side : sides) {
+        const Vector3 direction = engine::Quat::AngleAxis(side.degrees, up) * forward;
+        if (!Probe(origin, direction, side.reach, racer)) continue;
+        const bool right = side.degrees > 0.0f;
+        (right ? somethingRight : somethingLeft) = true;
+        // Steer away from a racer alongside; a later probe's swerve replaces an earlier one's.
+        if (racer) avoidanceSteer = right ? -swerve : swerve;
+    }
+}
+
+void OpponentControl::StartOvertaking(engine::Transform& racer) {
+    overtakeTarget = &racer;
+    if (aiState != AiState::Overtaking) StartRoutine(AttemptOvertake());
+}
+
+void OpponentControl::EndOvertake() {
+    overtakeNow = false;
+    aiState = AiState::FollowingPath;
+    overtakeCounter = 0.0f;
+}
+
+engine::Routine OpponentControl::AttemptOvertake() {
+    aiState = AiState::Overtaking;
+    overtakeNow = true;
+    while (overtakeNow) {
+        overtakeCounter += engine::Time::deltaTime();
+        engine::Transform& me = transform();
+        if (overtakeCounter > maxOvertakeTime) {
+            EndOvertake();
+        } else if (engine::Transform* other = overtakeTarget.get()) {
+            // Aim to the other side of the path from the racer being passed.
+            const Vector3 local = me.InverseTransformPoint(other->position());
+            avoidOffset = std::atan2(local.x, local.z) >= 0.0f ? -overtakeStrength : overtakeStrength;
+        }
+        if (engine::Transform* other = overtakeTarget.get(); other && overtakeNow) {
+            const Vector3 toOther = other->position() - me.position();
+            const float distance = Vec::Magnitude(toOther);
+            if ((Vec::Angle(me.forward(), toOther) > 90.0f && distance > kOvertakeLeftBehind) ||
+                distance > kOvertakeLost)
+                EndOvertake();
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void OpponentControl::OnCollisionEnter(const engine::Collision& collision) {
+    engine::SceneObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject.get();
+    if (!other) return;
+    TakeFlagFrom(*other);
+    engine::Transform* racer = RacerOf(*other);
+    if (!racer) return;
+    const Vector3 toOther = racer->position() - transform().position();
+    if (Vec::Angle(transform().forward(), toOther) < 90.0f) StartOvertaking(*racer);
+}
+
+// ---- nitro and brake zones ----------------------------------------------------------------------------------
+
+void OpponentControl::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("NitroTrigger")) return;
+    if (engine::Random::Value() <= nitroProbability) StartRoutine(Nitro(kNitroSeconds));
+}
+
+void OpponentControl::OnTriggerStay(engine::Collider& other) {
+    if (const Brakezone* zone = other.gameObject().GetComponent<Brakezone>()) {
+        brakezone = true;
+        brakeSpeed = zone->targetSpeed;
+    }
+}
+
+void OpponentControl::OnTriggerExit(engine::Collider& other) {
+    if (other.gameObject().GetComponent<Brakezone>()) brakezone = false;
+}
+
+engine::Routine OpponentControl::Nitro(float seconds) {
+    Car_Controller* car = car_controller.get();
+    const Statistics* racer = stats.get();
+    if (!enabled() || !car || (racer && racer->knockedOut) || car->usingNitro) co_return;
+    car->usingNitro = !somethingFront;
+    co_await engine::WaitSeconds(seconds);
+    if (Car_Controller* still = car_controller.get()) still->usingNitro = false;
+}
+
+// ---- the flag mission ---------------------------------------------------------------------------------------
+
+void OpponentControl::ActivateFlagCollection() { Invoke("CanTake", kFlagRearmSeconds); }
+
+void OpponentControl::CanTake() { canTakeFlag = true; }
+
+void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
+    if (!canTakeFlag) return;
+    OpponentManager* mine = GetComponentInParent<OpponentManager>();
+    if (other.CompareTag("Player")) {
+        PlayerManager* carrier = other.GetComponentInParent<PlayerManager>();
+        if (!carrier || !carrier->gotFlag) return;
+        if (PlayerControl* player = other.GetComponentInParent<PlayerControl>()) {
+            player->canTakeFlag = false;
+            player->ActivateFlagCollection();
+        }
+        carrier->gotFlag = false;
+        Show(carrier->playerFlag, false);
+    } else if (other.CompareTag("Opponent")) {
+        OpponentManager* carrier = other.GetComponentInParent<OpponentManager>();
+        if (!carrier || carrier == mine || !carrier->gotFlag) return;
+        if (OpponentControl* driver = other.GetComponentInParent<OpponentControl>()) {
+            driver->canTakeFlag = false;
+            driver->ActivateFlagCollection();
+        }
+        carrier->gotFlag = false;
+        Show(carrier->flag, false);
+    } else {
+        return;
+    }
+    if (mine) {
+        mine->gotFlag = true;
+        Show(mine->flag, true);
+    }
 }
 
 }  // namespace Trelvik

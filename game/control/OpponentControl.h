@@ -1,12 +1,33 @@
 #pragma once
-// OpponentControl: the computer driver. It steers for the look-ahead point on the route and writes the same
-// driver inputs as the player does. Its difficulty shapes how hard it reacts to speed errors, how much it
-// varies its throttle and how often it burns nitro.
+// OpponentControl: the computer driver. It never touches wheels or forces: every physics step it picks a throttle,
+// a brake and a steer value and writes them into its vehicle's Car_Controller, exactly as the player's input does.
+//
+// It steers for a target point: in a race the look-ahead point its progress tracker keeps on the route, in the
+// collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
+// to the side so opponents do not drive in single file, and watches the road with seven ray probes every 0.1 s:
+// it swerves away from racers beside it and swings out to overtake a racer in front. Stuck against something it
+// backs up, stuck for long it asks the race manager to put it back on the route. It burns nitro at nitro pickups
+// by chance, keeps to the speed limit of brake zones, and in the flag mission takes the flag by ramming its carrier.
+//
+// The difficulty changes only how hard it reacts to speed errors, how much its throttle wanders and how often it
+// burns nitro; steering, probes, caution, overtaking and top speed are the same for every preset.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class RigidBody;
+}
 
 namespace Trelvik {
+
+class Car_Controller;
+class PlayerManager;
+class Statistics;
 
 class OpponentControl : public engine::Behaviour {
     BR_COMPONENT(OpponentControl)
@@ -17,23 +38,135 @@ public:
 
     static std::string_view AiDifficultyName(AiDifficulty difficulty);
 
+    // Below this speed (display units) the driver counts as stuck.
+    static constexpr float kStuckSpeed = 3.0f;
+    // Stuck this long with something in front: back up, for this long.
+    static constexpr float kBackUpAfter = 3.0f;
+    static constexpr float kBackUpSeconds = 3.0f;
+    // A respawned driver drives through everyone for this long.
+    static constexpr float kRespawnGhostSeconds = 3.0f;
+    // A nitro pickup burns for this long.
+    static constexpr float kNitroSeconds = 5.0f;
+    // A racer being overtaken is left alone once this far behind, or this far away in any direction.
+    static constexpr float kOvertakeLeftBehind = 5.0f;
+    static constexpr float kOvertakeLost = 20.0f;
+    // The diagonal probes look this far off the heading.
+    static constexpr float kDiagonalProbeAngle = 30.0f;
+    static constexpr float kSwerve = 0.5f;
+    // After losing the flag, a carrier may not take it back for this long.
+    static constexpr float kFlagRearmSeconds = 3.0f;
+
     AiDifficulty difficulty = AiDifficulty::Meduim;
     AiState aiState = AiState::FollowingPath;
+    engine::Ref<Statistics> stats;
+    engine::Ref<Car_Controller> car_controller;
 
-    float accelerationSensitivity = 1.0f;
-    float accelerationWander = 0.1f;
-    float accelerationFluctationRate = 0.5f;
-    float brakeSensitivity = 1.0f;
-    float nitroProbability = 0.5f;
+    // ---- tuning (the vehicle template may change these; difficulty and random behaviour overwrite some) -------
+    float accelerationSensitivity = 1.0f;    // speed deficit to throttle
+    float accelerationWander = 0.1f;         // depth of the throttle modulation, 0 = none
+    float accelerationFluctationRate = 0.5f;  // noise input per second of the throttle modulation
+    float brakeSensitivity = 1.0f;           // speed excess to brake
+    float steerSensitivity = 0.01f;          // steer per degree towards the aim point
+    float avoidanceSensitivity = 0.1f;       // strength of the swerve from a racer alongside
+    float maxWanderDistance = 3.0f;          // largest sideways offset of the aim point
+    float wanderRate = 0.1f;                 // noise input per second of the wander
+    float cautionSpeed = 0.3f;               // fraction of top speed at full caution
+    float overtakeStrength = 1.5f;           // sideways offset of the aim point while overtaking
+    float nitroProbability = 0.5f;           // chance to burn nitro at a pickup
+    float cautionAngle = 45.0f;              // turn ahead (degrees) at which caution is full
+    float cautionAmount = 30.0f;             // degrees of caution per radian per second of spin
+    float maxOvertakeTime = 5.0f;
+    bool randomBehaviour = true;             // randomise wanderRate and accelerationFluctationRate at the start
+    float forwardDistance = 18.0f;           // reach of the three forward probes
+    float forwardLateralDistance = 1.5f;     // sideways offset of the outer forward probes
+    float sidewayDistance = 2.5f;            // reach of the side probes
+    float angleDistance = 8.0f;              // reach of the diagonal probes
+    float sensorHeight = 0.0f;               // probe height above the vehicle's origin
+    float respawnTime = 10.0f;               // seconds stuck before a respawn
+
+    // ---- per-step state --------------------------------------------------------------------------------------
+    engine::Ref<engine::Transform> target;          // the point steered for
+    engine::Ref<engine::Transform> overtakeTarget;  // the racer being overtaken
+    engine::Vector3 offsetTargetPos{0.0f};          // aim point: target plus the sideways offset
+    engine::Vector3 steerVector{0.0f};              // aim point in the vehicle's own frame
+    float newSteer = 0.0f;
+    float avoidanceSteer = 0.0f;  // swerve set by the probes, held until the next scan
+    float avoidOffset = 0.0f;     // sideways offset while overtaking
+    float randomValue = 0.0f;     // this driver's row in the noise, 0 .. 100
+    float requiredSpeed = 0.0f;
+    float aproachingAngle = 0.0f;  // how far the route ahead turns from the heading
+    float spinningAngle = 0.0f;    // spin rate as an angle
+    float cautionRequired = 0.0f;  // 0 .. 1
+    float throttleSensitvity = 0.0f;
+    float throttle = 0.0f;  // -1 (full brake) .. 1 (full throttle)
+    float targetAngle = 0.0f;  // degrees from the heading to the aim point, positive to the right
+    float stuckTimer = 0.0f;
+    float reverseTimer = 0.0f;
+    float topSpeed = 0.0f;
+    float currentSpeed = 0.0f;
+    float brakeSpeed = 50.0f;  // speed limit in a brake zone, and of a knocked-out driver
+    float overtakeCounter = 0.0f;
+    bool overtakeNow = false;
+    bool reverse = false;  // backing up
+    bool somethingFront = false;
+    bool somethingLeft = false;
+    bool somethingRight = false;
+    bool brakezone = false;
 
     // The most recently created computer driver.
     static inline engine::Ref<OpponentControl> mee;
 
+    std::string gameType;                // "raceType", "checkPointType" or "flagType", read on the first frame
+    engine::Ref<PlayerManager> playerRef;  // the player's flag holder
+    bool IsNavigateAIStart = false;        // driving switched on, 1 s after the first frame
+    bool canTakeFlag = true;
+
+    OpponentControl();
+
     void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void RemapRefs(engine::RefRemap& remap) override;
 
     // Applies a difficulty preset; Custom keeps the vehicle's own tuning (and its difficulty).
     void SetDifficulty(AiDifficulty newDifficulty);
+    // Writes the vehicle's inputs: a positive throttle accelerates, a negative one brakes. Backing up holds full
+    // brake (the car reverses from standstill) and mirrors the steer. The probes' swerve is added twice.
+    void FeedInput(float motor, float brake, float steer);
+    // Back onto the route at the last node passed, driving through everyone for a moment.
+    void RespawnRacer();
+    // The flag can be taken again 3 s from now.
+    void ActivateFlagCollection();
+    void CanTake();
+
+    // Called by name.
+    void Sensors();
+    void StartAiAfterSomeTime();
+
+    // Waiting routines.
+    engine::Routine AttemptOvertake();
+    engine::Routine BackUp();
+    engine::Routine Nitro(float seconds);
+
+private:
+    void NavigateAI();
+    void ChooseTarget();
+    void CheckIfStuck();
+    // One probe: whether it hit anything, and the racer it hit (null when none).
+    bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach,
+               engine::Transform*& racer) const;
+    void StartOvertaking(engine::Transform& racer);
+    void EndOvertake();
+    void TakeFlagFrom(engine::SceneObject& other);
+
+    engine::Ref<engine::RigidBody> body_;
 };
 
 }  // namespace Trelvik

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
 
 namespace Trelvik {
@@ -9,8 +10,16 @@ namespace Trelvik {
 void GhostVehicle::StartGhost() {
     record = false;
     play = true;
-    // A ghost is no racer: it must not be counted, ranked or timed.
+    // A ghost is no racer: it must not be counted, ranked or timed, nor follow the route.
     for (Statistics* stats : gameObject().GetComponentsInChildren<Statistics>()) engine::Destroy(*stats);
+    for (ProgressTracker* tracker : gameObject().GetComponentsInChildren<ProgressTracker>()) engine::Destroy(*tracker);
 }
+
+// Assignments keep each list's memory, so lap after lap the recording reuses what the longest lap took.
+void GhostVehicle::CacheValues() { vehicleStateCache = vehicleState; }
+
+void GhostVehicle::UseCachedValues() { vehicleState = vehicleStateCache; }
+
+void GhostVehicle::ClearValues() { vehicleState.clear(); }
 
 }  // namespace Trelvik

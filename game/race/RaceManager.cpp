@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/core/Vec.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/RigidBody.h"
@@ -20,7 +21,9 @@
 #include "game/career/Levelmanager.h"
 #include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/PlayerCamera.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/RacerName.h"
 #include "game/presentation/RacerPointer.h"
@@ -131,7 +134,10 @@ std::optional<RaceManager::RaceType> RaceManager::RaceTypeFromName(std::string_v
 
 // ---- lifecycle ----------------------------------------------------------------------------------------
 
-RaceManager::RaceManager() { RegisterInvokable("ShowHelp", &RaceManager::ShowHelp); }
+RaceManager::RaceManager() {
+    RegisterInvokable("ShowHelp", &RaceManager::ShowHelp);
+    RegisterInvokable("AfterDelayFail", &RaceManager::AfterDelayFail);
+}
 
 void RaceManager::Awake() {
     instance = this;
@@ -549,6 +555,201 @@ void RaceManager::ShowControlSettings() {
     if (Levelmanager* level = Levelmanager::mee.get()) level->ShowControlSettings();
 }
 
+// ---- race end -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kFinishHold = 3.0f;      // finish text up before the results or fail screen
+constexpr float kFailDelay = 2.0f;       // knock-out to fail screen
+constexpr float kKnockoutMessageTime = 2.0f;
+constexpr float kAutoReplayFade = 0.5f;
+constexpr int kWinMusic = 3;
+// The knock-out hint fills over half a second, holds a second, then empties over half a second.
+constexpr float kHintFillFrom = 0.1f;
+constexpr float kHintFull = 1.0f;
+constexpr float kHintEmptyFrom = 0.92f;
+constexpr float kHintEmpty = 0.0f;
+constexpr float kHintSweepTime = 0.5f;
+constexpr float kHintHold = 1.0f;
+
+bool IsWin(int rank) { return rank == 1 || rank == 2; }
+
+engine::SceneObject* HintHolder() {
+    RaceUI* ui = RaceUI::instance.get();
+    engine::Image* hint = ui ? ui->HintFailImage.get() : nullptr;
+    Transform* parent = hint ? hint->transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+void ShowRaceMessage(RaceUI& ui, std::string text) {
+    ui.StartRoutine(ui.RaceInfo(std::move(text), kKnockoutMessageTime, engine::Color::White()));
+}
+
+}  // namespace
+
+void RaceManager::EndRace(int rank) {
+    // The player's race ends once: a second finish would pay and unlock again.
+    if (raceCompleted) return;
+    StartRoutine(EndRaceRoutine(rank));
+    raceCompleted = true;
+    Log::Info("end race " + std::to_string(rank));
+    CalculateRaceRewards(rank);
+    if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
+
+    const std::string_view unlockedKey = GameData::unlockedLevelsKey;
+    const int unlocked = engine::KeyValueStore::GetInt(unlockedKey, 1);
+    Log::Info(std::to_string(MenuManager::CurrentLevel) + " unlocked level before " + std::to_string(unlocked));
+    // Winning the furthest open level opens the next one; winning an earlier level again changes nothing. A
+    // loss leaves the current level alone, so that Restart races the same level again.
+    if (IsWin(rank) && MenuManager::CurrentLevel == unlocked) engine::KeyValueStore::SetInt(unlockedKey, unlocked + 1);
+    Log::Info(" unlocked level after " + std::to_string(engine::KeyValueStore::GetInt(unlockedKey, 1)));
+}
+
+engine::Routine RaceManager::EndRaceRoutine(int rank) {
+    const bool win = IsWin(rank);
+    if (RaceUI* ui = RaceUI::instance.get()) {
+        ui->DisableRacePanelChildren();
+        ui->SetFinishedText(win ? "RACE COMPLETED" : "You lost the race");
+        if (win && ui->lcParticle) ui->lcParticle->SetActive(true);
+    }
+    if (win)
+        if (AudioManager* music = AudioManager::_instance.get()) {
+            music->StopAllMusic();
+            music->PlayMusic(kWinMusic);
+        }
+
+    co_await engine::WaitSeconds(kFinishHold);
+
+    if (autoStartReplay) AutoStartReplay();
+    // A replay that started holds the screen; the results or fail panel come when the player leaves it.
+    if (_raceState != RaceState::Replay) SwitchRaceState(win ? RaceState::Complete : RaceState::KnockedOut);
+    Log::Info("++end race");
+}
+
+void RaceManager::CalculateRaceRewards(int pos) {
+    if (RaceUI* ui = RaceUI::instance.get()) ui->SetRewardText(MenuManager::CurrentLevelReward, pos);
+}
+
+void RaceManager::KnockoutRacer(Statistics& racer) {
+    racer.knockedOut = true;
+    Log::Info("Racer " + racer.tag());
+
+    std::string_view suffix;
+    switch (_raceType) {
+        case RaceType::LapKnockout: suffix = " knocked out."; break;
+        case RaceType::Elimination: suffix = " eliminated."; break;
+        default: suffix = " timed out."; break;
+    }
+    RaceUI* ui = RaceUI::instance.get();
+
+    const bool isPlayer = racer.CompareTag("Player");
+    if (isPlayer) {
+        racer.AIMode();
+        switch (_raceType) {
+            case RaceType::LapKnockout:
+                title = "KNOCKED OUT";
+                reason = "You were knocked out of the race.";
+                break;
+            case RaceType::Elimination:
+                title = "ELIMINATED";
+                reason = "You were eliminated from the race.";
+                break;
+            default:
+                title = "TIMED OUT";
+                reason = "You ran out of time.";
+                break;
+        }
+        if (ui) ShowRaceMessage(*ui, "you" + std::string(suffix));
+        if (SceneObject* hint = HintHolder()) hint->SetActive(true);
+        Invoke("AfterDelayFail", kFailDelay);
+        if (PlayerCamera::mee) StartHintTween(kHintFillFrom, kHintFull, 0.0f);
+    }
+
+    if (showRaceInfoMessages) {
+        if (ui) ShowRaceMessage(*ui, racer.racerDetails.racerName + std::string(suffix));
+        racer.StopBike();
+        // The others drive through a car that is out of the race.
+        if (!isPlayer) ChangeLayer(racer.transform(), "IgnoreCollision");
+    }
+
+    if (RankManager* ranks = RankManager::instance.get()) ranks->RefreshRacerCount();
+}
+
+void RaceManager::StartHintTween(float from, float to, float delay) {
+    const Ref<RaceManager> self(this);
+    engine::Tween::Value(from, to, kHintSweepTime,
+                         [self](float v) {
+                             if (RaceManager* race = self.get()) race->ChangeVal(v);
+                         })
+        .SetEase(engine::Ease::Linear)
+        .SetDelay(delay)
+        .SetOwner(*this);
+}
+
+void RaceManager::ChangeVal(float newValue) {
+    RaceUI* ui = RaceUI::instance.get();
+    if (engine::Image* hint = ui ? ui->HintFailImage.get() : nullptr) hint->fillAmount = newValue;
+    // A linear tween ends on exactly its end value: that is what moves the hint on to its next stage.
+    if (newValue == kHintFull) {
+        StartHintTween(kHintEmptyFrom, kHintEmpty, kHintHold);
+    } else if (newValue == kHintEmpty) {
+        if (SceneObject* holder = HintHolder()) holder->SetActive(false);
+        if (PlayerCamera* camera = PlayerCamera::mee.get()) camera->ChangeCameraToGreyScaleDisable();
+    }
+}
+
+void RaceManager::AfterDelayFail() {
+    // A player whose race has ended with a finish keeps the results: a mission clock running out in the same
+    // moment as the last target was reached must not put the fail screen over them.
+    if (raceCompleted) return;
+    SwitchRaceState(RaceState::KnockedOut);
+    if (RaceUI* ui = RaceUI::instance.get()) ui->SetFailRace(title, reason);
+    if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
+}
+
+void RaceManager::Update() {
+    if (_raceType == RaceType::Elimination) RunEliminationClock();
+}
+
+void RaceManager::RunEliminationClock() {
+    // The clock runs from "GO!" until the player's race is over.
+    if (!raceStarted || raceCompleted || _raceState == RaceState::Complete) return;
+    eliminationCounter -= engine::Time::deltaTime();
+    if (eliminationCounter > 0.0f) return;
+    eliminationCounter = eliminationTime;
+    if (const RankManager* ranks = RankManager::instance.get(); ranks && ranks->currentRacers >= 2)
+        if (Statistics* last = GetLastPlace()) KnockoutRacer(*last);
+    AllOpponentsEliminated();
+}
+
+void RaceManager::AllOpponentsEliminated() {
+    std::erase_if(eliminationList, [](const Ref<Statistics>& racer) { return !racer || racer->knockedOut; });
+    if (eliminationList.size() != 1) return;
+    Statistics* last = eliminationList.front().get();
+    if (last->CompareTag("Player")) last->FinishRace();
+}
+
+Statistics* RaceManager::GetLastPlace() const {
+    const RankManager* ranks = RankManager::instance.get();
+    if (!ranks) return nullptr;
+    const int last = ranks->currentRacers - 1;
+    if (last < 0 || last >= static_cast<int>(ranks->racerRanks.size())) return nullptr;
+    const SceneObject* racer = ranks->racerRanks[static_cast<size_t>(last)].racer.get();
+    return racer ? racer->GetComponent<Statistics>() : nullptr;
+}
+
+void RaceManager::AutoStartReplay() {
+    ReplayManager* replay = ReplayManager::instance.get();
+    if (!replay || replay->TotalFrames < 1) return;
+    if (RaceUI* ui = RaceUI::instance.get()) ui->StartRoutine(ui->ScreenFadeOut(kAutoReplayFade));
+    // Straight into the replay state: the display keeps its panels until the player leaves the replay.
+    _raceState = RaceState::Replay;
+    replay->replayState = ReplayManager::ReplayState::Playing;
+    if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivateCinematicCamera();
+    for (const ReplayManager::Racer& slot : replay->racers)
+        if (Transform* racer = slot.racer.get()) DisableRacerInput(racer->gameObject());
+}
+
 // ---- helpers ------------------------------------------------------------------------------------------
 
 int RaceManager::SetValue(int val, int otherVal) {
@@ -618,6 +819,49 @@ void RaceManager::ApplyMasterVolume() {
     }
     // No sound manager to do it: a pause must not leave the game silent.
     SetListenerVolume(engine::KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f));
+}
+
+}  // namespace Trelvik
+
+namespace Trelvik {
+
+std::string RaceManager::FormatTime(float time) {
+    std::string text;
+    FormatTime(time, text);
+    return text;
+}
+
+void RaceManager::FormatTime(float time, std::string& text) {
+    // Far beyond any race, and no clock is ever undefined: the fields stay within what the conversions hold.
+    if (!std::isfinite(time)) time = 0.0f;
+    time = std::clamp(time, -1.0e12f, 1.0e12f);
+    const long long minutes = static_cast<long long>(std::floor(time / 60.0f));
+    // Truncated, so the remainders keep the sign of the time.
+    const long long seconds = static_cast<long long>(time) % 60;
+    const long long hundredths = static_cast<long long>(time * 100.0f) % 100;
+
+    char buffer[48];
+    char* end = buffer;
+    // At least two digits, a minus sign in front: 5 → "05", −5 → "-05".
+    const auto field = [&end](long long value) {
+        if (value < 0) *end++ = '-';
+        unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+        if (count < 2) digits[count++] = '0';
+        while (count > 0) *end++ = digits[--count];
+    };
+    field(minutes);
+    *end++ = ':';
+    field(seconds);
+    *end++ = ':';
+    field(hundredths);
+    text.assign(buffer, end);
 }
 
 }  // namespace Trelvik

@@ -3,7 +3,8 @@
 // race settings (authored on the scene, overridden by the saved preferences), adjusts them for the race type,
 // turns the route nodes along the route, places the player and the opponents on the grid, names them, runs the
 // countdown and releases the cars at "GO!". During the race it pauses and resumes, puts stuck racers back on
-// the route and shows the ghost of the best lap.
+// the route and shows the ghost of the best lap. At the end it knocks out and eliminates racers, shows the
+// finish or fail screen, hands the reward to the results screen and opens the next career level.
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,10 +108,14 @@ public:
     engine::Ref<engine::SceneObject> mainplayer;
     engine::Ref<engine::SceneObject> activeGhostCar;
     float eliminationCounter = 0.0f;
+    // The fail screen's heading and explanation, set when the player is knocked out.
+    std::string title;
+    std::string reason;
 
     // ---- engine hooks --------------------------------------------------------------------------------
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapRefs(engine::RefRemap& remap) override;
 
@@ -132,12 +137,36 @@ public:
     void ShowHelp();
     void ShowControlSettings();
 
+    // ---- race end ------------------------------------------------------------------------------------
+    // The player's race is over with final position rank: 1st and 2nd win, the rest lose.
+    void EndRace(int rank);
+    // Finish text, three seconds, then the results (a win) or the fail screen (a loss).
+    engine::Routine EndRaceRoutine(int rank);
+    // The results screen pays the level's reward for the position.
+    void CalculateRaceRewards(int pos);
+    // Takes a racer out of the race; for the player the fail screen follows two seconds later.
+    void KnockoutRacer(Statistics& racer);
+    // One update of the knock-out hint's sweep: it fills, holds, empties and then goes away.
+    void ChangeVal(float newValue);
+    // The fail screen with the title and reason of the knock-out.
+    void AfterDelayFail();
+    // Ends an elimination race the player is the last one left in.
+    void AllOpponentsEliminated();
+    // The racer in last place among those still racing; null when the ranking has none.
+    Statistics* GetLastPlace() const;
+    // Plays the recorded race back under the cinematic camera; nothing when there is no recording.
+    void AutoStartReplay();
+
     // otherVal when val is above it, 1 when val is zero or less, else val.
     int SetValue(int val, int otherVal);
     // stringValue with every occurrence of toRemove taken out.
     static std::string ReplaceString(std::string stringValue, std::string_view toRemove);
     // Puts every descendant of racer (not racer itself) on the named physics layer.
     void ChangeLayer(engine::Transform& racer, std::string_view layerName);
+    // The race time text "mm:ss:hh" (minutes, seconds, hundredths, at least two digits each); a negative time
+    // keeps its sign in every field. The second form writes into text, reusing its memory.
+    static std::string FormatTime(float time);
+    static void FormatTime(float time, std::string& text);
 
 private:
     // The first frame's steps.
@@ -172,6 +201,10 @@ private:
 
     engine::Routine Respawn(engine::Ref<engine::Transform> racer, engine::Vector3 position, engine::Quaternion rotation,
                             float ignoreCollisionTime);
+
+    // Every eliminationTime seconds of racing the last racer goes.
+    void RunEliminationClock();
+    void StartHintTween(float from, float to, float delay);
 
     // A countdown is under way: a second request must not count down twice.
     bool countdownRunning_ = false;

@@ -1,25 +1,132 @@
 #include "game/race/RankManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/race/DriftPointController.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 
 namespace Trelvik {
 
+namespace {
+
+// Room for every racer a scene could hold; cut to the field at the first count.
+constexpr size_t kInitialEntries = 100;
+constexpr float kFirstRankWrite = 0.1f;
+constexpr float kRankWriteInterval = 0.5f;
+// Each position behind costs this much completion, so of two racers level on completion the one placed better
+// before stays ahead.
+constexpr float kRankTieBreak = -10000.0f;
+
+// Banked drift points of a racer; none without a drift scorer.
+float DriftPoints(const engine::SceneObject& racer) {
+    const DriftPointController* scorer = racer.GetComponent<DriftPointController>();
+    if (!scorer) return 0.0f;
+    // The drift scorer's banked total: return scorer->totalDriftPoints; once DriftPointController carries it.
+    return 0.0f;
+}
+
+}  // namespace
+
+RankManager::RankManager() {
+    racerRanks.resize(kInitialEntries);
+    RegisterInvokable("SetCarRank", &RankManager::SetCarRank);
+}
+
 void RankManager::Awake() { instance = this; }
+
+void RankManager::Start() { InvokeRepeating("SetCarRank", kFirstRankWrite, kRankWriteInterval); }
 
 void RankManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void RankManager::RemapRefs(engine::RefRemap& remap) {
+    for (Ranker& entry : racerRanks) remap(entry.racer);
+    remap(racerStats);
+}
+
+void RankManager::Update() {
+    const RaceManager* race = RaceManager::instance.get();
+    FillTable();
+    SortTable(race && race->_raceType == RaceManager::RaceType::SpeedTrap);
+}
+
+void RankManager::FillTable() {
+    const size_t live = std::min(static_cast<size_t>(std::max(currentRacers, 0)), racerRanks.size());
+    for (size_t i = 0; i < live && i < racerStats.size(); ++i) {
+        const ProgressTracker* tracker = racerStats[i].get();
+        if (!tracker) continue;
+        Ranker& entry = racerRanks[i];
+        const Statistics* stats = tracker->_statistics.get();
+        entry.racer = tracker->gameObject();
+        entry.raceCompletion =
+            tracker->raceCompletion + static_cast<float>(stats ? stats->rank : 0) / kRankTieBreak;
+        entry.speedRecord = stats ? stats->speedRecord : 0.0f;
+    }
+}
+
+void RankManager::SortTable(bool bySpeedRecord) {
+    // Only the racers still in the race are ordered: rows left behind by knocked-out racers must never push a
+    // racer out of the positions that are read. An insertion sort, best first: the field is small, nothing is
+    // allocated, and level racers keep the order they were counted in, so the table is the same on every run.
+    const size_t live = std::min(static_cast<size_t>(std::max(currentRacers, 0)), racerRanks.size());
+    for (size_t i = 1; i < live; ++i) {
+        Ranker moving = racerRanks[i];
+        size_t j = i;
+        while (j > 0 && Ranker::Compare(racerRanks[j - 1], moving, bySpeedRecord) < 0) {
+            racerRanks[j] = racerRanks[j - 1];
+            --j;
+        }
+        racerRanks[j] = moving;
+    }
+}
+
+void RankManager::SetCarRank() {
+    const RaceManager* race = RaceManager::instance.get();
+    const bool drift = race && race->_raceType == RaceManager::RaceType::Drift;
+    const size_t live = std::min(static_cast<size_t>(std::max(currentRacers, 0)), racerRanks.size());
+    for (size_t i = 0; i < live; ++i) {
+        engine::SceneObject* racer = racerRanks[i].racer.get();
+        Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr;
+        if (!stats) continue;
+        // In a drift race the position is the medal.
+        stats->rank = drift ? DriftMedal(DriftPoints(*racer), race->goldDriftPoints, race->silverDriftPoints,
+                                         race->bronzeDriftPoints)
+                            : static_cast<int>(i) + 1;
+    }
+}
+
+int RankManager::DriftMedal(float points, float gold, float silver, float bronze) {
+    if (points >= gold) return 1;
+    if (points >= silver) return 2;
+    if (points >= bronze) return 3;
+    return 4;
+}
+
 void RankManager::RefreshRacerCount() {
-    int stillRacing = 0;
-    const auto racers = engine::FindObjectsOfType<Statistics>();
-    for (const Statistics* racer : racers)
-        if (!racer->knockedOut) ++stillRacing;
+    const std::vector<Statistics*> racers = engine::FindObjectsOfType<Statistics>();
     totalRacers = static_cast<int>(racers.size());
-    currentRacers = stillRacing;
     engine::Log::Info("totalRacers " + std::to_string(totalRacers));
+
+    std::erase_if(racerStats, [](const engine::Ref<ProgressTracker>& t) { return !t; });
+    for (Statistics* racer : racers) {
+        ProgressTracker* tracker = racer->GetComponent<ProgressTracker>();
+        if (!tracker) continue;
+        const auto listed = std::find(racerStats.begin(), racerStats.end(), engine::Ref<ProgressTracker>(tracker));
+        if (racer->knockedOut) {
+            if (listed != racerStats.end()) racerStats.erase(listed);
+        } else if (listed == racerStats.end()) {
+            racerStats.emplace_back(tracker);
+        }
+    }
+    currentRacers = static_cast<int>(racerStats.size());
+    // One row per racer; a racer that is still listed but no longer found keeps its row too.
+    racerRanks.resize(static_cast<size_t>(std::max(totalRacers, currentRacers)));
 }
 
 }  // namespace Trelvik

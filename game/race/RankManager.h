@@ -1,12 +1,25 @@
 #pragma once
-// RankManager: orders all racers by race completion (or speed-trap total) and writes their positions.
+// RankManager: the race's position table. Every frame it orders the racers still in the race by completion (by
+// speed-trap total in a speed-trap race); twice a second it writes each racer's position (in a drift race, its
+// medal).
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "game/race/Ranker.h"
 
 namespace Trelvik {
+
+class ProgressTracker;
 
 class RankManager : public engine::Behaviour {
     BR_COMPONENT(RankManager)
 public:
+    RankManager();
+
+    // The position table, first to last in entries 0 .. currentRacers - 1.
+    std::vector<Ranker> racerRanks;
+    // Racers still in the race, in the order they were first counted.
+    std::vector<engine::Ref<ProgressTracker>> racerStats;
     // Racers found at the last count, and those still in the race.
     int totalRacers = 0;
     int currentRacers = 0;
@@ -14,10 +27,22 @@ public:
     static inline engine::Ref<RankManager> instance;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void RemapRefs(engine::RefRemap& remap) override;
 
     // Recounts the racers in the scene; called after spawning and after each knockout.
     void RefreshRacerCount();
+    // Writes each racer's position from the table.
+    void SetCarRank();
+
+    // The medal a drift race awards for points: 1 gold, 2 silver, 3 bronze, 4 none.
+    static int DriftMedal(float points, float gold, float silver, float bronze);
+
+private:
+    void FillTable();
+    void SortTable(bool bySpeedRecord);
 };
 
 }  // namespace Trelvik

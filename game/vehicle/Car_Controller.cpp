@@ -347,6 +347,8 @@ void Car_Controller::Boost() {
 }
 
 void Car_Controller::Slipstream() {
+    // The pull needs speed and throttle: without them the probe would change nothing, so it is not cast.
+    if (currentSpeed <= 40.0f || motorInput <= 0.0f) return;
     const Vector3 origin = transform().position() + Vec::Up() * slipstreamRayHeight;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, transform().forward(), hit, slipstreamRayLength)) return;
@@ -356,8 +358,7 @@ void Car_Controller::Slipstream() {
     static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
     if (hitObject->layer() == ignoreLayer) return;
     if (!root->GetComponent<Statistics>()) return;  // not a racer
-    if (currentSpeed > 40.0f && motorInput > 0.0f)
-        rigid->AddForce(transform().forward() * slipstreamStrength, engine::ForceMode::Acceleration);
+    rigid->AddForce(transform().forward() * slipstreamStrength, engine::ForceMode::Acceleration);
 }
 
 void Car_Controller::Nitro() {

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/control/OpponentControl.h"
@@ -49,6 +50,14 @@ TEST_F(VehicleDriveTest, TemplateHoldsEveryPartTheControllerNeeds) {
     for (const char* name : {"Body", "Cabin", "Bonnet", "BrakeLights", "Nitro", "EngineSound", "NitroSound",
                              "SteeringWheel", "CameraMount_Bonnet", "CameraMount_Cockpit"})
         EXPECT_NE(player.transform().Find(name), nullptr) << name;
+
+    // One paint material for the painted parts, one rim material for the four rims.
+    const auto paint = player.transform().Find("Body")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(paint->color, table.players[0].paint);
+    EXPECT_EQ(player.transform().Find("Cabin")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), paint);
+    const auto rims = player.transform().Find("WheelMeshes/FL_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(player.transform().Find("WheelMeshes/RR_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), rims);
+    EXPECT_NE(rims, paint);
 
     // A copy's references all point into the copy.
     SceneObject& copy = Instantiate(player);
@@ -103,6 +112,38 @@ TEST_F(VehicleDriveTest, FullThrottleReachesTopSpeedAndHoldsIt) {
             std::printf("  %-8s %5.0f %s in %5.1f s\n", d.name.c_str(), car.topSpeed, d.controller.kph ? "km/h" : "mph",
                         reached);
             DestroyImmediate(car.gameObject());
+        }
+    }
+}
+
+// A steady half-lock curve at 60 % of top speed under full throttle holds its line (no slide, no roll-over); a
+// handbrake turn from about 60 km/h swings the tail out past the slide limit and the vehicle stays on its wheels.
+TEST_F(VehicleDriveTest, EveryVehicleHoldsACurveAndSlidesOnTheHandbrake) {
+    for (bool player : {true, false}) {
+        for (const content::VehicleDesign& d : player ? table.players : table.opponents) {
+            for (bool handbrakeTurn : {false, true}) {
+                Car_Controller& car = Spawn(d, player);
+                const float entry = handbrakeTurn ? 60.0f / 3.6f * car.SpeedFactor() : 0.6f * car.topSpeed;
+                car.motorInput = 1.0f;
+                ASSERT_TRUE(engine.RunUntil([&] { return car.currentSpeed >= entry; }, 60 * 40)) << d.name;
+                car.steerInput = handbrakeTurn ? 1.0f : 0.5f;
+                car.motorInput = handbrakeTurn ? 0.0f : 1.0f;
+                car.handbrakeInput = handbrakeTurn ? 1.0f : 0.0f;
+                float slip = 0, upright = 1;
+                WheelHit hit;
+                for (int frame = 0; frame < (handbrakeTurn ? 60 : 240); ++frame) {
+                    engine.Step();
+                    car.RL_WheelCollider->GetGroundHit(hit);
+                    slip = std::max(slip, std::fabs(hit.sidewaysSlip));
+                    upright = std::min(upright, car.transform().up().y);
+                }
+                EXPECT_GT(upright, 0.9f) << d.name << (handbrakeTurn ? " handbrake turn" : " curve");
+                if (handbrakeTurn)
+                    EXPECT_GT(slip, car.sidewaySlipLimit) << d.name;
+                else
+                    EXPECT_LT(slip, car.sidewaySlipLimit) << d.name;
+                DestroyImmediate(car.gameObject());
+            }
         }
     }
 }

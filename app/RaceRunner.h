@@ -1,0 +1,15 @@
+#pragma once
+// RaceRunner: `--race TRACK`. Loads the track's race scene with the command line's race settings in place of the
+// stored ones and runs it. Headless it runs as fast as the computer allows, one physics step per frame, and
+// prints every race state change and countdown text with its game time, then where the racers ended up.
+// Windowed it shows the same scene in real time until the window is closed.
+//
+// Exit status: 0 when the race ran; 1 when a data file could not be used (its one message is printed);
+// 2 for an unknown track (the message lists the tracks) or a vehicle number beyond the garage.
+namespace app {
+
+struct Options;
+
+int RunRace(const Options& options);
+
+}  // namespace app

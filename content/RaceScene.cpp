@@ -1,0 +1,260 @@
+#include "content/RaceScene.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "content/RaceRig.h"
+#include "content/TrackBuilder.h"
+#include "content/TrackDesign.h"
+#include "content/TrackLayout.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Quat.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyPresets.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MenuManager.h"
+#include "game/presentation/RaceUI.h"
+#include "game/presentation/SoundManager.h"
+#include "game/race/RankManager.h"
+#include "game/race/ReplayManager.h"
+#include "game/state/DataLoader.h"
+#include "game/state/GameData.h"
+
+namespace content {
+
+using engine::SceneObject;
+using engine::Vector2;
+using Trelvik::RaceManager;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kDifficultyNames = {"Custom", "Easy", "Medium", "Hard"};
+
+// Fog that hides the far edge of the ground without greying the corner ahead.
+constexpr float kFogStart = 140.0f;
+constexpr float kFogEnd = 700.0f;
+// The countdown numbers: big, bold, in the middle of the screen, a little above the car.
+constexpr float kCountdownSize = 132.0f;
+const Vector2 kCountdownBox(520.0f, 200.0f);
+const Vector2 kCountdownOffset(0.0f, 70.0f);
+
+// What one load of a race scene hands from stage to stage.
+struct Build {
+    TrackLayout layout;
+    const VehicleTemplateBuilder::Templates* vehicles = nullptr;
+    bool failed = false;
+};
+
+engine::SkyKind SkyOf(int skyBox) {
+    switch (skyBox) {
+        case 1: return engine::SkyKind::Dusk;
+        case 2: return engine::SkyKind::Overcast;
+        default: return engine::SkyKind::ClearNoon;
+    }
+}
+
+void BuildSunAndSky(engine::Scene& scene, int skyBox) {
+    engine::Light& sun = scene.CreateObject("Sun").AddComponent<engine::Light>();
+    engine::SkyPresets::Apply(SkyOf(skyBox), &sun);
+    engine::RenderSettings::sun = &sun;
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogStartDistance = kFogStart;
+    engine::RenderSettings::fogEndDistance = kFogEnd;
+}
+
+void BuildTrack(engine::Scene& scene, Build& build, const std::filesystem::path& file, const std::string& label) {
+    const TrackDesign design = TrackDesign::LoadFile(file, label);
+    // Switched on at once: this scene races this one track, so no level has to pick its layout.
+    build.layout = TrackBuilder::Build(design, scene, nullptr, true);
+    BuildSunAndSky(scene, build.layout.skyBox);
+}
+
+// A speed-trap race times its gates; every other race type uses the time checkpoints.
+void SwitchGates(const TrackLayout& layout) {
+    const bool speedTrap = engine::KeyValueStore::GetString(GameData::raceTypeKey) ==
+                           RaceManager::RaceTypeName(RaceManager::RaceType::SpeedTrap);
+    if (SceneObject* gates = layout.SpeedTrapObj.get()) gates->SetActive(speedTrap);
+    if (SceneObject* checkpoints = layout.CheckPointObj.get()) checkpoints->SetActive(!speedTrap);
+}
+
+engine::Transform* TransformOf(const engine::Ref<SceneObject>& object) {
+    return object ? &object->transform() : nullptr;
+}
+
+void BuildRaceManager(engine::Scene& scene, const Build& build) {
+    const TrackLayout& track = build.layout;
+    const VehicleTemplateBuilder::Templates& vehicles = *build.vehicles;
+
+    SceneObject& holder = scene.CreateObject("RaceManager");
+    RaceManager& race = holder.AddComponent<RaceManager>();
+    race.pathContainer = TransformOf(track.mPathContainer);
+    race.spawnpointContainer = TransformOf(track.SpawnPointObj);
+    race.checkpointContainer = TransformOf(track.MainChecpointkParent);
+    race.timeTrialStartPoint = TransformOf(track.timeTrialStartPoint);
+    race.initialCheckpointTime = track.initialCheckpointTime;
+    race.totalLaps = RaceScene::kAuthoredLaps;
+    race.totalRacers = RaceScene::kAuthoredRacers;
+    race.aiDifficulty = RaceScene::kAuthoredDifficulty;
+    race.playerCar = vehicles.players.front();
+    race.opponentCars = vehicles.opponents;
+    race.loadRacePreferences = true;
+
+    // The menu's choices reach the race through the store; the garage's list decides which template is which.
+    holder.AddComponent<Trelvik::DataLoader>().PlayerTrucks = vehicles.players;
+    holder.AddComponent<Trelvik::ReplayManager>();
+
+    scene.CreateObject("RankManager").AddComponent<Trelvik::RankManager>();
+
+    Trelvik::SoundManager& sound = scene.CreateObject("SoundManager").AddComponent<Trelvik::SoundManager>();
+    sound.defaultSounds.countdownSound = engine::ClipLibrary::Get("countdown");
+    sound.defaultSounds.startRaceSound = engine::ClipLibrary::Get("go");
+    sound.defaultSounds.checkpointSound = engine::ClipLibrary::Get("checkpoint");
+    sound.defaultSounds.speedTrapSound = engine::ClipLibrary::Get("speedtrap");
+}
+
+SceneObject& UiObject(engine::Scene& scene, std::string name, engine::Transform* parent) {
+    SceneObject& object = scene.CreateObject(std::move(name), parent);
+    object.AddComponent<engine::RectTransform>();
+    return object;
+}
+
+// The race display: for now the countdown in the middle of the screen.
+void BuildRaceDisplay(engine::Scene& scene) {
+    SceneObject& canvas = UiObject(scene, "RaceCanvas", nullptr);
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>();
+    Trelvik::RaceUI& display = canvas.AddComponent<Trelvik::RaceUI>();
+
+    SceneObject& label = UiObject(scene, "Countdown", &canvas.transform());
+    label.GetComponent<engine::RectTransform>()->Place(engine::Anchor::Center, kCountdownOffset, kCountdownBox);
+    engine::Text& countdown = label.AddComponent<engine::Text>();
+    countdown.font = engine::Font::DefaultBold();
+    countdown.fontSize = kCountdownSize;
+    countdown.alignment = engine::TextAnchor::MiddleCenter;
+    countdown.color = engine::Color::White();
+    countdown.shadowColor = engine::Color(0.0f, 0.0f, 0.0f, 0.55f);
+    countdown.shadowOffset = Vector2(4.0f, -4.0f);
+    countdown.raycastTarget = false;
+    display.racingUI.countdown = countdown;
+}
+
+void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
+    if (build.vehicles->players.empty())
+        throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
+    RaceScene::StoreOverrides(overrides);
+    if (overrides.seed) engine::Random::InitState(*overrides.seed);
+    SwitchGates(build.layout);
+    BuildRaceManager(scene, build);
+    BuildRaceDisplay(scene);
+    // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
+    BuildRaceRig(scene);
+}
+
+// A stage that stops the load cleanly when its data cannot be used: one error line, and the run ends with status 1.
+// The first stage of a load starts from nothing, so a scene that failed once can be loaded again.
+engine::SceneManager::Stage Guarded(std::shared_ptr<Build> build, bool first,
+                                    std::function<void(engine::Scene&, Build&)> stage) {
+    return [build = std::move(build), first, stage = std::move(stage)](engine::Scene& scene) {
+        if (first) *build = Build{};
+        if (build->failed) return;
+        try {
+            stage(scene, *build);
+        } catch (const std::exception& error) {
+            build->failed = true;
+            engine::Log::Error(error.what());
+            engine::Engine::Current().RequestQuit(1);
+        }
+    };
+}
+
+bool InCurrentTemplateStore(const engine::Ref<SceneObject>& vehicle) {
+    return vehicle && vehicle->scene() == &engine::Engine::Current().templates();
+}
+
+}  // namespace
+
+std::vector<std::string> RaceScene::RegisterShippedTracks(engine::SceneManager& scenes, const Overrides& overrides) {
+    std::vector<std::string> names = TrackDesign::ShippedTracks();
+    for (const std::string& id : names) {
+        const std::string label = "tracks/" + id + ".json";
+        Register(scenes, id, engine::Resources::AssetPath(label), label, overrides);
+    }
+    return names;
+}
+
+void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, std::filesystem::path designFile,
+                         std::string fileLabel, const Overrides& overrides) {
+    auto build = std::make_shared<Build>();
+    std::vector<engine::SceneManager::Stage> stages;
+    stages.push_back(Guarded(build, true, [file = std::move(designFile), label = std::move(fileLabel)](
+                                              engine::Scene& scene, Build& b) { BuildTrack(scene, b, file, label); }));
+    stages.push_back(Guarded(build, false, [](engine::Scene&, Build& b) { b.vehicles = &VehicleTemplates(); }));
+    stages.push_back(Guarded(build, false, [overrides](engine::Scene& scene, Build& b) {
+        BuildRaceMachinery(scene, b, overrides);
+    }));
+    scenes.Register(std::move(sceneName), std::move(stages));
+}
+
+void RaceScene::StoreOverrides(const Overrides& overrides) {
+    using engine::KeyValueStore;
+    // A race picked on the command line is a plain race on the track, never a career mission.
+    KeyValueStore::SetString(GameData::gameType, GameData::raceType);
+    if (overrides.raceType)
+        KeyValueStore::SetString(GameData::raceTypeKey, RaceManager::RaceTypeName(*overrides.raceType));
+    if (overrides.laps) KeyValueStore::SetInt(GameData::lapsKey, *overrides.laps);
+    if (overrides.opponents) KeyValueStore::SetInt(GameData::opponentsKey, *overrides.opponents);
+    if (overrides.difficulty) KeyValueStore::SetString(GameData::aiDifficultyKey, DifficultyName(*overrides.difficulty));
+    if (overrides.vehicle) {
+        // As the garage hands a vehicle over: the index picks the template, the name says which was meant.
+        Trelvik::MenuManager::vehicleIndex = *overrides.vehicle;
+        KeyValueStore::SetInt(GameData::selectedVehicleKey, *overrides.vehicle);
+        KeyValueStore::SetString(GameData::playerVehicleKey, GameData::VehicleResourceName(*overrides.vehicle));
+    }
+}
+
+const VehicleTemplateBuilder::Templates& RaceScene::VehicleTemplates() {
+    // One set per run: the templates live in the engine's template store, so a new engine builds its own.
+    static std::optional<VehicleTemplateBuilder::Templates> built;
+    const auto usable = [](const VehicleTemplateBuilder::Templates& t) {
+        return std::all_of(t.players.begin(), t.players.end(), InCurrentTemplateStore) &&
+               std::all_of(t.opponents.begin(), t.opponents.end(), InCurrentTemplateStore) &&
+               !(t.players.empty() && t.opponents.empty());
+    };
+    if (built && usable(*built)) return *built;
+
+    const std::filesystem::path path = engine::Resources::AssetPath("vehicles.json");
+    std::string error;
+    const std::optional<VehicleTable> table = VehicleTable::LoadFile(path.string(), error);
+    if (!table) throw std::runtime_error(error);
+    built = VehicleTemplateBuilder::BuildAll(*table, {});
+    return *built;
+}
+
+std::string_view RaceScene::DifficultyName(AiDifficulty difficulty) {
+    const auto index = static_cast<size_t>(difficulty);
+    return index < kDifficultyNames.size() ? kDifficultyNames[index] : std::string_view{};
+}
+
+std::optional<RaceScene::AiDifficulty> RaceScene::DifficultyFromName(std::string_view name) {
+    for (size_t i = 1; i < kDifficultyNames.size(); ++i)
+        if (kDifficultyNames[i] == name) return static_cast<AiDifficulty>(i);
+    return std::nullopt;
+}
+
+}  // namespace content

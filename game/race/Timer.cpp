@@ -1,0 +1,153 @@
+#include "game/race/Timer.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Color.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/presentation/RaceUI.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/state/GameData.h"
+
+// The missions' layout holds the time limit and the target checks; a build without it keeps the clock's own
+// values and has no target to check.
+#if __has_include("game/career/TrackManager.h")
+#include "game/career/TrackManager.h"
+#define BR_HAS_TRACK_MANAGER 1
+#endif
+
+namespace Trelvik {
+
+namespace {
+
+constexpr float kFirstStart = 1.0f;
+constexpr float kTickSeconds = 1.0f;
+constexpr float kRedFromSeconds = 10.0f;
+constexpr float kFailDelay = 2.0f;
+// A racer out of time is placed behind every reward.
+constexpr int kTimedOutRank = 5;
+constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+#ifdef BR_HAS_TRACK_MANAGER
+template <class T>
+T* Get(const engine::Ref<T>& ref) {
+    return ref.get();
+}
+template <class T>
+T* Get(T* ptr) {
+    return ptr;
+}
+#endif
+
+// Whole numbers as they read on the clock: 2 reads "2", never "2.0".
+void AppendNumber(std::string& text, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+Timer::Timer() {
+    RegisterInvokable("StartTime", &Timer::StartTime);
+    RegisterInvokable("CountDown", &Timer::CountDown);
+    RegisterInvokable("CallLevelFailed", &Timer::CallLevelFailed);
+}
+
+void Timer::Start() {
+    _Instance = this;
+    timerTxt = GetComponent<engine::Text>();
+    Invoke("StartTime", kFirstStart);
+}
+
+void Timer::OnDestroy() {
+    if (_Instance.get() == this) _Instance.reset();
+}
+
+void Timer::TakeTimeLimit() {
+    if (engine::Text* text = timerTxt.get()) text->color = kWhite;
+#ifdef BR_HAS_TRACK_MANAGER
+    if (const TrackManager* layout = Get(TrackManager::_instance)) {
+        Minutes = static_cast<float>(layout->totalMinutes);
+        Seconds = static_cast<float>(layout->totalSeconds);
+    }
+#endif
+}
+
+void Timer::StartTime() {
+    TakeTimeLimit();
+    InvokeRepeating("CountDown", 0.0f, kTickSeconds);
+}
+
+void Timer::StartTimeAgain() {
+    TakeTimeLimit();
+    CancelInvoke("StartTime");
+}
+
+void Timer::CountDown() {
+    // The clock stands still while its display is hidden.
+    const engine::Transform* parent = transform().parent();
+    if (parent ? !parent->gameObject().activeInHierarchy() : !gameObject().activeInHierarchy()) return;
+
+    if (Seconds <= 0.0f) {
+        Minutes -= 1.0f;
+        Seconds = 60.0f;
+    }
+    if (Minutes >= 0.0f) MinusSeconds();
+    if (Minutes == 0.0f && Seconds <= kRedFromSeconds) {
+        if (engine::Text* text = timerTxt.get()) text->color = kRed;
+        engine::Log::Info("play sound here ");
+    }
+    if (Minutes <= 0.0f && Seconds <= 0.0f) TimeUp();
+}
+
+void Timer::TimeUp() {
+    // The last second may have brought the target in.
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+#ifdef BR_HAS_TRACK_MANAGER
+    if (TrackManager* layout = Get(TrackManager::_instance)) {
+        if (mode == GameData::checkPointType) layout->CheckPointCollectingTarget();
+        if (mode == GameData::flagType) layout->FlagCollectingTarget();
+    }
+#else
+    (void)mode;
+#endif
+    engine::Log::Info("Time Up");
+    if (Statistics* player = Statistics::mee.get()) player->rank = kTimedOutRank;
+    Invoke("CallLevelFailed", kFailDelay);
+    CancelInvoke("StartTime");
+    if (RaceUI* ui = RaceUI::instance.get()) ui->SetFinishedText("TIME OUT");
+}
+
+void Timer::MinusSeconds() {
+    Seconds -= 1.0f;
+    ShowTime();
+}
+
+void Timer::ShowTime() {
+    engine::Text* text = timerTxt.get();
+    if (!text) return;
+    // "2:05": the seconds always take two digits.
+    std::string shown;
+    AppendNumber(shown, Minutes);
+    shown += Seconds < 10.0f ? ":0" : ":";
+    AppendNumber(shown, Seconds);
+    text->SetText(shown);
+}
+
+void Timer::MinusMinute() { Minutes -= 1.0f; }
+
+void Timer::StopTimer() {
+    Minutes = 0.0f;
+    Seconds = 0.0f;
+}
+
+void Timer::CallLevelFailed() {
+    // if (RaceManager* race = RaceManager::instance.get()) race->AfterDelayFail(); once the race end declares it.
+}
+
+}  // namespace Trelvik
