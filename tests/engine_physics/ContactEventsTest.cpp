@@ -37,9 +37,13 @@ TEST(ContactEventsTest, TriggerFiresOncePerEntryAndACompoundCountsOnce) {
     World w;
     SceneObject& zone = TriggerBox(Vector3(0.0f), 4);
     HookCounter& zoneHooks = zone.AddComponent<HookCounter>();
+    HookCounter& switchedOff = zone.AddComponent<HookCounter>();
+    switchedOff.SetEnabled(false);  // a disabled component gets no updates but still hears its object's hooks
     RigidBody& crate = Crate(Vector3(-8, 0, 0), Vector3(10, 0, 0));
     HookCounter& crateHooks = crate.gameObject().AddComponent<HookCounter>();
     w.Steps(100);  // through, out the far side
+    EXPECT_EQ(switchedOff.triggerEnter, 1);
+    EXPECT_EQ(switchedOff.triggerExit, 1);
     EXPECT_EQ(zoneHooks.triggerEnter, 1);
     EXPECT_EQ(zoneHooks.triggerExit, 1);
     EXPECT_GT(zoneHooks.triggerStay, 10);
@@ -121,6 +125,7 @@ TEST(ContactEventsTest, CollisionReportsTheOtherSideAndTheClosingVelocity) {
     RigidBody& b = Crate(Vector3(3, 0, 0), Vector3(-3, 0, 0), "Right");
     HookCounter& ha = a.gameObject().AddComponent<HookCounter>();
     HookCounter& hb = b.gameObject().AddComponent<HookCounter>();
+    hb.SetEnabled(false);  // switched off, still told of its collisions
     w.Steps(60);
     ASSERT_EQ(ha.collisionEnter, 1);
     ASSERT_EQ(hb.collisionEnter, 1);

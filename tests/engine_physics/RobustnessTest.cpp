@@ -6,6 +6,8 @@
 
 #include "PhysicsRig.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;
@@ -158,4 +160,55 @@ TEST(RobustnessTest, TwoRunsAreBitIdentical) {
     const std::vector<float> first = run(), second = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST(RobustnessTest, SceneLoadTakesTheOldSceneOutAndKeepsSurvivors) {
+    World w;
+    // The next scene's floor lies 3 m lower than the old ground: its top is at y = -2.5.
+    w.engine.scenes().Register("Next", [](Scene& scene) {
+        SceneObject& floor = scene.CreateObject("NextFloor");
+        floor.transform().SetPosition(Vector3(0, -3, 0));
+        floor.AddComponent<BoxCollider>().SetSize(Vector3(50, 1, 50));
+    });
+    BoxGround();
+    MakeCar(Vector3(0, kRideHeight, 0));
+    SceneObject& zone = CreateObject("Zone");
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.SetSize(Vector3(10));
+    trigger.SetIsTrigger(true);
+    zone.AddComponent<HookCounter>();
+    RigidBody& keeper = Ball(Vector3(10, 0.5f, 0));
+    DontDestroyOnLoad(keeper.gameObject());
+    w.Seconds(1);  // the car inside the zone, the ball resting on the ground beside it
+    ASSERT_NEAR(keeper.position().y, 0.5f, 0.02f);
+    ASSERT_TRUE(w.engine.scenes().LoadScene("Next"));
+    w.Seconds(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject->name(), "NextFloor");  // the old ground and the car are gone
+    EXPECT_EQ(Find("Zone"), nullptr);
+    EXPECT_NEAR(keeper.position().y, -2.0f, 0.02f);   // the survivor fell onto the new floor and rests there
+    EXPECT_LT(glm::length(keeper.velocity()), 0.05f);
+}
+
+TEST(RobustnessTest, CopiesOfACarAreBodiesOfTheirOwn) {
+    World w;
+    BoxGround();
+    Car original = MakeCar(Vector3(0, kRideHeight, 0));
+    w.Seconds(1);
+    SceneObject& copy = Instantiate(*original.root, Vector3(10, kRideHeight, 0), Quat::Identity());
+    auto* copyBody = copy.GetComponent<RigidBody>();
+    auto wheels = copy.GetComponentsInChildren<WheelCollider>();
+    ASSERT_EQ(wheels.size(), 4u);
+    EXPECT_EQ(copyBody->mass(), 1200.0f);
+    EXPECT_EQ(wheels[0]->suspensionSpring.spring, 25000.0f);
+    for (WheelCollider* wheel : wheels)
+        if (wheel->gameObject().name()[0] == 'R') wheel->motorTorque = kEngineTorque;
+    w.Seconds(2);
+    EXPECT_GT(glm::dot(copyBody->velocity(), copy.transform().forward()), 5.0f);
+    EXPECT_LT(original.speed(), 0.05f);  // the original stood still
+    Destroy(copy);
+    w.Seconds(1);
+    EXPECT_LT(original.speed(), 0.05f);
+    EXPECT_TRUE(original.wheels[0]->isGrounded());
 }
