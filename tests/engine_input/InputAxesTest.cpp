@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputBackend.h"
@@ -12,6 +13,16 @@ using namespace engine;
 
 namespace {
 constexpr float kStep = 3.0f / 60.0f;  // keyboard axes move 3 per second; frames are 1/60 s
+
+// Walks its object over the ground plane at 6 m/s by "Horizontal" (x) and "Vertical" (z).
+class Walker : public Behaviour {
+    BR_COMPONENT(Walker)
+public:
+    void Update() override {
+        const Vector3 step(Input::GetAxisRaw("Horizontal"), 0.0f, Input::GetAxisRaw("Vertical"));
+        transform().Translate(step * (6.0f * Time::deltaTime()), true);
+    }
+};
 
 struct InputTest : ::testing::Test {
     Engine engine;
@@ -36,6 +47,22 @@ TEST_F(InputTest, KeyboardAxisEasesInAndOutAndRawJumps) {
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
     Frames(30);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(InputTest, ScriptedKeysWalkAComponentsObject) {
+    SceneObject& walker = CreateObject("Walker");
+    walker.AddComponent<Walker>();
+    script.HoldKey(Key::RightArrow);
+    Frames(30);  // half a second
+    script.ReleaseKey(Key::RightArrow);
+    script.HoldKey(Key::S);
+    Frames(60);
+    script.ReleaseKey(Key::S);
+    Frames(10);
+    const Vector3 at = walker.transform().position();
+    EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(at.z, -6.0f, 1e-4f);
+    EXPECT_EQ(at.y, 0.0f);
 }
 
 TEST_F(InputTest, ReversingSnapsThroughZeroAndBothDirectionsCancel) {
