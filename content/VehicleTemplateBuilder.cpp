@@ -404,7 +404,8 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
         stats.racerDetails.vehicleName = d.name;
         root.AddComponent<Trelvik::ProgressTracker>();
         if (player)
-            root.AddComponent<Trelvik::PlayerControl>();
+            // A desktop game: the player drives with the keyboard or a gamepad.
+            root.AddComponent<Trelvik::PlayerControl>().inputType = Trelvik::PlayerControl::InputTypes::Desktop;
         else
             root.AddComponent<Trelvik::OpponentControl>();
     }
