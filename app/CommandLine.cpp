@@ -53,12 +53,15 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (o.opponents) return "--opponents";
     if (!o.difficulty.empty()) return "--difficulty";
     if (o.vehicle) return "--vehicle";
-    if (o.seconds) return "--seconds";
+    if (o.seconds) return "--max-seconds";
+    if (o.autopilot) return "--autopilot";
+    if (!o.report.empty()) return "--report";
     return {};
 }
 
 std::string CheckModes(const Options& o) {
-    const int modes = (o.race.empty() ? 0 : 1) + (o.demo ? 1 : 0) + (o.driveTest ? 1 : 0) + (o.uiDemo ? 1 : 0);
+    // A drive test may take a track: --race TRACK --drive-test drives the test on it.
+    const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
     if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (o.race.empty()) {
@@ -73,7 +76,7 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                                  [--vehicle N] [--seconds S]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--verbose] [--help]\n";
 }
@@ -99,12 +102,17 @@ const char* HelpText() {
            "  --opponents N       computer drivers, 0 to 9\n"
            "  --difficulty D      Easy, Medium or Hard\n"
            "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
-           "  --seconds S         game seconds to race (default: until the race is over, at most 300)\n"
+           "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
+           "                      --seconds is the same\n"
+           "  --autopilot         the computer drives the player's car from the start\n"
+           "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
+           "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
            "\n"
            "Showcases:\n"
            "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
-           "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves\n"
+           "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves;\n"
+           "                      with --race TRACK on that track, steering along its route\n"
            "  --ui-demo           the race HUD and every widget, played by a script (window only)\n"
            "\n"
            "Window:\n"
@@ -114,7 +122,8 @@ const char* HelpText() {
            "\n"
            "  --help, -h          this text\n"
            "\n"
-           "Exit status: 0 done, 1 a data file could not be used (or a showcase failed), 2 a bad command line.\n";
+           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a data file\n"
+           "could not be used, a race that never ended or a showcase that failed, 2 a bad command line.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -196,11 +205,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             whole(o.opponents, 0, kMaxOpponents);
         } else if (a == "--vehicle") {
             whole(o.vehicle, 0, 1 << 20);
-        } else if (a == "--seconds") {
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--report") {
+            if (!value(o.report)) break;
+            if (o.report.empty()) r.error = "--report needs a file name";
+        } else if (a == "--max-seconds" || a == "--seconds") {
             if (!value(v)) break;
             double s = 0;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > kMaxSeconds)
-                r.error = "--seconds takes a number of seconds above 0 (at most a day), not \"" + v + "\"";
+                r.error = a + " takes a number of seconds above 0 (at most a day), not \"" + v + "\"";
             else
                 o.seconds = s;
         } else {

@@ -30,7 +30,9 @@ struct Options {
     std::optional<int> laps;
     std::optional<int> opponents;
     std::optional<int> vehicle;
-    std::optional<double> seconds;  // game seconds to race; unset: until the race is over (or a time limit)
+    std::optional<double> seconds;  // --max-seconds: game seconds to race at most; unset: until the race is over
+    bool autopilot = false;         // the player's car is driven by the computer driver from the start
+    std::string report;             // where to write the race report (JSON); empty: no report
     bool seedGiven = false;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
 #include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/presentation/RaceUI.h"
+#include "game/state/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -23,6 +27,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/Car_Controller.h"
+#include "nlohmann/json.hpp"
 
 namespace app {
 namespace {
@@ -32,8 +37,134 @@ using Trelvik::RaceManager;
 
 // One physics step per headless frame.
 constexpr double kHeadlessFrameTime = 0.02;
-// Without --seconds the race runs until it is over, but never longer than this.
-constexpr double kLongestRace = 300.0;
+// Without --max-seconds the race runs until it is over, but never longer than this.
+constexpr double kLongestRace = 1800.0;
+
+using Json = nlohmann::ordered_json;
+
+// The saved progress a race can change, as the store holds it now.
+Json ProgressKeys(const std::string& track) {
+    using engine::KeyValueStore;
+    using ::GameData;
+    Json keys;
+    keys["UnlockedLevels"] = KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1);
+    keys["Currency"] = KeyValueStore::GetInt(GameData::currencyKey, 0);
+    const std::string best = GameData::BestTimeKey(track);
+    const std::string bestFloat = GameData::BestTimeFloatKey(track);
+    keys[best] = KeyValueStore::HasKey(best) ? Json(KeyValueStore::GetString(best)) : Json();
+    keys[bestFloat] = KeyValueStore::HasKey(bestFloat) ? Json(KeyValueStore::GetFloat(bestFloat)) : Json();
+    return keys;
+}
+
+// The settings the race runs with: the stored ones after the race type's adjustments and the limits.
+Json RaceSettings(const Options& o, const RaceManager& race) {
+    Json s;
+    s["track"] = o.race;
+    s["raceType"] = std::string(RaceManager::RaceTypeName(race._raceType));
+    s["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
+    s["laps"] = race.totalLaps;
+    s["racers"] = race.totalRacers;
+    s["opponents"] = race.totalRacers - 1;
+    s["difficulty"] = std::string(content::RaceScene::DifficultyName(race.aiDifficulty));
+    s["timerType"] = race.timerType == RaceManager::TimerType::CountDown ? "CountDown" : "CountUp";
+    s["timeLimit"] = race.timeLimit;
+    s["seed"] = o.seed;
+    s["autopilot"] = o.autopilot;
+    if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
+        s["playerVehicle"] = player->racerDetails.vehicleName;
+    return s;
+}
+
+Json RacerReport(const content::RaceWatcher::Racer& r) {
+    Json j;
+    j["name"] = r.name;
+    j["vehicle"] = r.vehicle;
+    j["player"] = r.player;
+    j["lapTimes"] = r.lapTimes;
+    j["totalTime"] = r.totalTime;
+    j["finished"] = r.finished;
+    j["finishTime"] = r.finished ? Json(r.finishTime) : Json();
+    j["rank"] = r.rank;
+    j["respawns"] = r.respawns;
+    return j;
+}
+
+// What happened, for --report. Everything but the wall-clock time repeats exactly for the same seed.
+Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Json& settings, const Json& before,
+                const std::string& outcome, double simulated, double wallClock) {
+    Json report;
+    report["settings"] = settings;
+    Json countdown = Json::array();
+    Json states = Json::array();
+    for (const content::RaceWatcher::Event& e : watcher.events()) {
+        Json item;
+        item["time"] = e.time;
+        if (e.kind == content::RaceWatcher::Event::Kind::Countdown) {
+            if (e.text.empty()) continue;
+            item["text"] = e.text;
+            countdown.push_back(item);
+        } else {
+            item["state"] = e.text;
+            states.push_back(item);
+        }
+    }
+    report["countdown"] = countdown;
+    report["goTime"] = watcher.goTime() >= 0 ? Json(watcher.goTime()) : Json();
+    report["states"] = states;
+    report["outcome"] = outcome;
+
+    Json racers = Json::array();
+    Json knockouts = Json::array();
+    Json ranks = Json::array();
+    std::vector<const content::RaceWatcher::Racer*> byRank;
+    for (const content::RaceWatcher::Racer& r : watcher.racers()) {
+        racers.push_back(RacerReport(r));
+        byRank.push_back(&r);
+        if (!r.knockedOut) continue;
+        Json k;
+        k["name"] = r.name;
+        k["time"] = r.knockoutTime;
+        k["reason"] = r.knockoutReason;
+        knockouts.push_back(k);
+    }
+    std::stable_sort(byRank.begin(), byRank.end(), [](const auto* a, const auto* b) { return a->rank < b->rank; });
+    for (const content::RaceWatcher::Racer* r : byRank) {
+        Json item;
+        item["rank"] = r->rank;
+        item["name"] = r->name;
+        ranks.push_back(item);
+    }
+    report["racers"] = racers;
+    report["knockouts"] = knockouts;
+    report["finalRanks"] = ranks;
+
+    Json player;
+    const RaceManager* race = RaceManager::instance.get();
+    const Trelvik::Statistics* mine = Trelvik::Statistics::mee.get();
+    player["rank"] = mine ? Json(mine->rank) : Json();
+    player["raceCompleted"] = race && race->raceCompleted;
+    const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
+    player["reward"] = display ? Json(display->CurrentLevelScore) : Json();
+    report["player"] = player;
+
+    Json store;
+    store["before"] = before;
+    store["after"] = ProgressKeys(o.race);
+    report["store"] = store;
+    report["simulatedSeconds"] = simulated;
+    report["wallClockSeconds"] = wallClock;
+    return report;
+}
+
+bool WriteReport(const std::string& path, const Json& report) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << report.dump(2) << '\n';
+    if (!out) {
+        engine::Log::Error("The race report could not be written to \"" + path + "\".");
+        return false;
+    }
+    return true;
+}
 
 // Diagnostic lines stay quiet unless asked for; warnings and errors always reach the terminal.
 class ConsoleLog {
@@ -138,8 +269,8 @@ bool RaceOver(const RaceManager* race) {
 int RunRace(const Options& o) {
     const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
     if (std::find(tracks.begin(), tracks.end(), o.race) == tracks.end()) {
-        std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n", o.race.c_str(),
-                     tracks.empty() ? "(none found)" : Joined(tracks).c_str());
+        std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n%s", o.race.c_str(),
+                     tracks.empty() ? "(none found)" : Joined(tracks).c_str(), UsageText());
         return 2;
     }
     ConsoleLog console(o.verbose);
@@ -190,23 +321,40 @@ int RunRace(const Options& o) {
     content::RaceWatcher watcher;
     size_t printed = 0;
     bool settingsShown = false;
+    bool handedToComputer = false;
+    Json settings;
+    const Json before = ProgressKeys(o.race);
     const double limit = o.seconds.value_or(kLongestRace);
     const Clock::time_point raceStart = Clock::now();
     int frames = 0;
+    bool stoppedAtLimit = false;
     watcher.Observe();
     while (!Stopped(engine)) {
-        if (watcher.sawRace() && engine::Time::time() - watcher.raceStartTime() + 1e-9 >= limit) break;
-        if (o.frames >= 0 && frames >= o.frames) break;
+        if (watcher.sawRace() && engine::Time::time() - watcher.raceStartTime() + 1e-9 >= limit) {
+            stoppedAtLimit = true;
+            break;
+        }
+        if (o.frames >= 0 && frames >= o.frames) {
+            stoppedAtLimit = true;
+            break;
+        }
         clock.Advance();
         ++frames;
+        // The player's car is on the grid from the race manager's first frame; the computer takes it from there.
+        if (o.autopilot && !handedToComputer)
+            if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get()) {
+                player->AIMode();
+                handedToComputer = true;
+            }
         watcher.Observe();
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown && RaceManager::instance) {
             settingsShown = true;
+            settings = RaceSettings(o, *RaceManager::instance);
             PrintRaceSettings(o.race, *RaceManager::instance, o.seed);
         }
         PrintEvents(watcher, printed);
-        if (!o.seconds && RaceOver(RaceManager::instance.get())) break;
+        if (RaceOver(RaceManager::instance.get())) break;
     }
     if (engine.quitRequested()) return engine.exitCode();
 
@@ -216,6 +364,17 @@ int RunRace(const Options& o) {
                 real > 0 ? game / real : 0.0);
     PrintRacers();
     std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
+
+    const bool over = RaceOver(RaceManager::instance.get());
+    // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
+    const bool explicitLimit = o.seconds || o.frames >= 0;
+    const std::string outcome = over ? "ended" : stoppedAtLimit ? "stopped at the time limit" : "window closed";
+    if (!o.report.empty() && !WriteReport(o.report, RaceReport(o, watcher, settings, before, outcome, game, real)))
+        return 1;
+    if (!over && stoppedAtLimit && !explicitLimit) {
+        std::fprintf(stderr, "brontal-race: the race did not end within %.0f s of game time\n", limit);
+        return 1;
+    }
 
     if (!o.screenshot.empty()) {
         if (!renderer.drawsFrames()) {

@@ -4,8 +4,14 @@
 // prints every race state change and countdown text with its game time, then where the racers ended up.
 // Windowed it shows the same scene in real time until the window is closed.
 //
-// Exit status: 0 when the race ran; 1 when a data file could not be used (its one message is printed);
-// 2 for an unknown track (the message lists the tracks) or a vehicle number beyond the garage.
+// With --autopilot the computer driver takes the player's car on the grid; with --report the run ends by writing
+// what happened as JSON (settings used, countdown, racers, knock-outs, ranks, reward, saved progress before and
+// after).
+//
+// Exit status: 0 when the race ended as its rules say (or ran to the --max-seconds or --frames asked for); 1 when
+// a data file could not be used (its one message is printed), the report could not be written, or the race ran
+// into the built-in limit without ending; 2 for an unknown track (the message lists the tracks) or a vehicle
+// number beyond the garage, each with the usage lines.
 namespace app {
 
 struct Options;

@@ -57,6 +57,64 @@ void RaceWatcher::Observe() {
     if (label && label->text() != countdown_) {
         countdown_ = label->text();
         events_.push_back({Event::Kind::Countdown, countdown_, now - raceStart_});
+        if (goTime_ < 0 && countdown_ == "GO!") goTime_ = now - raceStart_;
+    }
+    // The racers are on the grid from the race manager's first frame; once the race runs the list stays.
+    if (!racersFound_) {
+        FindRacers();
+        racersFound_ = race->raceStarted && !racers_.empty();
+    }
+    for (Racer& racer : racers_) ObserveRacer(racer, *race, now - raceStart_);
+}
+
+void RaceWatcher::FindRacers() {
+    const std::vector<Trelvik::Statistics*> found = engine::FindObjectsOfType<Trelvik::Statistics>();
+    if (found.size() == racers_.size()) return;
+    racers_.clear();
+    racers_.reserve(found.size());
+    for (Trelvik::Statistics* stats : found) {
+        Racer& r = racers_.emplace_back();
+        r.stats = stats;
+        r.player = stats->CompareTag("Player");
+        r.lap = stats->lap;
+        r.lastPosition = stats->transform().position();
+        r.lapTimes.reserve(16);
+    }
+}
+
+void RaceWatcher::ObserveRacer(Racer& r, const RaceManager& race, double now) {
+    const Trelvik::Statistics* stats = r.stats.get();
+    if (!stats) return;
+    // Names are given when the racers are set up, after spawning.
+    if (r.name != stats->racerDetails.racerName) r.name = stats->racerDetails.racerName;
+    if (r.vehicle != stats->racerDetails.vehicleName) r.vehicle = stats->racerDetails.vehicleName;
+    if (stats->lap > r.lap) {
+        if (r.lap >= 1) r.lapTimes.push_back(stats->prevLapCounter);
+        r.lap = stats->lap;
+    }
+    if (!r.finished && stats->finishedRace) {
+        r.finished = true;
+        r.finishTime = now;
+    }
+    if (!r.knockedOut && stats->knockedOut) {
+        r.knockedOut = true;
+        r.knockoutTime = now;
+        r.knockoutReason = r.player && !race.reason.empty() ? race.reason : std::string(KnockoutReason(race._raceType));
+    }
+    r.totalTime = stats->totalTimeCounter;  // the race clock stops by itself at the finish
+    r.rank = stats->rank;
+    const engine::Vector3 position = stats->transform().position();
+    const engine::Vector3 moved = position - r.lastPosition;
+    if (race.raceStarted && moved.x * moved.x + moved.y * moved.y + moved.z * moved.z > kRespawnJump * kRespawnJump)
+        ++r.respawns;
+    r.lastPosition = position;
+}
+
+std::string_view RaceWatcher::KnockoutReason(RaceManager::RaceType type) {
+    switch (type) {
+        case RaceManager::RaceType::LapKnockout: return "knocked out";
+        case RaceManager::RaceType::Elimination: return "eliminated";
+        default: return "timed out";
     }
 }
 

@@ -1,0 +1,38 @@
+# Runs a short headless race twice with the same seed and checks the two reports: the same in everything but
+# the wall-clock time, with the countdown, "GO!" and every racer in them. Then checks that a bad command line
+# exits with status 2 and the usage lines.
+#   cmake -DRACE=path/to/brontal-race -DOUT=dir -P RaceReportCheck.cmake
+foreach(run 1 2)
+  execute_process(
+    COMMAND ${RACE} --headless --race kestrel_pass --laps 1 --opponents 3 --seed 777 --autopilot
+            --max-seconds 90 --report ${OUT}/race_report_${run}.json
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited with ${status}: ${errors}")
+  endif()
+  file(READ ${OUT}/race_report_${run}.json report_${run})
+  string(JSON report_${run} REMOVE "${report_${run}}" wallClockSeconds)
+endforeach()
+if(NOT report_1 STREQUAL report_2)
+  message(FATAL_ERROR "two runs with the same seed wrote different reports:\n${report_1}\n---\n${report_2}")
+endif()
+
+string(JSON racers LENGTH "${report_1}" racers)
+string(JSON countdown LENGTH "${report_1}" countdown)
+string(JSON go GET "${report_1}" goTime)
+string(JSON laps GET "${report_1}" settings laps)
+string(JSON autopilot GET "${report_1}" settings autopilot)
+if(NOT racers EQUAL 4 OR NOT countdown EQUAL 4 OR go STREQUAL "null" OR NOT laps EQUAL 1 OR NOT autopilot)
+  message(FATAL_ERROR "the report misses racers, the countdown or the settings:\n${report_1}")
+endif()
+# The player is ranked among the racers.
+string(JSON player_type TYPE "${report_1}" player rank)
+if(NOT player_type STREQUAL "NUMBER")
+  message(FATAL_ERROR "the report has no rank for the player:\n${report_1}")
+endif()
+
+execute_process(COMMAND ${RACE} --headless --race kestrel_pass --laps zero
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 2 OR NOT errors MATCHES "usage: brontal-race")
+  message(FATAL_ERROR "a bad --laps exited with ${status}: ${errors}")
+endif()
