@@ -1,12 +1,20 @@
 #include "app/DriveTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <vector>
 
 #include "app/EngineSetup.h"
+#include "content/TrackBuilder.h"
+#include "content/TrackDesign.h"
 #include "content/VehicleDesign.h"
-#include "engine/audio/AudioListener.h"
 #include "content/VehicleTemplateBuilder.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -22,6 +30,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/SkyPresets.h"
+#include "game/race/WaypointCircuit.h"
 #include "game/vehicle/Car_Controller.h"
 #include "game/vehicle/Skidmark.h"
 #include "game/vehicle/SurfaceManager.h"
@@ -32,26 +41,153 @@ namespace {
 using engine::Vector3;
 using Trelvik::Car_Controller;
 
-// The driver's script: from `at` seconds after the hold on the grid, these inputs.
-struct Cue {
-    double at;
+// What the scripted driver does this frame; the run is judged by the slide and the braking.
+enum class Act { Drive, Slide, Brake, End };
+struct Inputs {
     const char* what;
+    Act act;
     float motor, brake, steer, handbrake;
 };
-constexpr Cue kScript[] = {
-    {0.0, "full throttle", 1.0f, 0.0f, 0.0f, 0.0f},
-    {7.0, "turn right", 0.7f, 0.0f, 0.45f, 0.0f},
-    {10.0, "straight", 1.0f, 0.0f, 0.0f, 0.0f},
-    {12.5, "handbrake slide", 0.0f, 0.0f, -1.0f, 1.0f},
-    {14.0, "catch it", 0.0f, 0.0f, 0.3f, 0.0f},
-    {15.0, "drive on", 0.8f, 0.0f, 0.0f, 0.0f},
-    {18.0, "brake", 0.0f, 1.0f, 0.0f, 0.0f},
-    {20.0, "let go", 0.0f, 0.0f, 0.0f, 0.0f},
-    {22.0, "end", 0.0f, 0.0f, 0.0f, 0.0f},
+
+// On the pad: inputs by time since the hold on the grid ended.
+class PadDriver {
+public:
+    Inputs At(double t) {
+        while (cue_ + 1 < std::size(kCues) && t >= kCues[cue_ + 1].at) ++cue_;
+        return kCues[cue_].inputs;
+    }
+
+private:
+    struct Cue {
+        double at;
+        Inputs inputs;
+    };
+    static constexpr Cue kCues[] = {
+        {0.0, {"full throttle", Act::Drive, 1.0f, 0.0f, 0.0f, 0.0f}},
+        {7.0, {"turn right", Act::Drive, 0.7f, 0.0f, 0.45f, 0.0f}},
+        {10.0, {"straight", Act::Drive, 1.0f, 0.0f, 0.0f, 0.0f}},
+        {12.5, {"handbrake slide", Act::Slide, 0.0f, 0.0f, -1.0f, 1.0f}},
+        {14.0, {"catch it", Act::Drive, 0.0f, 0.0f, 0.3f, 0.0f}},
+        {15.0, {"drive on", Act::Drive, 0.8f, 0.0f, 0.0f, 0.0f}},
+        {18.0, {"brake", Act::Brake, 0.0f, 1.0f, 0.0f, 0.0f}},
+        {20.0, {"let go", Act::Drive, 0.0f, 0.0f, 0.0f, 0.0f}},
+        {22.0, {"end", Act::End, 0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    size_t cue_ = 0;
 };
-// Indices of the cues the run is judged by.
-constexpr int kSlide = 3, kBrake = 6, kLetGo = 7;
+
+// On a track: steers along the route, lifting for the corners ahead, and saves the slide and the braking for a
+// straight with some speed on. Each part has a time limit, so a car that got stuck still comes to an end.
+class TrackDriver {
+public:
+    TrackDriver(Trelvik::WaypointCircuit& route, const Car_Controller& car) : route_(route), car_(car) {}
+
+    Inputs At(double t, const engine::Transform& body) {
+        const float speed = car_.currentSpeed / car_.SpeedFactor();  // m/s
+        const float steer = Follow(body, speed);
+        const float turn = TurnAhead(speed);
+        // The more the road ahead turns, the slower: flat out on the straights, about 40 km/h in a hairpin.
+        const float safe = std::max(11.0f, 55.0f - 0.35f * turn);
+        const bool straight = turn < kStraightTurn;
+        const double inPart = t - partStart_;
+        switch (part_) {
+            case Part::Accelerate:
+                if ((t >= 8.0 && straight && car_.currentSpeed >= 0.35f * car_.topSpeed) || inPart >= 20.0) {
+                    Next(t);
+                }
+                break;
+            case Part::Slide:
+                if (inPart >= 1.2) Next(t);
+                break;
+            case Part::Catch:
+                if (inPart >= 1.0) Next(t);
+                break;
+            case Part::DriveOn:
+                if ((inPart >= 2.0 && straight && car_.currentSpeed >= 0.3f * car_.topSpeed) || inPart >= 10.0) Next(t);
+                break;
+            case Part::Brake:
+                if (inPart >= 2.0) Next(t);
+                break;
+            case Part::LetGo:
+                if (inPart >= 2.0) Next(t);
+                break;
+            case Part::End: break;
+        }
+        // Held below the speed the corners ahead allow: off the throttle above it, on the brakes well above it.
+        const float motor = speed < safe ? 1.0f : 0.0f;
+        const float brake = speed > safe + 4.0f ? 1.0f : 0.0f;
+        // Nose against a barrier: back out, steering the other way, then go on.
+        const bool driving = part_ == Part::Accelerate || part_ == Part::DriveOn;
+        stuckFor_ = driving && speed < 0.5f && t >= reverseUntil_ ? stuckFor_ + engine::Time::deltaTime() : 0.0f;
+        if (stuckFor_ > 1.0f) {
+            reverseUntil_ = t + 1.5;
+            stuckFor_ = 0.0f;
+        }
+        if (driving && t < reverseUntil_) return {"back out", Act::Drive, 0.0f, 1.0f, -steer, 0.0f};
+        switch (part_) {
+            case Part::Accelerate: return {"full throttle", Act::Drive, motor, brake, steer, 0.0f};
+            // Rear wheels locked, still steering for the road so the slide stays on it.
+            case Part::Slide: return {"handbrake slide", Act::Slide, 0.0f, 0.0f, steer, 1.0f};
+            case Part::Catch: return {"catch it", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
+            case Part::DriveOn: return {"drive on", Act::Drive, 0.8f * motor, brake, steer, 0.0f};
+            case Part::Brake: return {"brake", Act::Brake, 0.0f, 1.0f, steer, 0.0f};
+            case Part::LetGo: return {"let go", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
+            case Part::End: break;
+        }
+        return {"end", Act::End, 0.0f, 0.0f, 0.0f, 0.0f};
+    }
+
+private:
+    enum class Part { Accelerate, Slide, Catch, DriveOn, Brake, LetGo, End };
+    static constexpr float kStraightTurn = 20.0f;  // degrees the road ahead turns at most on a straight
+
+    void Next(double t) {
+        part_ = static_cast<Part>(static_cast<int>(part_) + 1);
+        partStart_ = t;
+    }
+
+    // Moves the passed distance up to the car and aims a little ahead of it, further ahead the faster it goes.
+    float Follow(const engine::Transform& body, float speed) {
+        for (int k = 0; k < 200; ++k) {
+            const Trelvik::RoutePoint p = route_.GetRoutePoint(passed_);
+            if (engine::Vec::Dot(body.position() - p.position, p.direction) <= 0.0f) break;
+            passed_ += 1.0f;
+        }
+        Vector3 toTarget = route_.GetRoutePosition(passed_ + 8.0f + 0.6f * speed) - body.position();
+        Vector3 forward = body.forward();
+        toTarget.y = forward.y = 0.0f;
+        const float angle = engine::Vec::SignedAngle(forward, toTarget, engine::Vec::Up());
+        return std::clamp(angle / std::max(car_.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+    }
+
+    // How far (degrees) the route turns over the distance the car needs to slow down.
+    float TurnAhead(float speed) {
+        const Vector3 here = route_.GetRoutePoint(passed_).direction;
+        float turn = 0.0f;
+        const float reach = 20.0f + 2.5f * speed;
+        for (float d = 5.0f; d <= reach; d += 5.0f)
+            turn = std::max(turn, engine::Vec::Angle(here, route_.GetRoutePoint(passed_ + d).direction));
+        return turn;
+    }
+
+    Trelvik::WaypointCircuit& route_;
+    const Car_Controller& car_;
+    float passed_ = 0.0f;
+    Part part_ = Part::Accelerate;
+    double partStart_ = 0.0;
+    float stuckFor_ = 0.0f;
+    double reverseUntil_ = 0.0;
+};
+
 constexpr double kHold = Car_Controller::kUnfreezeDelay;
+
+engine::SkyKind SkyOf(int skyBox) {
+    switch (skyBox) {
+        case 1: return engine::SkyKind::Dusk;
+        case 2: return engine::SkyKind::Overcast;
+        default: return engine::SkyKind::ClearNoon;
+    }
+}
 
 engine::SceneObject& BuildGround() {
     // Asphalt all over, so tyres that slip leave marks (the wheels lay them on surfaces with a material).
@@ -103,9 +239,30 @@ int CountSmoke(const engine::SceneObject& car) {
     return n;
 }
 
+bool EngineNotePlaying(const Car_Controller& car) {
+    const engine::AudioSource* source = car.engineAudioSource.get();
+    return source && source->isPlaying();
+}
+
+const char* AudioBackendName() {
+    engine::AudioSubsystem* audio = engine::AudioSubsystem::Current();
+    if (!audio) return "no";
+    return dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) ? "null" : "OpenAL";
+}
+
 }  // namespace
 
-int RunDriveTest(bool windowed, const char* screenshotPath) {
+int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& track) {
+    if (!track.empty()) {
+        const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
+        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end()) {
+            std::string names;
+            for (const std::string& n : tracks) names += (names.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n", track.c_str(),
+                         names.c_str());
+            return 2;
+        }
+    }
     engine::EngineConfig config;
     config.headless = !windowed;
     engine::Engine engine(config);
@@ -124,50 +281,91 @@ int RunDriveTest(bool windowed, const char* screenshotPath) {
 
     engine::Scene& scene = engine.scene();
     scene.BeginBuild();
-    BuildGround();
-    BuildTrackEffects();
+    content::TrackLayout layout;
+    int sky = 0;
+    if (track.empty()) {
+        BuildGround();
+        BuildTrackEffects();
+    } else {
+        try {
+            // The track brings its own skid marks and surfaces.
+            layout = content::TrackBuilder::Build(content::TrackDesign::Load(track), scene, nullptr, true);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        sky = layout.skyBox;
+    }
     engine::SceneObject& sun = engine::CreateObject("Sun");
     auto& light = sun.AddComponent<engine::Light>();
-    engine::SkyPresets::Apply(engine::SkyKind::ClearNoon, &light);
+    engine::SkyPresets::Apply(SkyOf(sky), &light);
     engine::SceneObject& cameraObject = engine::CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().fieldOfView = 62.0f;
     cameraObject.AddComponent<engine::AudioListener>();
     cameraObject.transform().SetPosition(Vector3(0, 3.0f, -8.0f));
-    engine::SceneObject& vehicle = engine::Instantiate(carTemplate);
+    // On a track the car starts from the pole slot.
+    const engine::Transform* pole = layout.SpawnPointObj && layout.SpawnPointObj->transform().childCount() > 0
+                                        ? layout.SpawnPointObj->transform().GetChild(0)
+                                        : nullptr;
+    engine::SceneObject& vehicle = pole ? engine::Instantiate(carTemplate, pole->position(), pole->rotation())
+                                        : engine::Instantiate(carTemplate);
     scene.EndBuild();
     auto& car = *vehicle.GetComponent<Car_Controller>();
     car.controllable = true;
     const auto* marks = engine::FindObjectOfType<Trelvik::Skidmark>();
+    Trelvik::WaypointCircuit* route =
+        layout.mPathContainer ? layout.mPathContainer->GetComponent<Trelvik::WaypointCircuit>() : nullptr;
+    if (!track.empty() && !route) {
+        std::fprintf(stderr, "brontal-race: the track \"%s\" has no route to drive along\n", track.c_str());
+        return 1;
+    }
+    std::optional<TrackDriver> trackDriver;
+    if (route) trackDriver.emplace(*route, car);
+    PadDriver padDriver;
 
-    std::printf("Drive test: %s (%s, %s), top speed %.0f %s\n", design.name.c_str(), design.controller.rwd ? "RWD" : "FWD",
+    std::printf("Drive test%s%s: %s (%s, %s), top speed %.0f %s, %s audio\n", track.empty() ? "" : " on ",
+                track.c_str(), design.name.c_str(), design.controller.rwd ? "RWD" : "FWD",
                 design.kind == content::VehicleKind::Truck ? "truck" : "car", design.controller.topSpeed,
-                design.controller.kph ? "km/h" : "mph");
-    std::printf("%6s  %-16s %6s %4s %8s %8s %6s %6s\n", "time", "doing", "speed", "gear", "x", "z", "marks", "smoke");
+                design.controller.kph ? "km/h" : "mph", AudioBackendName());
+    std::printf("%6s  %-16s %6s %4s %5s %8s %8s %6s %6s %6s\n", "time", "doing", "speed", "gear", "steer", "x", "z",
+                "marks", "smoke", "engine");
 
     const char* unit = design.controller.kph ? "km/h" : "mph";
     float topReached = 0, speedBeforeBrake = 0, speedAfterBrake = 1e9f, worstTilt = 1;
-    int mostSmoke = 0, marksAfterSlide = 0;
-    size_t cue = 0;
-    bool shotTaken = false;
-    double nextPrint = 0;
-    const double end = kHold + kScript[std::size(kScript) - 1].at;
-    while (engine::Time::time() < end) {
+    int mostSmoke = 0, marksAfterSlide = 0, engineFrames = 0, frames = 0;
+    bool slid = false, braked = false, shotTaken = false;
+    double slideEnded = -1.0, nextPrint = 0;
+    // Longer than any script runs: a car that never gets through its parts is judged as it stands.
+    const double limit = kHold + 60.0;
+    while (engine::Time::time() < limit) {
         const double t = engine::Time::time() - kHold;
-        while (t >= 0 && cue + 1 < std::size(kScript) && t >= kScript[cue + 1].at) ++cue;
-        const Cue& c = kScript[cue];
         const bool holding = t < 0;
-        car.motorInput = holding ? 0.0f : c.motor;
-        car.brakeInput = holding ? 0.0f : c.brake;
-        car.steerInput = holding ? 0.0f : c.steer;
-        car.handbrakeInput = holding ? 0.0f : c.handbrake;
+        Inputs in{"grid hold", Act::Drive, 0.0f, 0.0f, 0.0f, 0.0f};
+        if (!holding) in = trackDriver ? trackDriver->At(t, vehicle.transform()) : padDriver.At(t);
+        if (in.act == Act::End) break;
+        car.motorInput = in.motor;
+        car.brakeInput = in.brake;
+        car.steerInput = in.steer;
+        car.handbrakeInput = in.handbrake;
         if (windowed) engine.Frame(1.0 / 60.0); else engine.Step();
         FollowCar(cameraObject.transform(), vehicle.transform());
+        ++frames;
+        if (EngineNotePlaying(car)) ++engineFrames;
 
         topReached = std::max(topReached, car.currentSpeed);
-        if (t < kScript[kBrake].at) speedBeforeBrake = car.currentSpeed;
-        if (t >= kScript[kBrake].at && t < kScript[kLetGo].at) speedAfterBrake = std::min(speedAfterBrake, car.currentSpeed);
-        if (t >= kScript[kSlide].at && t < kScript[kSlide + 1].at + 1.0) {
+        if (in.act == Act::Brake) {
+            braked = true;
+            speedAfterBrake = std::min(speedAfterBrake, car.currentSpeed);
+        } else if (!braked) {
+            speedBeforeBrake = car.currentSpeed;
+        }
+        if (in.act == Act::Slide) {
+            slid = true;
+            slideEnded = t;
+        }
+        // Smoke and marks of the slide, and of the second after it while the car settles.
+        if (slid && t <= slideEnded + 1.0) {
             mostSmoke = std::max(mostSmoke, CountSmoke(vehicle));
             marksAfterSlide = marks ? marks->markIndex : 0;
         }
@@ -175,12 +373,14 @@ int RunDriveTest(bool windowed, const char* screenshotPath) {
         if (engine::Time::time() >= nextPrint) {
             nextPrint += 0.5;
             const Vector3 p = vehicle.transform().position();
-            std::printf("%6.1f  %-16s %4.0f %-4s %2d %8.1f %8.1f %6d %6d\n", engine::Time::time(), holding ? "grid hold" : c.what,
-                        car.currentSpeed, unit, car.currentGear, p.x, p.z, marks ? marks->markIndex : 0,
-                        CountSmoke(vehicle));
+            const engine::AudioSource* note = car.engineAudioSource.get();
+            std::printf("%6.1f  %-16s %4.0f %-4s %2d %5.2f %8.1f %8.1f %6d %6d %6.2f\n", engine::Time::time(), in.what,
+                        car.currentSpeed, unit, car.currentGear, car.steerInput, p.x, p.z,
+                        marks ? marks->markIndex : 0, CountSmoke(vehicle),
+                        EngineNotePlaying(car) && note ? note->pitch : 0.0f);
         }
         // The picture is taken just after the slide: the marks behind the car and the smoke still in the air.
-        if (!shotTaken && t >= kScript[kSlide + 1].at + 0.3) {
+        if (!shotTaken && slid && in.act != Act::Slide && t >= slideEnded + 0.3) {
             shotTaken = true;
             if (screenshotPath && *screenshotPath && renderer.drawsFrames()) renderer.Screenshot(screenshotPath);
         }
@@ -188,10 +388,13 @@ int RunDriveTest(bool windowed, const char* screenshotPath) {
     }
 
     std::printf("top %.0f %s, braked from %.0f down to %.0f, %d skid sections and up to %d smoke puffs by the end of the "
-                "slide, least upright %.2f\n",
-                topReached, unit, speedBeforeBrake, speedAfterBrake, marksAfterSlide, mostSmoke, worstTilt);
-    const bool ok = topReached > 0.5f * design.controller.topSpeed && speedAfterBrake < 0.3f * speedBeforeBrake &&
-                    marksAfterSlide > 0 && mostSmoke > 0 && worstTilt > 0.7f;
+                "slide, least upright %.2f, engine note playing in %d of %d frames\n",
+                topReached, unit, speedBeforeBrake, speedAfterBrake, marksAfterSlide, mostSmoke, worstTilt,
+                engineFrames, frames);
+    // A track's corners keep the car below the top speed the pad allows.
+    const float wantedTop = (track.empty() ? 0.5f : 0.3f) * design.controller.topSpeed;
+    const bool ok = topReached > wantedTop && braked && speedAfterBrake < 0.3f * speedBeforeBrake && marksAfterSlide > 0 &&
+                    mostSmoke > 0 && worstTilt > 0.7f && engineFrames == frames;
     std::printf("%s\n", ok ? "drive test passed" : "drive test FAILED");
     return ok ? 0 : 1;
 }

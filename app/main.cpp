@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
         engine::KeyValueStore::OpenFile(engine::KeyValueStore::DefaultDirectory());
     const char* shot = o.screenshot.empty() ? nullptr : o.screenshot.c_str();
     int status;
-    if (!o.race.empty())
+    if (o.driveTest)
+        status = app::RunDriveTest(!o.headless, shot, o.race);
+    else if (!o.race.empty())
         status = app::RunRace(o);
-    else if (o.driveTest)
-        status = app::RunDriveTest(!o.headless, shot);
     else if (o.uiDemo)
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)

@@ -12,9 +12,11 @@
 #include "content/TrackPalette.h"
 #include "content/TrackPlanner.h"
 #include "content/TrackSampleGrid.h"
+#include "content/VehicleTemplateBuilder.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -25,6 +27,8 @@
 #include "game/race/SpawnpointContainer.h"
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/Brakezone.h"
+#include "game/vehicle/Skidmark.h"
+#include "game/vehicle/SurfaceManager.h"
 
 namespace content {
 
@@ -50,6 +54,9 @@ public:
         faceted_->name = "TrackFacets";
         faceted_->flatShading = true;
         groundLayer_ = engine::LayerMask::NameToLayer("Ground");
+        // Friction as a collider without a material has: the tyres' grip is the wheel colliders' own.
+        asphalt_ = engine::PhysicMaterial::Make("Asphalt");
+        grass_ = engine::PhysicMaterial::Make("Grass");
     }
 
     TrackLayout Build(Transform* parent, bool active) {
@@ -60,6 +67,7 @@ public:
         layout.root = root;
 
         BuildSurfaces(root, layout);
+        BuildWheelEffects(root, layout);
         BuildRoute(root, layout);
         BuildGrid(root, layout);
         BuildGates(root, layout);
@@ -88,7 +96,8 @@ private:
     }
 
     // A static triangle collider from a drawn mesh; the physics wants the other winding.
-    void Solid(SceneObject& object, const Mesh& mesh) {
+    void Solid(SceneObject& object, const Mesh& mesh,
+               std::shared_ptr<const engine::PhysicMaterial> material = nullptr) {
         std::vector<Vector3> vertices = mesh.vertices();
         std::vector<int> indices;
         const auto& tris = mesh.triangles();
@@ -98,7 +107,9 @@ private:
             indices.push_back(static_cast<int>(tris[k + 2]));
             indices.push_back(static_cast<int>(tris[k + 1]));
         }
-        object.AddComponent<engine::MeshCollider>().SetTriangles(std::move(vertices), std::move(indices));
+        auto& collider = object.AddComponent<engine::MeshCollider>();
+        collider.SetTriangles(std::move(vertices), std::move(indices));
+        collider.SetMaterial(std::move(material));
         object.SetLayer(groundLayer_);
     }
 
@@ -119,14 +130,14 @@ private:
     void BuildSurfaces(SceneObject& root, TrackLayout& layout) {
         SceneObject& road = Child("Road", root);
         Show(road, RoadMesh::BuildSurface(plan_), painted_);
-        Solid(road, *RoadMesh::BuildCollision(plan_));
+        Solid(road, *RoadMesh::BuildCollision(plan_), asphalt_);
         layout.road = road;
 
         TrackSampleGrid grid(plan_.centreLine);
         TrackGround groundHeights(plan_.centreLine, grid);
         SceneObject& ground = Child("Ground", root);
         auto groundMesh = GroundMesh::Build(groundHeights);
-        Solid(ground, *groundMesh);
+        Solid(ground, *groundMesh, grass_);
         Show(ground, groundMesh, faceted_);
         layout.ground = ground;
 
@@ -140,6 +151,22 @@ private:
             }
         Solid(barriers, *boxes.Build("BarrierCollider"));
         layout.barriers = barriers;
+    }
+
+    // Tyres that slip on the road or the grass leave marks and smoke; the grass beside the road is the surface a
+    // drift does not score on.
+    void BuildWheelEffects(SceneObject& root, TrackLayout& layout) {
+        SceneObject& marks = Child("Skidmarks", root);
+        marks.AddComponent<Trelvik::Skidmark>().skidmarksMaterial = VehicleTemplateBuilder::SkidmarkMaterial();
+        layout.skidmarks = marks;
+
+        SceneObject& surfaces = Child("SurfaceManager", root);
+        auto& manager = surfaces.AddComponent<Trelvik::SurfaceManager>();
+        manager.terrainSurfaceTypes.push_back(
+            {"Asphalt", Trelvik::SurfaceType::OnRoad, VehicleTemplateBuilder::BuildTyreSmoke()});
+        manager.physicMaterialSurface.push_back({"Asphalt", Trelvik::SurfaceType::OnRoad, asphalt_, nullptr});
+        manager.physicMaterialSurface.push_back({"Grass", Trelvik::SurfaceType::OffRoad, grass_, nullptr});
+        layout.surfaceManager = surfaces;
     }
 
     void BuildRoute(SceneObject& root, TrackLayout& layout) {
@@ -281,6 +308,8 @@ private:
     std::shared_ptr<engine::Material> painted_;
     std::shared_ptr<engine::Material> faceted_;
     int groundLayer_ = 0;
+    std::shared_ptr<const engine::PhysicMaterial> asphalt_;
+    std::shared_ptr<const engine::PhysicMaterial> grass_;
 };
 
 }  // namespace

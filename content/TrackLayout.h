@@ -27,6 +27,8 @@ struct TrackLayout {
     engine::Ref<engine::SceneObject> ground;
     engine::Ref<engine::SceneObject> barriers;
     engine::Ref<engine::SceneObject> scenery;
+    engine::Ref<engine::SceneObject> skidmarks;        // the Skidmark every vehicle's tyre strips are drawn by
+    engine::Ref<engine::SceneObject> surfaceManager;   // road and grass, and the tyre smoke
 
     int MiniMapCameraSize = 1000;
     engine::Vector3 MiniCamPos{241, 115, -372};

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Trelvik {
@@ -70,11 +71,24 @@ void Wheels::Update() {
     if (audio && audio->clip && !audio->isPlaying()) audio->Play();
 
     collider->GetGroundHit(wheelHit);
-    if (const engine::Collider* ground = wheelHit.collider.get(); ground && ground->material()) {
-        useSkidmarks = true;
-        wheelOnPenaltySurface = true;
-    }
+    const engine::Collider* ground = wheelHit.collider.get();
+    const engine::PhysicMaterial* material = ground ? ground->material().get() : nullptr;
+    // Marks come with the first surface that has a material, and stay on for the race.
+    if (material) useSkidmarks = true;
+    // The penalty follows the ground under the wheel: latched, one touch of the grass would spoil every drift
+    // for the rest of the race, and a road with a material would make every drift count for nothing.
+    wheelOnPenaltySurface = material && IsPenaltySurface(*material);
     Emit();
+}
+
+bool Wheels::IsPenaltySurface(const engine::PhysicMaterial& material) const {
+    const SurfaceManager* manager = surfaceManager.get();
+    if (!manager) return false;
+    for (const PhysicMaterialSurface& s : manager->physicMaterialSurface)
+        if (s.surfaceType == SurfaceType::OffRoad && s.physicMaterial &&
+            (s.physicMaterial.get() == &material || s.physicMaterial->name == material.name))
+            return true;
+    return false;
 }
 
 void Wheels::Emit() {

@@ -25,6 +25,8 @@
 #include "game/race/TransformNameComparer.h"
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/Brakezone.h"
+#include "game/vehicle/Skidmark.h"
+#include "game/vehicle/SurfaceManager.h"
 
 using namespace content;
 using engine::Vector3;
@@ -235,6 +237,27 @@ TEST_P(ShippedTrack, BuiltLayoutCarriesWhatTheRaceLooksFor) {
         ASSERT_NE(collider, nullptr) << part->name();
         EXPECT_FALSE(collider->indices().empty());
     }
+
+    // Slipping tyres leave marks on the road and the grass; only the grass is a penalty surface.
+    ASSERT_TRUE(layout.skidmarks && layout.skidmarks->GetComponent<Trelvik::Skidmark>());
+    auto* surfaces = layout.surfaceManager ? layout.surfaceManager->GetComponent<Trelvik::SurfaceManager>() : nullptr;
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_FALSE(surfaces->terrainSurfaceTypes.empty());
+    EXPECT_TRUE(surfaces->terrainSurfaceTypes.front().skidParticle);
+    const auto& roadMaterial = layout.road->GetComponent<engine::MeshCollider>()->material();
+    const auto& grassMaterial = layout.ground->GetComponent<engine::MeshCollider>()->material();
+    ASSERT_TRUE(roadMaterial && grassMaterial);
+    for (const auto& s : surfaces->physicMaterialSurface) {
+        if (s.physicMaterial == roadMaterial) {
+            EXPECT_EQ(s.surfaceType, Trelvik::SurfaceType::OnRoad);
+        }
+        if (s.physicMaterial == grassMaterial) {
+            EXPECT_EQ(s.surfaceType, Trelvik::SurfaceType::OffRoad);
+        }
+    }
+    EXPECT_EQ(std::count_if(surfaces->physicMaterialSurface.begin(), surfaces->physicMaterialSurface.end(),
+                            [&](const auto& s) { return s.physicMaterial == grassMaterial; }),
+              1);
 }
 
 TEST_P(ShippedTrack, GroundStaysUnderTheRoadAndSceneryOffIt) {

@@ -1,5 +1,5 @@
-// Wheels: smoke copies from the surface list, skid marks and the penalty flag latched by a surface material, the
-// skid sound following the slip; and nothing at all without a surface manager.
+// Wheels: smoke copies from the surface list, skid marks latched by a surface material, the penalty flag following
+// an off-road material underfoot, the skid sound following the slip; and nothing at all without a surface manager.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -43,7 +43,8 @@ protected:
         m.terrainSurfaceTypes.push_back({"Asphalt", Trelvik::SurfaceType::OnRoad, smoke});
         m.terrainSurfaceTypes.push_back({"Gravel", Trelvik::SurfaceType::OffRoad, SmokeTemplate("Dust")});
         m.terrainSurfaceTypes.push_back({"Kerb", Trelvik::SurfaceType::OnRoad, nullptr});
-        m.physicMaterialSurface.push_back({"Grass", Trelvik::SurfaceType::OffRoad, nullptr, smoke});
+        m.physicMaterialSurface.push_back({"Grass", Trelvik::SurfaceType::OffRoad, grass, smoke});
+        m.physicMaterialSurface.push_back({"Asphalt", Trelvik::SurfaceType::OnRoad, asphalt, nullptr});
         return m;
     }
     // A car that counts every wheel as slipping, rolling forwards at 10 m/s.
@@ -64,6 +65,8 @@ protected:
 
     Engine engine;
     Skidmark* marks = nullptr;
+    std::shared_ptr<const PhysicMaterial> grass = PhysicMaterial::Make("Grass");
+    std::shared_ptr<const PhysicMaterial> asphalt = PhysicMaterial::Make("Asphalt");
 };
 
 TEST_F(WheelsTest, WithoutASurfaceManagerAWheelHasNoEffects) {
@@ -101,33 +104,38 @@ TEST_F(WheelsTest, EveryWheelGetsOneQuietCopyOfEachListedSmoke) {
     for (const Wheels* w : copy.GetComponentsInChildren<Wheels>()) EXPECT_EQ(w->transform().childCount(), 2);
 }
 
-TEST_F(WheelsTest, MarksAndPenaltyNeedASurfaceMaterialAndStayOnOnceTouched) {
+TEST_F(WheelsTest, MarksStayOnOnceAMaterialIsTouchedAndThePenaltyFollowsTheGrass) {
     SceneObject& plain = Ground();
     Surfaces();
     TestCar t = SlidingCar();
-    engine.RunFrames(30);
+    auto slideOn = [&](std::shared_ptr<const PhysicMaterial> material) {
+        plain.GetComponent<BoxCollider>()->SetMaterial(std::move(material));
+        t.body->SetVelocity(Vector3(0, 0, 10));
+        const int before = marks->markIndex;
+        engine.RunFrames(30);
+        return marks->markIndex - before;
+    };
+    EXPECT_EQ(slideOn(nullptr), 0) << "no marks on a plain surface";
     EXPECT_GT(Smoke(t), 0) << "smoke on any ground";
-    EXPECT_EQ(marks->markIndex, 0) << "no marks on a plain surface";
     EXPECT_FALSE(t.car->onPenaltySurface);
 
-    plain.GetComponent<BoxCollider>()->SetMaterial(PhysicMaterial::Make("Grass"));
-    t.body->SetVelocity(Vector3(0, 0, 10));
-    engine.RunFrames(30);
-    EXPECT_GT(marks->markIndex, 4 * 3);
+    EXPECT_GT(slideOn(asphalt), 4 * 3);
     for (const Wheels* w : t.wheelFx) {
         EXPECT_TRUE(w->useSkidmarks);
         EXPECT_GE(w->lastSkid, 0);
         EXPECT_EQ(marks->skidmarks[static_cast<size_t>(w->lastSkid)].Intensity, 127);
     }
+    EXPECT_FALSE(t.car->onPenaltySurface) << "the road is no penalty";
+
+    EXPECT_GT(slideOn(grass), 0);
+    EXPECT_TRUE(t.car->onPenaltySurface);
+    // A grass of the track's own making is known by its name.
+    EXPECT_GT(slideOn(PhysicMaterial::Make("Grass")), 0);
     EXPECT_TRUE(t.car->onPenaltySurface);
 
-    // Off the material again: marks go on (latched) and so does the penalty.
-    plain.GetComponent<BoxCollider>()->SetMaterial(nullptr);
-    const int before = marks->markIndex;
-    t.body->SetVelocity(Vector3(0, 0, 10));
-    engine.RunFrames(30);
-    EXPECT_GT(marks->markIndex, before);
-    EXPECT_TRUE(t.car->onPenaltySurface);
+    // Back on ground without a material: marks go on (latched), the penalty ends with the grass.
+    EXPECT_GT(slideOn(nullptr), 0);
+    EXPECT_FALSE(t.car->onPenaltySurface);
 }
 
 TEST_F(WheelsTest, AStripEndsWhenTheSlipStopsAndTheSkidSoundFades) {
