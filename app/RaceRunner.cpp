@@ -14,6 +14,7 @@
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/presentation/RaceUI.h"
 #include "game/state/GameData.h"
@@ -345,6 +346,11 @@ int RunRace(const Options& o) {
             if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get()) {
                 player->AIMode();
                 handedToComputer = true;
+                // Its probes look out of the middle of the body, as the opponents' do.
+                const engine::Transform* body = player->transform().Find("Body");
+                const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
+                Trelvik::OpponentControl* driver = player->GetComponent<Trelvik::OpponentControl>();
+                if (box && driver) driver->sensorHeight = box->center().y;
             }
         watcher.Observe();
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.

@@ -407,7 +407,8 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
             // A desktop game: the player drives with the keyboard or a gamepad.
             root.AddComponent<Trelvik::PlayerControl>().inputType = Trelvik::PlayerControl::InputTypes::Desktop;
         else
-            root.AddComponent<Trelvik::OpponentControl>();
+            // The probes look out of the middle of the body, above the road the car stands on.
+            root.AddComponent<Trelvik::OpponentControl>().sensorHeight = b.groundClearance + b.height * 0.5f;
     }
     return root;
 }

@@ -101,6 +101,10 @@ void OpponentControl::StartAiAfterSomeTime() {
 void OpponentControl::OnDisable() {
     // Handing the car back (the player takes over, or the race ends for it) leaves no manoeuvre half done.
     StopAllRoutines();
+    // A nitro burn cut short would otherwise hold the vehicle's nitro request on for good.
+    if (nitroBurning_)
+        if (Car_Controller* car = car_controller.get()) car->usingNitro = false;
+    nitroBurning_ = false;
     reverse = false;
     reverseTimer = 0.0f;
     overtakeNow = false;
@@ -359,7 +363,9 @@ engine::Routine OpponentControl::Nitro(float seconds) {
     const Statistics* racer = stats.get();
     if (!enabled() || !car || (racer && racer->knockedOut) || car->usingNitro) co_return;
     car->usingNitro = !somethingFront;
+    nitroBurning_ = true;
     co_await engine::WaitSeconds(seconds);
+    nitroBurning_ = false;
     if (Car_Controller* still = car_controller.get()) still->usingNitro = false;
 }
 

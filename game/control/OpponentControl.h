@@ -167,6 +167,7 @@ private:
     void TakeFlagFrom(engine::SceneObject& other);
 
     engine::Ref<engine::RigidBody> body_;
+    bool nitroBurning_ = false;  // a nitro routine holds the vehicle's nitro request
 };
 
 }  // namespace Trelvik

@@ -1,0 +1,283 @@
+// The computer driver's rules: difficulty presets, the inputs it writes, the probes and overtaking, nitro and
+// brake zones.
+#include <cmath>
+
+#include "AiFixture.h"
+#include "engine/core/Random.h"
+#include "game/vehicle/Brakezone.h"
+
+namespace aitest {
+namespace {
+
+using AiDifficulty = OpponentControl::AiDifficulty;
+using AiState = OpponentControl::AiState;
+
+TEST(DifficultyTest, PresetsSetTheirGainsAndDrawWanderAndNitroInTheirRanges) {
+    struct Case {
+        AiDifficulty difficulty;
+        float gain;
+        float wanderLo, wanderHi, nitroLo, nitroHi;
+    };
+    const Case cases[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.75f, 0.0f, 0.25f},
+                          {AiDifficulty::Meduim, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f},
+                          {AiDifficulty::Hard, 1.0f, 0.0f, 0.0f, 0.5f, 1.0f}};
+    engine::Random::InitState(99);
+    for (const Case& c : cases) {
+        float nitroMin = 2.0f, nitroMax = -1.0f;
+        for (int i = 0; i < 400; ++i) {
+            OpponentControl d;
+            d.SetDifficulty(c.difficulty);
+            EXPECT_EQ(d.difficulty, c.difficulty);
+            EXPECT_FLOAT_EQ(d.accelerationSensitivity, c.gain);
+            EXPECT_FLOAT_EQ(d.brakeSensitivity, c.gain);
+            EXPECT_GE(d.accelerationWander, c.wanderLo);
+            EXPECT_LE(d.accelerationWander, c.wanderHi);
+            EXPECT_GE(d.nitroProbability, c.nitroLo);
+            EXPECT_LE(d.nitroProbability, c.nitroHi);
+            nitroMin = std::min(nitroMin, d.nitroProbability);
+            nitroMax = std::max(nitroMax, d.nitroProbability);
+            // Nothing else moves with the difficulty.
+            EXPECT_FLOAT_EQ(d.steerSensitivity, 0.01f);
+            EXPECT_FLOAT_EQ(d.cautionSpeed, 0.3f);
+            EXPECT_FLOAT_EQ(d.overtakeStrength, 1.5f);
+        }
+        // The draws spread over the range rather than sticking to one value.
+        EXPECT_GT(nitroMax - nitroMin, 0.8f * (c.nitroHi - c.nitroLo)) << OpponentControl::AiDifficultyName(c.difficulty);
+    }
+}
+
+TEST(DifficultyTest, CustomKeepsTheVehiclesTuningAndItsDifficulty) {
+    OpponentControl d;
+    d.SetDifficulty(AiDifficulty::Hard);
+    d.accelerationSensitivity = 0.33f;
+    d.nitroProbability = 0.7f;
+    d.SetDifficulty(AiDifficulty::Custom);
+    EXPECT_EQ(d.difficulty, AiDifficulty::Hard);
+    EXPECT_FLOAT_EQ(d.accelerationSensitivity, 0.33f);
+    EXPECT_FLOAT_EQ(d.nitroProbability, 0.7f);
+    EXPECT_FLOAT_EQ(d.accelerationWander, 0.0f);
+}
+
+using OpponentControlTest = AiFixture;
+
+TEST_F(OpponentControlTest, FeedInputSplitsThrottleMirrorsSteerWhenBackingUpAndAddsTheSwerveTwice) {
+    Build();
+    engine.Step();
+    struct Case {
+        bool reverse;
+        float avoidance;
+        float throttle, steer;
+        float motor, brake, steerInput;
+    };
+    const Case cases[] = {
+        {false, 0.0f, 0.7f, 0.2f, 0.7f, 0.0f, 0.2f},     // accelerating
+        {false, 0.0f, -0.4f, -0.3f, 0.0f, 0.4f, -0.3f},  // braking with the throttle's magnitude
+        {false, 0.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.0f},     // clamped
+        {false, -0.05f, 0.5f, 0.1f, 0.5f, 0.0f, 0.0f},   // swerve enters twice: 0.1 + 2 × −0.05
+        {true, 0.0f, 0.8f, 0.4f, 0.0f, 1.0f, -0.4f},     // backing up: full brake, steer mirrored
+        {true, 0.05f, -0.2f, 0.4f, 0.0f, 1.0f, -0.3f},   // the swerve is not mirrored
+    };
+    for (const Case& c : cases) {
+        driver->reverse = c.reverse;
+        driver->avoidanceSteer = c.avoidance;
+        car->handbrakeInput = 1.0f;
+        driver->FeedInput(c.throttle, c.throttle, c.steer);
+        EXPECT_FLOAT_EQ(car->motorInput, c.motor);
+        EXPECT_FLOAT_EQ(car->brakeInput, c.brake);
+        EXPECT_NEAR(car->steerInput, c.steerInput, 1e-6f);
+        EXPECT_FLOAT_EQ(car->handbrakeInput, 0.0f);
+    }
+}
+
+TEST_F(OpponentControlTest, ProbesStartInsideTheOwnCarButNeverSeeIt) {
+    Build();
+    engine.Step();
+    driver->Sensors();
+    EXPECT_FALSE(driver->somethingFront);
+    EXPECT_FALSE(driver->somethingLeft);
+    EXPECT_FALSE(driver->somethingRight);
+    EXPECT_FLOAT_EQ(driver->avoidanceSteer, 0.0f);
+    EXPECT_EQ(driver->aiState, AiState::FollowingPath);
+}
+
+TEST_F(OpponentControlTest, RacersAlongsideMakeItSwerveAwayAndTheLeftOneWins) {
+    SceneObject* right = nullptr;
+    SceneObject* left = nullptr;
+    Build([&] {
+        right = &Racer("Right", Vector3(2.3f, 0.0f, 0.0f));
+        left = &Racer("Left", Vector3(-30.0f, 0.0f, 0.0f));
+    });
+    engine.Step();
+    driver->Sensors();
+    EXPECT_TRUE(driver->somethingRight);
+    EXPECT_FALSE(driver->somethingLeft);
+    EXPECT_FLOAT_EQ(driver->avoidanceSteer, -0.5f * driver->avoidanceSensitivity);
+
+    Place(*left, Vector3(-2.3f, 0.0f, 0.0f));
+    driver->Sensors();
+    EXPECT_TRUE(driver->somethingRight);
+    EXPECT_TRUE(driver->somethingLeft);
+    EXPECT_FLOAT_EQ(driver->avoidanceSteer, 0.5f * driver->avoidanceSensitivity);
+}
+
+TEST_F(OpponentControlTest, AWallAlongsideIsSeenButNotAvoided) {
+    Build([&] { Wall(Vector3(2.2f, 0.0f, 0.0f), Vector3(1.0f, 3.0f, 10.0f)); });
+    engine.Step();
+    driver->Sensors();
+    EXPECT_TRUE(driver->somethingRight);
+    EXPECT_FLOAT_EQ(driver->avoidanceSteer, 0.0f);
+}
+
+TEST_F(OpponentControlTest, ARacerAheadIsOvertakenOnTheOtherSide) {
+    SceneObject* ahead = nullptr;
+    Build([&] { ahead = &Racer("Ahead", Vector3(0.8f, 0.0f, 10.0f)); });
+    engine.Step();
+    driver->Sensors();
+    EXPECT_TRUE(driver->somethingFront);
+    EXPECT_EQ(driver->overtakeTarget.get(), &ahead->transform());
+    engine.Step();
+    EXPECT_EQ(driver->aiState, AiState::Overtaking);
+    EXPECT_TRUE(driver->overtakeNow);
+    // Ahead and a little to the right: aim to the left of the path.
+    EXPECT_FLOAT_EQ(driver->avoidOffset, -driver->overtakeStrength);
+}
+
+TEST_F(OpponentControlTest, ARacerOnTheIgnoreLayerBlocksTheProbeButIsNotOvertaken) {
+    Build([&] {
+        SceneObject& ghost = Racer("Ghost", Vector3(0.0f, 0.0f, 10.0f));
+        ghost.SetLayerRecursively(engine::LayerMask::NameToLayer("IgnoreCollision"));
+    });
+    engine.Step();
+    driver->Sensors();
+    EXPECT_TRUE(driver->somethingFront);
+    EXPECT_FALSE(driver->overtakeTarget);
+}
+
+TEST_F(OpponentControlTest, OvertakingEndsWhenTheRacerIsPassedLostOrTimeRunsOut) {
+    struct Case {
+        const char* what;
+        Vector3 moveTo;    // where the overtaken racer goes once the manoeuvre runs
+        double seconds;    // how long until it must have ended
+    };
+    const Case cases[] = {
+        {"left 6 m behind", Vector3(0.0f, 0.0f, -6.0f), 0.1},
+        {"more than 20 m ahead", Vector3(0.0f, 0.0f, 21.0f), 0.1},
+        {"kept 10 m ahead", Vector3(0.0f, 0.0f, 10.0f), 5.2},
+    };
+    SceneObject* ahead = nullptr;
+    Build([&] { ahead = &Racer("Ahead", Vector3(0.0f, 0.0f, 10.0f)); });
+    engine.Step();
+    driver->CancelInvoke("Sensors");  // the scan would start the next manoeuvre at once: probe by hand
+    for (const Case& c : cases) {
+        Place(*ahead, Vector3(0.0f, 0.0f, 10.0f));
+        driver->Sensors();
+        engine.Step();
+        ASSERT_EQ(driver->aiState, AiState::Overtaking) << c.what;
+        // Behind but close is still being passed.
+        if (c.moveTo.z < 0) {
+            Place(*ahead, Vector3(0.0f, 0.0f, -4.0f));
+            Run(0.1);
+            EXPECT_EQ(driver->aiState, AiState::Overtaking) << c.what;
+        }
+        Place(*ahead, c.moveTo);
+        if (c.seconds > 1.0) {
+            Run(c.seconds - 0.5);
+            EXPECT_EQ(driver->aiState, AiState::Overtaking) << c.what;
+            Run(0.5);
+        } else {
+            Run(c.seconds);
+        }
+        EXPECT_EQ(driver->aiState, AiState::FollowingPath) << c.what;
+        EXPECT_FALSE(driver->overtakeNow) << c.what;
+        EXPECT_FLOAT_EQ(driver->overtakeCounter, 0.0f) << c.what;
+    }
+}
+
+TEST_F(OpponentControlTest, NitroBurnsForFiveSecondsButNotWithSomethingAhead) {
+    SceneObject* pickup = nullptr;
+    Build([&] {
+        pickup = &engine::CreateObject("Nitro");
+        pickup->SetTag("NitroTrigger");
+        pickup->transform().SetPosition(Vector3(100.0f, 0.0f, 0.0f));  // the test says when the car meets it
+        pickup->AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    });
+    engine.Step();
+    driver->nitroProbability = 1.0f;
+    auto& volume = *pickup->GetComponent<engine::BoxCollider>();
+
+    driver->somethingFront = true;
+    driver->OnTriggerEnter(volume);
+    EXPECT_FALSE(car->usingNitro);
+    Run(5.1);
+
+    driver->somethingFront = false;
+    driver->OnTriggerEnter(volume);
+    EXPECT_TRUE(car->usingNitro);
+    Run(4.9);
+    EXPECT_TRUE(car->usingNitro);
+    Run(0.2);
+    EXPECT_FALSE(car->usingNitro);
+
+    // A knocked-out driver takes no nitro, and neither does one that never draws under its chance.
+    stats->knockedOut = true;
+    driver->OnTriggerEnter(volume);
+    EXPECT_FALSE(car->usingNitro);
+    stats->knockedOut = false;
+    driver->nitroProbability = -1.0f;
+    driver->OnTriggerEnter(volume);
+    EXPECT_FALSE(car->usingNitro);
+}
+
+TEST_F(OpponentControlTest, HandingTheCarBackMidBurnEndsTheNitro) {
+    SceneObject* pickup = nullptr;
+    Build([&] {
+        pickup = &engine::CreateObject("Nitro");
+        pickup->SetTag("NitroTrigger");
+        pickup->transform().SetPosition(Vector3(100.0f, 0.0f, 0.0f));
+        pickup->AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    });
+    engine.Step();
+    driver->nitroProbability = 1.0f;
+    driver->OnTriggerEnter(*pickup->GetComponent<engine::BoxCollider>());
+    ASSERT_TRUE(car->usingNitro);
+    Run(1.0);
+    driver->SetEnabled(false);
+    EXPECT_FALSE(car->usingNitro);
+    Run(5.0);
+    EXPECT_FALSE(car->usingNitro);
+}
+
+TEST_F(OpponentControlTest, BrakeZoneSpeedHoldsInsideAndForAKnockedOutDriverAfterwards) {
+    SceneObject* zone = nullptr;
+    Build([&] {
+        zone = &engine::CreateObject("Zone");
+        zone->transform().SetPosition(Vector3(100.0f, 0.0f, 0.0f));
+        zone->AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+        zone->AddComponent<Trelvik::Brakezone>().targetSpeed = 40.0f;
+    });
+    engine.Step();
+    car->topSpeed = 180.0f;
+    auto& volume = *zone->GetComponent<engine::BoxCollider>();
+    driver->OnTriggerStay(volume);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(driver->topSpeed, 40.0f);
+    driver->OnTriggerExit(volume);
+    Run(0.1);
+    EXPECT_FALSE(driver->brakezone);
+    EXPECT_FLOAT_EQ(driver->topSpeed, 180.0f);
+    stats->knockedOut = true;
+    Run(0.1);
+    EXPECT_FLOAT_EQ(driver->topSpeed, 40.0f);
+}
+
+TEST_F(OpponentControlTest, AKnockedOutDriverWithoutABrakeZoneSlowsToFifty) {
+    Build();
+    engine.Step();
+    car->topSpeed = 180.0f;
+    stats->knockedOut = true;
+    Run(0.1);
+    EXPECT_FLOAT_EQ(driver->topSpeed, 50.0f);
+}
+
+}  // namespace
+}  // namespace aitest
