@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "engine/core/Resources.h"
 #include "game/vehicle/Car_Controller.h"
 
 namespace content {
@@ -324,6 +325,6 @@ std::optional<VehicleTable> VehicleTable::LoadFile(const std::string& path, std:
     return Parse(buffer.str(), path, error);
 }
 
-std::string VehicleTable::DefaultPath() { return std::string(BR_ASSETS_DIR) + "/vehicles.json"; }
+std::string VehicleTable::DefaultPath() { return engine::Resources::AssetPath("vehicles.json").string(); }
 
 }  // namespace content

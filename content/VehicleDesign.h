@@ -114,7 +114,7 @@ struct VehicleTable {
     static std::optional<VehicleTable> Parse(std::string_view text, std::string_view fileLabel, std::string& error);
     // Reads and parses a file; on failure returns nullopt with the error line (a missing file included).
     static std::optional<VehicleTable> LoadFile(const std::string& path, std::string& error);
-    // assets/vehicles.json.
+    // vehicles.json in the assets folder (--assets DIR, else the game's own assets).
     static std::string DefaultPath();
 };
 
