@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackDesign.h"
@@ -49,10 +50,6 @@ constexpr std::array<std::string_view, 4> kDifficultyNames = {"Custom", "Easy", 
 // Fog that hides the far edge of the ground without greying the corner ahead.
 constexpr float kFogStart = 140.0f;
 constexpr float kFogEnd = 700.0f;
-// The countdown numbers: big, bold, in the middle of the screen, a little above the car.
-constexpr float kCountdownSize = 132.0f;
-const Vector2 kCountdownBox(520.0f, 200.0f);
-const Vector2 kCountdownOffset(0.0f, 70.0f);
 
 // What one load of a race scene hands from stage to stage.
 struct Build {
@@ -128,32 +125,6 @@ void BuildRaceManager(engine::Scene& scene, const Build& build) {
     sound.defaultSounds.speedTrapSound = engine::ClipLibrary::Get("speedtrap");
 }
 
-SceneObject& UiObject(engine::Scene& scene, std::string name, engine::Transform* parent) {
-    SceneObject& object = scene.CreateObject(std::move(name), parent);
-    object.AddComponent<engine::RectTransform>();
-    return object;
-}
-
-// The race display: for now the countdown in the middle of the screen.
-void BuildRaceDisplay(engine::Scene& scene) {
-    SceneObject& canvas = UiObject(scene, "RaceCanvas", nullptr);
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::CanvasScaler>();
-    Trelvik::RaceUI& display = canvas.AddComponent<Trelvik::RaceUI>();
-
-    SceneObject& label = UiObject(scene, "Countdown", &canvas.transform());
-    label.GetComponent<engine::RectTransform>()->Place(engine::Anchor::Center, kCountdownOffset, kCountdownBox);
-    engine::Text& countdown = label.AddComponent<engine::Text>();
-    countdown.font = engine::Font::DefaultBold();
-    countdown.fontSize = kCountdownSize;
-    countdown.alignment = engine::TextAnchor::MiddleCenter;
-    countdown.color = engine::Color::White();
-    countdown.shadowColor = engine::Color(0.0f, 0.0f, 0.0f, 0.55f);
-    countdown.shadowOffset = Vector2(4.0f, -4.0f);
-    countdown.raycastTarget = false;
-    display.racingUI.countdown = countdown;
-}
-
 void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
     if (build.vehicles->players.empty())
         throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
@@ -161,7 +132,7 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     if (overrides.seed) engine::Random::InitState(*overrides.seed);
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
-    BuildRaceDisplay(scene);
+    RaceDisplayBuilder::Build(scene);
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
 }
