@@ -620,9 +620,10 @@ engine::Routine RaceManager::EndRaceRoutine(int rank) {
 
     co_await engine::WaitSeconds(kFinishHold);
 
+    // An automatic replay plays on behind the results or fail panel, as after leaving a replay: the panel is what
+    // lets the player restart or go on.
     if (autoStartReplay) AutoStartReplay();
-    // A replay that started holds the screen; the results or fail panel come when the player leaves it.
-    if (_raceState != RaceState::Replay) SwitchRaceState(win ? RaceState::Complete : RaceState::KnockedOut);
+    SwitchRaceState(win ? RaceState::Complete : RaceState::KnockedOut);
     Log::Info("++end race");
 }
 

@@ -232,7 +232,7 @@ void Statistics::RunClocks() {
             // Only a checkpoint race is lost on the clock; other count-down races let it run on below zero.
             if (lapTimeCounter <= 0.0f && race->_raceType == RaceType::Checkpoints) {
                 knockedOut = true;
-                // race->KnockoutRacer(*this); once the race end declares KnockoutRacer.
+                race->KnockoutRacer(*this);
             }
         }
         totalTimeCounter += dt;
@@ -269,10 +269,8 @@ void Statistics::NewLap() {
     // In a knockout race the second to last completing a lap drops the last one out.
     if (race && race->_raceType == RaceType::LapKnockout)
         if (const RankManager* ranks = RankManager::instance.get())
-            if (rank == ranks->currentRacers - 1) {
-                // if (Statistics* last = race->GetLastPlace()) race->KnockoutRacer(*last);
-                // once the race end declares GetLastPlace and KnockoutRacer.
-            }
+            if (rank == ranks->currentRacers - 1)
+                if (Statistics* last = race->GetLastPlace()) race->KnockoutRacer(*last);
 }
 
 void Statistics::FinishRace() {
@@ -281,9 +279,7 @@ void Statistics::FinishRace() {
     engine::Log::Info("-----fimished race " + gameObject().name());
     RaceManager* race = RaceManager::instance.get();
     if (!race) return;
-    if (IsPlayer()) {
-        // race->EndRace(rank); once the race end declares EndRace.
-    }
+    if (IsPlayer()) race->EndRace(rank);
     engine::Log::Info("fimished race " + gameObject().name());
     if (race->continueAfterFinish)
         AIMode();

@@ -147,7 +147,7 @@ void Timer::StopTimer() {
 }
 
 void Timer::CallLevelFailed() {
-    // if (RaceManager* race = RaceManager::instance.get()) race->AfterDelayFail(); once the race end declares it.
+    if (RaceManager* race = RaceManager::instance.get()) race->AfterDelayFail();
 }
 
 }  // namespace Trelvik
