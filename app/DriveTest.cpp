@@ -94,6 +94,7 @@ public:
             case Part::Accelerate:
                 if ((t >= 8.0 && straight && car_.currentSpeed >= 0.35f * car_.topSpeed) || inPart >= 20.0) {
                     Next(t);
+                    slideSide_ = RightOfRoute(body) ? -1.0f : 1.0f;  // towards the middle of the road
                 }
                 break;
             case Part::Slide:
@@ -127,7 +128,11 @@ public:
         switch (part_) {
             case Part::Accelerate: return {"full throttle", Act::Drive, motor, brake, steer, 0.0f};
             // Rear wheels locked, still steering for the road so the slide stays on it.
-            case Part::Slide: return {"handbrake slide", Act::Slide, 0.0f, 0.0f, steer, 1.0f};
+            case Part::Slide: {
+                // A flick of the wheel to swing the tail out, then steering for the road again.
+                const float flick = t - partStart_ < kFlickTime ? slideSide_ : 0.0f;
+                return {"handbrake slide", Act::Slide, 0.0f, 0.0f, std::clamp(steer + flick, -1.0f, 1.0f), 1.0f};
+            }
             case Part::Catch: return {"catch it", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
             case Part::DriveOn: return {"drive on", Act::Drive, 0.8f * motor, brake, steer, 0.0f};
             case Part::Brake: return {"brake", Act::Brake, 0.0f, 1.0f, steer, 0.0f};
@@ -139,6 +144,7 @@ public:
 
 private:
     enum class Part { Accelerate, Slide, Catch, DriveOn, Brake, LetGo, End };
+    static constexpr double kFlickTime = 0.35;
     static constexpr float kStraightTurn = 20.0f;  // degrees the road ahead turns at most on a straight
 
     void Next(double t) {
@@ -160,6 +166,11 @@ private:
         return std::clamp(angle / std::max(car_.maxSteerAngle, 1.0f), -1.0f, 1.0f);
     }
 
+    bool RightOfRoute(const engine::Transform& body) {
+        const Trelvik::RoutePoint p = route_.GetRoutePoint(passed_);
+        return engine::Vec::Dot(engine::Vec::Cross(p.direction, body.position() - p.position), engine::Vec::Up()) < 0.0f;
+    }
+
     // How far (degrees) the route turns over the distance the car needs to slow down.
     float TurnAhead(float speed) {
         const Vector3 here = route_.GetRoutePoint(passed_).direction;
@@ -176,6 +187,7 @@ private:
     Part part_ = Part::Accelerate;
     double partStart_ = 0.0;
     float stuckFor_ = 0.0f;
+    float slideSide_ = 1.0f;
     double reverseUntil_ = 0.0;
 };
 
