@@ -221,6 +221,10 @@ TEST_P(ShippedTrack, BuiltLayoutCarriesWhatTheRaceLooksFor) {
     }
     EXPECT_EQ(timed, plan.design.checkpoints);
     EXPECT_EQ(traps, plan.design.speedTraps);
+    // Every shipped track has something of each for its race types and its computer drivers.
+    EXPECT_GE(traps, 1);
+    EXPECT_GE(layout.brakeZones->transform().childCount(), 1);
+    EXPECT_GE(plan.design.nitroPickups, 1);
 
     auto nitro = engine.scene().FindObjectsWithTag("NitroTrigger");
     EXPECT_EQ(static_cast<int>(nitro.size()), plan.design.nitroPickups);
