@@ -62,6 +62,9 @@ void PlayerCamera::FindTarget() {
     if (!player) return;
     target = player->transform();
     rigid = player->GetComponent<engine::RigidBody>();
+    // The car is drawn between its last two physics poses; the camera is drawn shifted with it, so the car
+    // sits still on screen whatever the frame rate.
+    if (engine::Camera* camera = GetComponent<engine::Camera>()) camera->interpolationTarget = player->transform();
     // A new car: mounts of the one before are gone; the new car's are added in hierarchy order.
     std::erase_if(fixedCamPosition, [](const engine::Ref<engine::Transform>& mount) { return !mount; });
     for (ChildCameraPosition* mount : player->GetComponentsInChildren<ChildCameraPosition>())

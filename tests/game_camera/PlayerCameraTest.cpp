@@ -19,6 +19,7 @@ TEST_F(CameraFixture, ChaseViewSettlesBehindAndAboveAndDropsBackWithSpeed) {
     EXPECT_FLOAT_EQ(camera.GetComponent<engine::Camera>()->depth, -1.0f);
     EXPECT_EQ(camera.target.get(), &car->transform());
     EXPECT_EQ(camera.rigid.get(), body);
+    EXPECT_EQ(camera.GetComponent<engine::Camera>()->interpolationTarget.get(), &car->transform());
 
     engine.RunFrames(600);
     const Vector3 at = camera.transform().position();
