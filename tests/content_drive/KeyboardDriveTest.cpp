@@ -1,7 +1,8 @@
 // A real race scene driven from the keyboard: the race scene as the game builds it, scripted keys as the only
 // driver of the player's car. The car waits on the grid under the grid camera, and after "GO!" the player
 // drives it through the first corner of every shipped track with the arrow keys, seen from the chase camera;
-// the view, look, pause and respawn keys work in the same race.
+// the view, look, pause and respawn keys work in the same race, and the camera rig keeps the race's one listener
+// on whichever camera films.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "engine/ui/UiSubsystem.h"
 #include "game/control/InputManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/CinematicCamera.h"
 #include "game/presentation/PlayerCamera.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
@@ -254,6 +256,37 @@ TEST_F(RaceDrive, ViewLookPauseAndRespawnKeys) {
         const Vector3 at = player->transform().position();
         EXPECT_LT(std::hypot(at.x - node.x, at.z - node.z), 0.5f);
     }
+}
+
+// The race's camera rig: one listener in the whole scene, and the replay camera on the track's own camera points,
+// handed to and back from the replay panel's camera button.
+TEST_F(RaceDrive, OneListenerAndTheReplayCameraOnTheTracksPoints) {
+    Load(content::TrackDesign::ShippedTracks().front());
+    if (HasFatalFailure()) return;
+    RunUntilGo();
+    if (HasFatalFailure()) return;
+    for (int frame = 0; frame < 3 * 50; ++frame) DriveOneFrame();
+    CameraManager& cameras = *CameraManager::instance;
+    EXPECT_EQ(engine::FindObjectsOfType<engine::AudioListener>(true).size(), 1u);
+
+    Trelvik::CinematicCamera* film = cameras.cinematicCamera->GetComponent<Trelvik::CinematicCamera>();
+    ASSERT_NE(film, nullptr);
+    ASSERT_FALSE(film->cameraPositions.empty());
+    cameras.ActivateCinematicCamera();
+    engine.RunFrames(1);
+    EXPECT_TRUE(cameras.cinematicCamera->enabled());
+    EXPECT_FALSE(cameras.playerCamera->enabled());
+    EXPECT_EQ(cameras.audioListener->transform().parent(), &cameras.cinematicCamera->transform());
+    ASSERT_TRUE(film->closestPosition);
+    const Vector3 car = player->transform().position();
+    for (const auto& point : film->cameraPositions)
+        EXPECT_LE(Vec::Distance(film->closestPosition->position(), car), Vec::Distance(point->position(), car) + 1e-3f);
+    EXPECT_LT(Vec::Distance(cameras.cinematicCamera->transform().position(), film->closestPosition->position()), 1e-3f);
+
+    cameras.SwicthBetweenReplayCameras();
+    EXPECT_TRUE(cameras.playerCamera->enabled());
+    EXPECT_FALSE(cameras.cinematicCamera->enabled());
+    EXPECT_EQ(cameras.audioListener->transform().parent(), &cameras.playerCamera->transform());
 }
 
 }  // namespace
