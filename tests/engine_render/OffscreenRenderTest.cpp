@@ -2,12 +2,15 @@
 // set). Skipped where no OpenGL context can be made. Pictures are checked by pixel colours, tolerantly.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -33,6 +36,20 @@ using namespace engine;
 namespace {
 constexpr int kWidth = 320, kHeight = 180;
 
+// Mesa's driver keeps some of its compiler's memory in its own globals. SDL unloads the driver when the window
+// closes, and the leak checker of the sanitizer build would then take that memory for a leak. Once a context
+// exists, the loaded driver is marked to stay for the rest of the program.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("_dri.so") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 EngineConfig Windowed() {
     EngineConfig c;
     c.headless = false;
@@ -55,6 +72,7 @@ protected:
         wc.msaaSamples = 4;  // the antialiased path, as on a graphics card
         auto r = RenderSubsystem::Create(wc);
         if (!r) GTEST_SKIP() << "no OpenGL context can be made here";
+        KeepGlDriverLoaded();
         renderer = r.get();
         engine.AddSubsystem(std::move(r));
     }
@@ -336,6 +354,7 @@ TEST(OpenGlEsRenderTest, EsContextDrawsTheScene) {
     wc.msaaSamples = 4;
     auto created = RenderSubsystem::Create(wc);
     if (!created || !created->window()->gles()) GTEST_SKIP() << "no OpenGL ES context can be made here";
+    KeepGlDriverLoaded();
     RenderSubsystem& renderer = *created;
     engine.AddSubsystem(std::move(created));
     Light& sun = CreateObject("Sun").AddComponent<Light>();
