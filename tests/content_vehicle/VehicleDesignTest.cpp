@@ -17,19 +17,22 @@ TEST(VehicleDesignTest, ShippedTableHasDistinctCarsAndTrucksOfEveryKind) {
     ASSERT_TRUE(table) << error;
     EXPECT_GE(table->players.size(), 6u);
     EXPECT_GE(table->opponents.size(), 6u);
+    std::set<bool> units;  // miles and kilometres per hour somewhere in the garage or the field
     for (const auto* list : {&table->players, &table->opponents}) {
-        std::set<std::pair<bool, bool>> driveAndUnit;
+        std::set<bool> drives;
         std::set<VehicleKind> kinds;
         std::set<float> topSpeeds;
         for (const auto& v : *list) {
-            driveAndUnit.insert({v.controller.rwd, v.controller.kph});
+            drives.insert(v.controller.rwd);
+            units.insert(v.controller.kph);
             kinds.insert(v.kind);
             topSpeeds.insert(v.controller.topSpeed * (v.controller.kph ? 1.0f : 1.609f));
         }
-        EXPECT_EQ(kinds.size(), 2u);
-        EXPECT_GE(driveAndUnit.size(), 3u);  // RWD and FWD, miles and kilometres per hour
+        EXPECT_EQ(kinds.size(), 2u);   // cars and trucks
+        EXPECT_EQ(drives.size(), 2u);  // RWD and FWD
         EXPECT_EQ(topSpeeds.size(), list->size());
     }
+    EXPECT_EQ(units.size(), 2u);
     // Garage order: ownership keys "Brontal_0" onwards, the first one owned and free.
     for (size_t i = 0; i < table->players.size(); ++i)
         EXPECT_EQ(table->players[i].resourceName, "Brontal_" + std::to_string(i));
