@@ -57,14 +57,11 @@ float Heading(const Vector3& direction) { return std::atan2(direction.x, directi
 // Where the first corner of the route ends, measured from `from` along the route: past the first point where the
 // route has turned 45° from its heading at `from`, the first place where it holds its heading for 30 m.
 float FirstCornerExit(Trelvik::WaypointCircuit& route, float from) {
-    const float start = Heading(route.GetRoutePoint(from).direction);
+    const auto heading = [&route](float d) { return Heading(route.GetRoutePoint(d).direction); };
+    const float start = heading(from);
     float d = from;
-    while (d < from + route.Length && std::fabs(Mathf::DeltaAngle(start, Heading(route.GetRoutePoint(d).direction))) < 45.0f)
-        d += 5.0f;
-    while (d < from + route.Length &&
-           std::fabs(Mathf::DeltaAngle(Heading(route.GetRoutePoint(d).direction),
-                                       Heading(route.GetRoutePoint(d + 30.0f).direction))) > 3.0f)
-        d += 5.0f;
+    while (d < from + route.Length && std::fabs(Mathf::DeltaAngle(start, heading(d))) < 45.0f) d += 5.0f;
+    while (d < from + route.Length && std::fabs(Mathf::DeltaAngle(heading(d), heading(d + 30.0f))) > 3.0f) d += 5.0f;
     return d;
 }
 
@@ -172,13 +169,12 @@ TEST_P(RaceDrive, KeyboardDrivesFromTheGridThroughTheFirstCorner) {
 
     const float exit = FirstCornerExit(*tracker->circuit, std::max(tracker->progressDistance, 0.0f));
     float worstOffRoute = 0.0f;
-    int frames = 0;
-    for (; frames < kCornerTime / kFrameTime && tracker->progressDistance < exit + 20.0f; ++frames) {
+    for (int frame = 0; frame * kFrameTime < kCornerTime && tracker->progressDistance < exit + 20.0f; ++frame) {
         DriveOneFrame();
         worstOffRoute = std::max(worstOffRoute, OffRoute());
     }
-    EXPECT_GE(tracker->progressDistance, exit + 20.0f) << "stuck at " << tracker->progressDistance << " m of the route, "
-                                                       << "first corner ends at " << exit << " m";
+    EXPECT_GE(tracker->progressDistance, exit + 20.0f)
+        << "stuck at " << tracker->progressDistance << " m of the route, first corner ends at " << exit << " m";
     EXPECT_LT(worstOffRoute, kOnRoad);
     EXPECT_GT(car->currentSpeed, 20.0f);
     const float routeHeading = Heading(tracker->circuit->GetRoutePoint(tracker->progressDistance).direction);
