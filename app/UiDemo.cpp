@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/RaceDisplayBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/presentation/RaceUI.h"
+#include "game/presentation/ScreenFit.h"
 
 namespace app {
 namespace {
@@ -41,34 +44,6 @@ std::shared_ptr<engine::Texture> Sky() {
     return t;
 }
 
-// A top-down picture of a track loop for the minimap.
-std::shared_ptr<engine::Texture> MinimapPicture() {
-    constexpr int n = 128;
-    auto t = std::make_shared<engine::Texture>(n, n);
-    t->wrapMode = engine::TextureWrapMode::Clamp;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float u = (x - n / 2 + 0.5f) / (n * 0.36f), v = (y - n / 2 + 0.5f) / (n * 0.26f);
-            const float r = std::sqrt(u * u + v * v);
-            Color c = Color::FromHex(0x2F6B34);
-            if (std::fabs(r - 1.0f) < 0.09f) c = Color::FromHex(0x3A3F47);
-            if (std::fabs(r - 1.0f) < 0.015f) c = Color::FromHex(0xDADDE2);
-            t->SetPixel(x, y, c);
-        }
-    // The player and two rivals.
-    const auto dot = [&](float angle, const Color& c) {
-        const int cx = int(n / 2 + std::cos(angle) * n * 0.36f), cy = int(n / 2 + std::sin(angle) * n * 0.26f);
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-                if (dx * dx + dy * dy <= 9) t->SetPixel(cx + dx, cy + dy, c);
-    };
-    dot(0.4f, Color::FromHex(0xF0483E));
-    dot(1.3f, Color::FromHex(0xFFB020));
-    dot(0.9f, Color::FromHex(0x33D17A));
-    t->Apply();
-    return t;
-}
-
 Text& Label(Transform& parent, const char* name, std::string_view text, float size, const Color& c,
             TextAnchor align, bool bold = false) {
     Text& t = UiFactory::CreateText(name, parent, text, size, c, align, bold);
@@ -76,68 +51,46 @@ Text& Label(Transform& parent, const char* name, std::string_view text, float si
     return t;
 }
 
-void BuildHud(Transform& root) {
+// The race display as a race builds it, filled with a race in progress: second of six on the first lap, the
+// standings, the clocks, 128 on the speedometer in fourth gear with two thirds of the nitro left.
+Trelvik::RaceUI& BuildHud(engine::Engine& engine) {
+    Trelvik::RaceUI& display = content::RaceDisplayBuilder::Build(engine.scene());
+    display.fadeOnStart = false;
+    return display;
+}
+
+void ShowRaceInProgress(Trelvik::RaceUI& hud) {
     const auto& s = Style();
-    RectTransform& pos = UiFactory::CreateRect("Position", root);
-    pos.Place(Anchor::TopLeft, {28, 20}, {230, 64});
-    Label(pos.transform(), "Text", "Pos 2/6", 52, s.text, TextAnchor::MiddleLeft, true).rectTransform()->Stretch();
-    RectTransform& lap = UiFactory::CreateRect("Lap", root);
-    lap.Place(Anchor::TopLeft, {30, 88}, {230, 40});
-    Label(lap.transform(), "Text", "Lap 1/3", 30, s.text, TextAnchor::MiddleLeft).rectTransform()->Stretch();
-
-    Image& times = UiFactory::CreatePanel("Times", root, s.panel.WithAlpha(0.6f), 12);
-    times.rectTransform()->Place(Anchor::TopRight, {24, 20}, {270, 108});
-    const char* rows[] = {"Current 00:42:17", "Last    01:03:88", "Best    01:01:02"};
-    for (int i = 0; i < 3; ++i) {
-        Text& t = Label(times.transform(), "Row", rows[i], 22, i == 2 ? s.accent : s.text, TextAnchor::MiddleRight);
-        t.font = engine::Font::DefaultMono();
-        t.rectTransform()->SetAnchors({0, 1}, {1, 1});
-        t.rectTransform()->pivot = {0.5f, 1};
-        t.rectTransform()->SetOffsets({14, -14 - 30.0f * (i + 1)}, {-16, -14 - 30.0f * i});
+    if (engine::SceneObject* panel = hud.racePanel.get()) panel->SetActive(true);
+    Trelvik::RacingUI& r = hud.racingUI;
+    r.rank->SetText("Pos 2/6");
+    r.lap->SetText("Lap 1/3");
+    r.currentLapTime->SetText("Current 00:42:17");
+    r.previousLapTime->SetText("Last 01:03:88");
+    r.bestLapTime->SetText("01:01:02");
+    r.totalTime->SetText("Total 01:45:05");
+    // A race, not a mission: no mission counter or clock.
+    for (const auto& mission : {hud.targetTxtObj, hud.timerTxtObj})
+        if (engine::SceneObject* o = mission.get()) o->SetActive(false);
+    const char* names[] = {"Clara Engel", "You", "Jasper Hale", "Priya Nandan", "Tomas Berg", "Ines Duarte"};
+    for (size_t i = 0; i < std::size(names) && i < r.inRaceStandings.size(); ++i) {
+        Trelvik::RacerInfoUI& row = r.inRaceStandings[i];
+        row.position->transform().parent()->gameObject().SetActive(true);
+        row.name->SetText(names[i]);
+        const Color& c = i == 1 ? r.playerColor : s.text;
+        row.name->color = row.position->color = c;
     }
+    Trelvik::VehicleUI& v = hud.vehicleUI;
+    v.currentSpeed->SetText("128  KPH");
+    v.currentGear->SetText("4");
+    v.needleRotation = v.NeedleAngle(128.0f);
+    v.needle->SetLocalRotation(engine::Quat::Euler(0, 0, -v.needleRotation));
+    v.nitroBar->fillAmount = 0.65f;
+}
 
-    Image& frame = UiFactory::CreatePanel("Minimap", root, s.panel, 14);
-    frame.rectTransform()->Place(Anchor::TopRight, {24, 140}, {160, 160});
-    engine::RawImage& map = UiFactory::CreateRawImage("Map", frame.transform(), MinimapPicture());
-    map.rectTransform()->Stretch(8, 8, 8, 8);
-
-    // Speedometer: a 240° dial from eight to four o'clock, the needle, the speed, the gear and the nitro arc.
-    RectTransform& gauge = UiFactory::CreateRect("Speedometer", root);
-    gauge.Place(Anchor::BottomRight, {24, 24}, {230, 230});
-    Image& face = UiFactory::CreateImage("Face", gauge.transform(), Sprite::Circle(), s.panel.WithAlpha(0.75f));
-    face.rectTransform()->Stretch();
-    const float speedShare = 128.0f / 240.0f;
-    const auto arc = [&](const char* name, float inset, float thickness, const Color& c, float share) {
-        Image& a = UiFactory::CreateImage(name, gauge.transform(), Sprite::Ring(thickness), c);
-        a.rectTransform()->Stretch(inset, inset, inset, inset);
-        a.type = Image::Type::Filled;
-        a.fillMethod = Image::FillMethod::Radial360;
-        a.fillOrigin = Image::RadialBottom;
-        a.fillAmount = share * 240.0f / 360.0f;
-        a.transform().SetLocalRotation(engine::Quat::Euler(0, 0, -60));  // the dial starts at eight o'clock
-        a.raycastTarget = false;
-        return &a;
-    };
-    arc("Track", 10, 0.14f, s.track, 1.0f);
-    arc("Speed", 10, 0.14f, s.accent, speedShare);
-    arc("NitroTrack", 36, 0.08f, s.track, 1.0f);
-    arc("Nitro", 36, 0.08f, Color::FromHex(0x3AA8FF), 0.65f);
-    Image& needle = UiFactory::CreatePanel("Needle", gauge.transform(), s.bad, 3);
-    needle.rectTransform()->anchorMin = needle.rectTransform()->anchorMax = {0.5f, 0.5f};
-    needle.rectTransform()->pivot = {0.5f, 0.12f};
-    needle.rectTransform()->sizeDelta = {7, 92};
-    needle.transform().SetLocalRotation(engine::Quat::Euler(0, 0, 120 - 240 * speedShare));
-    Image& hub = UiFactory::CreateImage("Hub", gauge.transform(), Sprite::Circle(), s.text);
-    hub.rectTransform()->Place(Anchor::Center, {0, 0}, {18, 18});
-    Text& speed = Label(gauge.transform(), "Speed", "128", 50, s.text, TextAnchor::MiddleCenter, true);
-    speed.rectTransform()->Place(Anchor::Center, {0, -46}, {140, 56});
-    Text& unit = Label(gauge.transform(), "Unit", "km/h", 18, s.mutedText, TextAnchor::MiddleCenter);
-    unit.rectTransform()->Place(Anchor::Center, {0, -82}, {100, 24});
-    Image& gearDisc = UiFactory::CreateImage("Gear", gauge.transform(), Sprite::Circle(), s.button);
-    gearDisc.rectTransform()->Place(Anchor::Center, {62, 10}, {40, 40});
-    Label(gearDisc.transform(), "Text", "4", 24, s.text, TextAnchor::MiddleCenter, true).rectTransform()->Stretch();
-
-    // The phone's pedals, round and thumb-sized.
+// The phone's pedals, round and thumb-sized.
+void BuildPedals(Transform& root) {
+    const auto& s = Style();
     RectTransform& pedals = UiFactory::CreateRect("Pedals", root);
     pedals.Place(Anchor::BottomLeft, {24, 24}, {290, 136});
     const auto pedal = [&](const char* name, const char* label, const Color& c, float x) {
@@ -241,27 +194,38 @@ void BuildCard(Transform& root) {
 // What a player does on the settings card, through the event system like real fingers.
 void PlayScript(engine::Engine& engine) {
     engine::UiDriver driver(engine);
-    driver.Tap("Canvas/Card/PlayerName");
+    driver.Tap("Cards/Card/PlayerName");
     driver.Type("Ace Racer");
     driver.Submit();
-    if (auto volume = engine::UiDriver::CenterOf("Canvas/Card/Volume")) {
+    if (auto volume = engine::UiDriver::CenterOf("Cards/Card/Volume")) {
         const float scale = engine::FindObjectOfType<engine::Canvas>()->scaleFactor();
         driver.Drag(*volume - Vector2(100 * scale, 0), *volume + Vector2(40 * scale, 0), 6);
     }
-    driver.Tap("Canvas/Card/Tilt");
-    driver.Tap("Canvas/Card/Quality");
-    driver.Tap("Canvas/Quality List/Item 2");
+    driver.Tap("Cards/Card/Tilt");
+    driver.Tap("Cards/Card/Quality");
+    driver.Tap("Cards/Quality List/Item 2");
 }
 
 // The demo's blocks: none may overlap another or leave the screen.
-bool LayoutHolds(const engine::Canvas& canvas) {
-    const char* blocks[] = {"Position", "Lap", "Times", "Minimap", "Speedometer", "Pedals", "Card"};
+bool LayoutHolds() {
+    const char* blocks[] = {"RaceCanvas/RacePanel/PositionBox", "RaceCanvas/RacePanel/Standings",
+                            "RaceCanvas/RacePanel/LapTimes",    "RaceCanvas/RacePanel/TotalTime",
+                            "RaceCanvas/RacePanel/Pause",       "RaceCanvas/RacePanel/Speedometer",
+                            "RaceCanvas/RacePanel/Nitro",       "RaceCanvas/RacePanel/NitroCaption",
+                            "RaceCanvas/RacePanel/Gear",        "RaceCanvas/RacePanel/GearCaption",
+                            "Controls/Pedals",                  "Cards/Card"};
     std::vector<engine::Rect> rects;
     bool ok = true;
     const Vector2 screen = engine::Canvas::ScreenSize();
     for (const char* name : blocks) {
-        Transform* t = canvas.transform().Find(name);
-        const auto c = t->gameObject().GetComponent<RectTransform>()->GetWorldCorners();
+        engine::SceneObject* object = engine::Find(name);
+        if (!object) {
+            engine::Log::Error(std::string("UI demo: no ") + name);
+            ok = false;
+            rects.push_back(engine::Rect());
+            continue;
+        }
+        const auto c = object->GetComponent<RectTransform>()->GetWorldCorners();
         const engine::Rect r = engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
         if (r.xMin() < 0 || r.yMin() < 0 || r.xMax() > screen.x + 0.01f || r.yMax() > screen.y + 0.01f) {
             engine::Log::Error(std::string("UI demo: ") + name + " leaves the screen");
@@ -293,16 +257,24 @@ int RunUiDemo(int frames, const char* screenshotPath, int w, int h) {
     engine::Renderer& r = static_cast<engine::Renderer&>(engine.AddSubsystem(std::move(renderer)));
     engine::UiSubsystem::Install(engine);
 
-    engine::Canvas& canvas = UiFactory::CreateCanvas("Canvas");
-    engine::RawImage& sky = UiFactory::CreateRawImage("Sky", canvas.transform(), Sky());
+    // The sky under the race display, the pedals and the settings card over it.
+    engine::Canvas& back = UiFactory::CreateCanvas("Sky", -1);
+    engine::RawImage& sky = UiFactory::CreateRawImage("Sky", back.transform(), Sky());
     sky.rectTransform()->Stretch();
     sky.raycastTarget = false;
-    BuildHud(canvas.transform());
+    Trelvik::RaceUI& hud = BuildHud(engine);
+    engine::Canvas& controls = UiFactory::CreateCanvas("Controls", 1);
+    BuildPedals(controls.transform());
+    engine::Canvas& canvas = UiFactory::CreateCanvas("Cards", 2);
     BuildCard(canvas.transform());
+    // Every canvas keeps the whole reference screen, as the race's does.
+    for (engine::Canvas* c : {&back, &controls, &canvas}) c->gameObject().AddComponent<Trelvik::ScreenFit>();
 
     engine.Step();
+    ShowRaceInProgress(hud);
     PlayScript(engine);
-    const bool layoutOk = LayoutHolds(canvas);
+    engine.Step();
+    const bool layoutOk = LayoutHolds();
     std::printf("UI demo at %d x %d: scale %.3f, layout %s\n", w, h, canvas.scaleFactor(),
                 layoutOk ? "holds" : "overlaps");
 

@@ -322,11 +322,14 @@ void BuildSpeedometer(Ui& ui, Transform& panel, RaceUI& display) {
     ui.Picture("Hub", g, Sprite::Circle(), s.text).rectTransform()->Place(Anchor::Center, {0, 0}, {20, 20});
 
     Text& speed = ui.Label("Speed", g, "0  MPH", 30, s.text, TextAnchor::MiddleCenter, true);
-    Place(speed, Anchor::Center, {0, -58}, {200, 40});
-    Image& gearDisc = ui.Picture("Gear", g, Sprite::Circle(), s.button);
-    gearDisc.rectTransform()->Place(Anchor::Center, {0, 56}, {44, 44});
-    Text& gear = ui.Label("Text", gearDisc.transform(), "1", 26, s.text, TextAnchor::MiddleCenter, true);
+    Place(speed, Anchor::Center, {0, -54}, {200, 40});
+    // The gear beside the dial, clear of the needle's sweep.
+    Image& gearDisc = ui.Picture("Gear", panel, Sprite::Circle(), s.button);
+    gearDisc.rectTransform()->Place(Anchor::BottomRight, {272, 62}, {58, 58});
+    Text& gear = ui.Label("Text", gearDisc.transform(), "1", 32, s.text, TextAnchor::MiddleCenter, true);
     gear.rectTransform()->Stretch();
+    Text& gearCaption = ui.Label("GearCaption", panel, "GEAR", 16, s.mutedText, TextAnchor::MiddleCenter, true);
+    Place(gearCaption, Anchor::BottomRight, {266, 124}, {70, 22});
 
     Image& nitroTrack = ui.Panel("Nitro", panel, s.track, 8);
     nitroTrack.rectTransform()->Place(Anchor::BottomRight, {44, 22}, {200, 18});
@@ -392,7 +395,7 @@ void BuildPause(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     SceneObject& screen = ui.Screen("PausePanel", canvas);
     display.pausePanel = screen;
-    Transform& card = ui.Card(screen.transform(), {480, 430});
+    Transform& card = ui.Card(screen.transform(), {480, 380});
     ui.Title(card, "PAUSED", s.text);
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, int i) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
@@ -409,9 +412,11 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
     SceneObject& screen = ui.Screen("FailRacePanel", canvas);
     display.failRacePanel = screen;
     Transform& card = ui.Card(screen.transform(), {640, 380});
-    display.failTitle = ui.Title(card, "", s.bad, 36);
+    // A race lost at the line keeps these words; a knock-out, an elimination or a time-out brings its own.
+    display.failTitle = ui.Title(card, "RACE LOST", s.bad, 36);
     display.failTitle->fontSize = 58;
-    Text& reason = ui.Label("Reason", card, "", 26, s.mutedText, TextAnchor::MiddleCenter);
+    Text& reason = ui.Label("Reason", card, "Finish first or second to win the race.", 26, s.mutedText,
+                            TextAnchor::MiddleCenter);
     Place(reason, Anchor::Top, {0, 120}, {580, 60});
     display.failReason = reason;
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
@@ -435,7 +440,7 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     Text& tag = ui.Label("PlaceTag", r, "", 30, s.text, TextAnchor::UpperLeft, true);
     Place(tag, Anchor::Left, {104, -2}, {60, 50});
     ui.Label("PlaceCaption", r, "PLACE", 16, s.mutedText, TextAnchor::MiddleLeft).rectTransform()->Place(
-        Anchor::Left, {106, 22}, {80, 24});
+        Anchor::Left, {106, -24}, {80, 22});
     Image& coin = ui.Picture("Coin", r, Sprite::Circle(), s.accent);
     coin.rectTransform()->Place(Anchor::Left, {240, 0}, {40, 40});
     ui.Picture("Inner", coin.transform(), Sprite::Ring(0.25f), Color::FromHex(0xC77D00)).rectTransform()->Stretch(7, 7, 7, 7);

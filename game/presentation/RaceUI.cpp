@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -652,6 +653,14 @@ void RaceUI::LevelCompleteActions() {
     if (!levelCompleteCredited_) {
         levelCompleteCredited_ = true;
         PayCurrency(CurrentLevelScore);
+        Write(TotalCurrencytxt, " " + TextFormat::N0(PlayerData::currency));
+    }
+    // The table is full from the screen's first frame on; every frame after refreshes it.
+    if (player) {
+        if (IsRaceType(RaceType::Drift))
+            ShowDriftResults();
+        else
+            ShowRaceResults();
     }
     Invoke("ShowAd", 0.0f);
     SetActive(lcBgCanvas, true);
@@ -679,9 +688,11 @@ void RaceUI::ShowRaceResults() {
     if (!ranks) return;
     const int rows = std::min(std::max(std::min(ranks->totalRacers, kResultRows), 1), static_cast<int>(raceResults.size()));
     const bool speedTrap = IsRaceType(RaceType::SpeedTrap);
+    int filled = 0;
     for (int i = 0; i < rows; ++i) {
         const Statistics* racer = RacerAt(*ranks, i);
         if (!racer) break;
+        filled = i + 1;
         RacerInfoUI& row = raceResults[static_cast<size_t>(i)];
         text_.clear();
         TextFormat::AppendInt(text_, racer->rank);
@@ -701,6 +712,12 @@ void RaceUI::ShowRaceResults() {
         const engine::Color& c = racer == player.get() ? racingUI.playerColor : racingUI.normalColor;
         Colour(row.position, c);
         Colour(row.name, c);
+    }
+    // Rows without a racer leave the table.
+    for (size_t i = 0; i < raceResults.size(); ++i) {
+        const Text* position = raceResults[i].position.get();
+        if (engine::Transform* holder = position ? position->transform().parent() : nullptr)
+            if (holder != &transform()) holder->gameObject().SetActive(static_cast<int>(i) < filled);
     }
 }
 
@@ -854,6 +871,11 @@ engine::Routine RaceUI::ScreenFadeIn(float speed, std::string scene) {
 void RaceUI::LoadScene(const std::string& scene) { engine::Engine::Current().scenes().LoadScene(scene); }
 
 void RaceUI::LeaveTo(const std::string& scene) {
+    // A fade to a scene that cannot load would leave the screen black for good.
+    if (!engine::Engine::Current().scenes().IsRegistered(scene)) {
+        engine::Log::Warning("There is no scene \"" + scene + "\" to go to; the race stays.");
+        return;
+    }
     // A paused race is resumed first, so the fade and the next scene run at normal speed.
     if (const RaceManager* race = RaceManager::instance.get(); race && race->_raceState == RaceState::Paused)
         PauseResume();

@@ -2,6 +2,7 @@
 // countdown pop.
 #include <cmath>
 
+#include "AllocationCounter.h"
 #include "DisplayFixture.h"
 #include "engine/core/Quat.h"
 #include "engine/core/SceneManager.h"
@@ -322,6 +323,49 @@ TEST_F(RaceDisplayTest, ScreenFitKeepsTheReferenceScreenWhole) {
     EXPECT_EQ(Trelvik::ScreenFit::MatchFor({1024, 768}, reference), 0.0f);   // 4:3
     EXPECT_EQ(Trelvik::ScreenFit::MatchFor({2340, 1080}, reference), 1.0f);  // 19.5:9: by height
     EXPECT_EQ(Trelvik::ScreenFit::MatchFor({1280, 720}, reference), 1.0f);
+}
+
+}  // namespace
+}  // namespace display
+
+namespace display {
+namespace {
+
+TEST_F(RaceDisplayTest, ARacingFrameOfTheDisplayAllocatesNothing) {
+    RaceManager& r = Race(RaceType::SpeedTrap);
+    r._raceState = RaceState::Racing;
+    Trelvik::RacingUI& l = ui->racingUI;
+    l.rank = Label("Rank");
+    l.lap = Label("Lap");
+    l.currentLapTime = Label("Current");
+    l.previousLapTime = Label("Previous");
+    l.bestLapTime = Label("Best");
+    l.totalTime = Label("Total");
+    l.wrongwayText = Label("WrongWay");
+    l.inRaceStandings = Rows(6, "Standing");
+    Ranked(6, 3);
+    Trelvik::Car_Controller& car = racers[3]->gameObject().AddComponent<Trelvik::Car_Controller>();
+    ui->vehicleUI.currentSpeed = Label("Speed");
+    ui->vehicleUI.currentGear = Label("Gear");
+    engine::KeyValueStore::SetString(GameData::BestTimeKey(engine::Engine::Current().scenes().activeSceneName()),
+                                     "00:49:02");
+    racers[3]->prevLapTime = "00:51:20";
+    for (int frame = 0; frame < 3; ++frame) {
+        car.currentSpeed = 100.0f + frame;
+        racers[3]->currentLapTime = "00:1" + std::to_string(frame) + ":00";
+        ui->UpdateUI();
+        ui->VehicleGUI();
+    }
+    testalloc::Scope scope;
+    for (int frame = 0; frame < 60; ++frame) {
+        car.currentSpeed = 100.0f + static_cast<float>(frame % 7);
+        racers[3]->goingWrongway = frame % 2 == 0;
+        ui->UpdateUI();
+        ui->VehicleGUI();
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(Shown(l.inRaceStandings[3].name), "You [0 mph]");
+    EXPECT_EQ(Shown(l.rank), "Pos 4/6");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // double reward and the buttons that leave the race.
 #include "DisplayFixture.h"
 #include "engine/core/Quat.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "game/race/DriftPointController.h"
@@ -74,8 +75,12 @@ TEST_F(ResultsTest, ResultsTableFillsOneRowPerRacerUpToSix) {
         ui->raceResults = Rows(8, "Result");
         Ranked(racerCount, 0);
         ui->ShowRaceResults();
-        for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(ui->raceResults[static_cast<size_t>(i)].name->text().empty(), i >= filled) << "row " << i;
+        for (int i = 0; i < 8; ++i) {
+            const RacerInfoUI& row = ui->raceResults[static_cast<size_t>(i)];
+            EXPECT_EQ(row.name->text().empty(), i >= filled) << "row " << i;
+            // Rows without a racer leave the table.
+            EXPECT_EQ(row.name->transform().parent()->gameObject().activeSelf(), i < filled) << "row " << i;
+        }
         for (Statistics* s : racers) engine::DestroyImmediate(s->gameObject());
         racers.clear();
         engine::DestroyImmediate(ranks->gameObject());
@@ -218,6 +223,7 @@ TEST_F(ResultsTest, PanelsFollowTheRaceState) {
 }
 
 TEST_F(ResultsTest, RestartWhilePausedResumesBeforeTheFade) {
+    engine.scenes().Register(engine.scenes().activeSceneName(), [](engine::Scene&) {});
     RaceManager& r = Race();
     r._raceState = RaceState::Paused;
     engine::Time::SetTimeScale(0.0f);
@@ -248,6 +254,19 @@ TEST_F(ResultsTest, FadeOutLeavesAnOpaqueImageAndClearsATransparentOne) {
     engine.RunGameSeconds(1.2);
     EXPECT_LE(fade.color.a, 0.0f);
     EXPECT_FLOAT_EQ(fade.color.r, 0.1f);
+}
+
+TEST_F(ResultsTest, ExitToASceneThatCannotLoadKeepsTheRaceOnScreen) {
+    engine::LogCapture log;
+    engine::Image& fade = engine::CreateObject("Fade").AddComponent<engine::Image>();
+    fade.color = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    ui->screenFade = fade;
+    ui->fadeOnStart = false;
+    ui->menuScene = "NoSuchMenu";
+    ui->Exit();
+    engine.RunFrames(5);
+    EXPECT_EQ(fade.color.a, 0.0f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "There is no scene \"NoSuchMenu\" to go to; the race stays."));
 }
 
 TEST_F(ResultsTest, LeavingButtonsSetTheGarageFlagAndMoreGamesOpensTheStore) {
