@@ -86,7 +86,11 @@ void ProgressTracker::CreepAfterRacer(WaypointCircuit& route, const engine::Vect
     progressPoint = route.GetRoutePoint(progressDistance);
     const engine::Vector3 offset = progressPoint.position - position;
     const float along = engine::Vec::Dot(offset, progressPoint.direction);
-    const float step = kCreepFraction * engine::Vec::Magnitude(offset);
+    // Half the way along the route to the racer's place, each frame. Only the distance along the route counts: a
+    // car well wide of the route line (a corner cut, a trip over the grass) would otherwise make its progress leap
+    // by half its distance from the line, back and forth, and the look-ahead point leap past nodes, whose lap
+    // would then never count.
+    const float step = kCreepFraction * std::fabs(along);
     // The racer is ahead of its progress point: progress moves up after it.
     if (along < 0.0f) progressDistance += step;
     // The progress point has run well ahead of the racer (reversing, or a respawn further back): it falls back.

@@ -25,9 +25,7 @@ constexpr float kRankTieBreak = -10000.0f;
 // Banked drift points of a racer; none without a drift scorer.
 float DriftPoints(const engine::SceneObject& racer) {
     const DriftPointController* scorer = racer.GetComponent<DriftPointController>();
-    if (!scorer) return 0.0f;
-    // The drift scorer's banked total: return scorer->totalDriftPoints; once DriftPointController carries it.
-    return 0.0f;
+    return scorer ? scorer->totalDriftPoints : 0.0f;
 }
 
 }  // namespace

@@ -58,6 +58,28 @@ TEST_F(Laps, AThreeLapRaceCallsTheFinalLapAndFinishesOnTheThirdCrossing) {
     EXPECT_EQ(ui->racingUI.finishedText->text(), "RACE COMPLETED");
 }
 
+TEST_F(Laps, ACarWellWideOfTheRouteLineStillCountsEveryNodeAndLap) {
+    BuildRace(RaceType::Circuit, 0, [](RaceManager& r) { r.totalLaps = 5; });
+    StartRace(0.0f);
+    Statistics& player = Player();
+    RingDriver& driver = Driver(player);
+    // 60 m outside the ring line (far off the road on a real track) at a steady ring speed of 40 m/s.
+    driver.lateral = 60.0f;
+    driver.speed = 40.0f;
+    int nodes = 0;
+    int last = player.currentNodeNumber;
+    for (double t = 0; t < (30.0 + 2.0 * kRing + 20.0) / 40.0; t += 1.0 / 60.0) {
+        engine.Step();
+        if (player.currentNodeNumber != last) ++nodes;
+        last = player.currentNodeNumber;
+    }
+    EXPECT_EQ(player.lap, 3);
+    EXPECT_GE(nodes, 2 * kNodes);
+    // The look-ahead point stays the set distance ahead of the car's place along the route.
+    const auto* tracker = player.GetComponent<Trelvik::ProgressTracker>();
+    EXPECT_NEAR(tracker->progressDistance, driver.distance, 3.0f);
+}
+
 TEST_F(Laps, TheFinishLineBeforeTheLastNodeCountsNothing) {
     BuildRace(RaceType::Circuit, 0);
     StartRace(0.0f);

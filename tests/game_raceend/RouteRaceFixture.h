@@ -52,9 +52,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kRing = 2.0f * kPi * kRadius;
 
 // A point of the ring d metres along it from node 0 (anticlockwise seen from above, node 0 at (R, 0, 0)).
-inline Vector3 RingPosition(float d) {
+// With a lateral offset the point lies that far outside the ring, abeam of the ring point.
+inline Vector3 RingPosition(float d, float lateral = 0.0f) {
     const float a = d / kRadius;
-    return Vector3(kRadius * std::cos(a), 0.0f, kRadius * std::sin(a));
+    return Vector3((kRadius + lateral) * std::cos(a), 0.0f, (kRadius + lateral) * std::sin(a));
 }
 inline Vector3 RingHeading(float d) {
     const float a = d / kRadius;
@@ -69,6 +70,7 @@ public:
     float speed = 0.0f;
     bool backwards = false;  // facing against the route while moving along it
     bool hold = false;       // leaves the racer's pose alone
+    float lateral = 0.0f;    // metres outside the ring, abeam of its ring distance
 
     // Takes up the ring distance of the grid slot it was spawned on.
     void Start() override {
@@ -87,10 +89,10 @@ public:
         const Vector3 heading = RingHeading(distance) * (backwards ? -1.0f : 1.0f);
         const engine::Quaternion facing = engine::Quat::LookRotation(heading);
         if (body) {
-            body->MovePosition(RingPosition(distance));
+            body->MovePosition(RingPosition(distance, lateral));
             body->MoveRotation(facing);
         } else {
-            transform().SetPositionAndRotation(RingPosition(distance), facing);
+            transform().SetPositionAndRotation(RingPosition(distance, lateral), facing);
         }
     }
 };
@@ -133,7 +135,7 @@ protected:
         SceneObject& gate = engine::CreateObject(name, parent);
         gate.transform().SetPositionAndRotation(RingPosition(d), engine::Quat::LookRotation(RingHeading(d)));
         auto& box = gate.AddComponent<engine::BoxCollider>();
-        box.SetSize(Vector3(30.0f, 10.0f, 1.0f));
+        box.SetSize(Vector3(180.0f, 10.0f, 1.0f));
         box.SetIsTrigger(true);
         return gate;
     }
