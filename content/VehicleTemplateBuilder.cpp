@@ -395,6 +395,11 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     Child(root, "CameraMount_Bonnet", {0, l.bodyTop() + 0.45f, l.halfLength() - b.bonnetLength * 0.6f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::Fixed;
+    // The view button skips the second mount point; the bumper view fills that place so that the cockpit, third,
+    // is in the cycle chase → bonnet → cockpit → chase.
+    Child(root, "CameraMount_Bumper", {0, l.bodyTop() * 0.45f, l.halfLength() + 0.05f})
+        .AddComponent<Trelvik::ChildCameraPosition>()
+        .mode = Trelvik::PlayerCamera::CameraMode::Fixed;
     Child(root, "CameraMount_Cockpit", {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;

@@ -221,10 +221,13 @@ TEST_F(RaceDrive, ViewLookPauseAndRespawnKeys) {
         EXPECT_EQ(view.index, 0);
         EXPECT_NE(view.cameraMode, PlayerCamera::CameraMode::Chase);
         EXPECT_LT(Vec::Distance(view.transform().position(), view.fixedCamPosition[0]->position()), 0.01f);
+        bool cockpit = false;
         for (int press = 0; press < 8 && view.cameraMode != PlayerCamera::CameraMode::Chase; ++press) {
             keys.TapKey(Key::V);
             engine.RunFrames(1);
+            cockpit = cockpit || view.cameraMode == PlayerCamera::CameraMode::FirstPerson;
         }
+        EXPECT_TRUE(cockpit) << "the cockpit view is on the way";
         EXPECT_EQ(view.cameraMode, PlayerCamera::CameraMode::Chase);
         EXPECT_EQ(view.index, -1);
     }

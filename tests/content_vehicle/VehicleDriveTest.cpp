@@ -48,7 +48,7 @@ TEST_F(VehicleDriveTest, TemplateHoldsEveryPartTheControllerNeeds) {
         EXPECT_NE(w->gameObject().GetComponent<AudioSource>(), nullptr);
     }
     for (const char* name : {"Body", "Cabin", "Bonnet", "BrakeLights", "Nitro", "EngineSound", "NitroSound",
-                             "SteeringWheel", "CameraMount_Bonnet", "CameraMount_Cockpit"})
+                             "SteeringWheel", "CameraMount_Bonnet", "CameraMount_Bumper", "CameraMount_Cockpit"})
         EXPECT_NE(player.transform().Find(name), nullptr) << name;
 
     // One paint material for the painted parts, one rim material for the four rims.
