@@ -1,0 +1,120 @@
+#pragma once
+// A shipped track's race scene, loaded headless as `brontal-race --headless --race TRACK` would load it: a Circuit
+// race of 3 laps against 7 opponents, the player's car handed to the computer driver on the grid, so eight
+// computer drivers race. Also reads the track's static meshes and route points back out of the scene for the
+// physics floor.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PhysicsFloor.h"
+#include "content/RaceScene.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSubsystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSubsystem.h"
+#include "game/control/OpponentControl.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/race/WaypointCircuit.h"
+
+namespace racebench {
+
+inline const std::vector<std::string>& Tracks() {
+    static const std::vector<std::string> tracks = {"sunpeak_speedway", "kestrel_pass", "coastline_grand_tour"};
+    return tracks;
+}
+
+// Installs the headless platform; between installing input/audio and physics, and after physics, the caller may
+// add its own subsystems (the race benchmark brackets the physics step with timers).
+struct RaceEngine {
+    std::unique_ptr<engine::Engine> engine;
+
+    template <class BeforePhysics, class AfterPhysics>
+    RaceEngine(uint32_t seed, BeforePhysics&& before, AfterPhysics&& after) {
+        engine::Log::SetStderrEnabled(false);
+        engine::KeyValueStore::UseMemory();
+        engine::EngineConfig config;
+        config.headless = true;
+        config.seed = seed;
+        config.headlessFrameTime = 0.02;  // one physics step per frame
+        engine = std::make_unique<engine::Engine>(config);
+        engine::InputSubsystem::InstallDefault(*engine);
+        engine::AudioSubsystem::InstallDefault(*engine);
+        before(*engine);
+        engine::PhysicsSubsystem::Install(*engine);
+        after(*engine);
+        engine::RenderSubsystem::Install(*engine);
+        engine::UiSubsystem::Install(*engine);
+    }
+    explicit RaceEngine(uint32_t seed) : RaceEngine(seed, [](engine::Engine&) {}, [](engine::Engine&) {}) {}
+
+    // Loads the track and steps until the racers stand on the grid with the computer driving every car.
+    bool Load(const std::string& track, uint32_t seed) {
+        content::RaceScene::Overrides o;
+        o.raceType = Trelvik::RaceManager::RaceType::Circuit;
+        o.laps = 3;
+        o.opponents = 7;
+        o.difficulty = Trelvik::OpponentControl::AiDifficulty::Meduim;
+        o.seed = seed;
+        content::RaceScene::RegisterShippedTracks(engine->scenes(), o);
+        auto loading = engine->scenes().LoadSceneAsync(track);
+        for (int i = 0; i < 1000 && !loading->isDone; ++i) engine->Step();
+        if (!loading->isDone || engine->quitRequested()) return false;
+        for (int i = 0; i < 1000 && !Trelvik::Statistics::mee; ++i) engine->Step();
+        Trelvik::Statistics* player = Trelvik::Statistics::mee.get();
+        if (!player) return false;
+        player->AIMode();
+        const engine::Transform* body = player->transform().Find("Body");
+        const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
+        if (auto* driver = player->GetComponent<Trelvik::OpponentControl>(); driver && box)
+            driver->sensorHeight = box->center().y;
+        return true;
+    }
+
+    static std::vector<Trelvik::Statistics*> Racers() { return engine::FindObjectsOfType<Trelvik::Statistics>(); }
+
+    static bool AllFinished() {
+        for (const Trelvik::Statistics* r : Racers())
+            if (!r->finishedRace && !r->knockedOut) return false;
+        return true;
+    }
+
+    static bool Started() {
+        const Trelvik::RaceManager* race = Trelvik::RaceManager::instance.get();
+        return race && race->raceStarted;
+    }
+
+    // Every static mesh collider of the scene (road, ground, barriers), in world space.
+    static std::vector<floorbench::TrackMesh> StaticMeshes() {
+        std::vector<floorbench::TrackMesh> out;
+        for (engine::MeshCollider* m : engine::FindObjectsOfType<engine::MeshCollider>()) {
+            if (m->GetComponentInParent<engine::RigidBody>() || m->indices().empty()) continue;
+            floorbench::TrackMesh mesh;
+            const engine::Transform& t = m->transform();
+            for (const engine::Vector3& v : m->vertices()) mesh.vertices.push_back(t.TransformPoint(v));
+            mesh.indices = m->indices();
+            out.push_back(std::move(mesh));
+        }
+        return out;
+    }
+
+    // The route's node positions, in driving order.
+    static std::vector<engine::Vector3> RoutePoints() {
+        std::vector<engine::Vector3> out;
+        for (Trelvik::WaypointCircuit* c : engine::FindObjectsOfType<Trelvik::WaypointCircuit>())
+            for (const auto& node : c->Waypoints())
+                if (node) out.push_back(node->position());
+        return out;
+    }
+};
+
+}  // namespace racebench

@@ -1,0 +1,240 @@
+// A whole race on each shipped track, headless on one core: Circuit, 3 laps, 8 cars, every one driven by the
+// computer (the player's car too), one 0.02 s physics step per frame, run until every car has finished.
+//   real_time_factor   simulated seconds per wall-clock second
+//   frame_us           wall-clock µs per frame, split into
+//     physics_us         the physics subsystem's step and contact delivery (timed by subsystems installed
+//                        either side of it),
+//     fixed_update_us    every FixedUpdate of the step: the vehicles' dynamics and the computer drivers' steering,
+//     drivers_us         of which the computer drivers: their FixedUpdate and probe scans, timed by calling them
+//                        again on the live race every 5 s (the stuck check in their Update is left out: a counter),
+//     vehicles_us        fixed_update_us less drivers_us,
+//     ranking_us         the progress trackers and the rank manager, timed the same way,
+//     rest_us            everything after the step: Update, deferred calls, routines, display, sound;
+//   floor_ratio        this race's real-time factor over the physics floor's (bench/physics_floor): the same
+//                      track meshes with eight plain btRaycastVehicles and five probe rays each per step;
+//   allocs_per_frame   C++ heap allocations per frame (a counting operator new in this program), and
+//   bullet_allocs_per_frame  Bullet's (the engine counts them through btAlignedAllocSetCustom), both over 60
+//                      simulated seconds after a 2 s warm-up from "GO!";
+//   peak_rss_mb        the process's peak resident memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFloor.h"
+#include "RaceBenchScene.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Time.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RankManager.h"
+
+// ---- heap allocations of this program --------------------------------------------------------------------
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+// Time stamps of one frame, taken by two subsystems installed either side of the physics subsystem.
+struct FrameMarks {
+    Clock::time_point frameStart, beforePhysics, afterPhysics, afterContacts;
+};
+
+class BeforePhysics final : public engine::Subsystem {
+public:
+    explicit BeforePhysics(FrameMarks& marks) : marks_(marks) {}
+    void PollInput() override { marks_.frameStart = Clock::now(); }
+    void FixedStep(float) override { marks_.beforePhysics = Clock::now(); }
+
+private:
+    FrameMarks& marks_;
+};
+
+class AfterPhysics final : public engine::Subsystem {
+public:
+    explicit AfterPhysics(FrameMarks& marks) : marks_(marks) {}
+    void FixedStep(float) override { marks_.afterPhysics = Clock::now(); }
+    void DeliverContacts() override { marks_.afterContacts = Clock::now(); }
+
+private:
+    FrameMarks& marks_;
+};
+
+struct Sums {
+    double physics = 0, fixedUpdate = 0, rest = 0, frame = 0;
+    double drivers = 0, ranking = 0;  // µs per frame, averaged over the samples
+    int driverSamples = 0;
+    int frames = 0;
+};
+
+// The computer drivers' and the ranking's share of a frame, measured on the live race: each is run again a few
+// times and the time divided out. Their repeat runs change nothing that lasts (the same inputs are written again).
+void SampleComponents(Sums& sums) {
+    constexpr int kRepeats = 20;
+    const auto drivers = engine::FindObjectsOfType<Trelvik::OpponentControl>();
+    const auto trackers = engine::FindObjectsOfType<Trelvik::ProgressTracker>();
+    Trelvik::RankManager* ranks = Trelvik::RankManager::instance.get();
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRepeats; ++i)
+        for (Trelvik::OpponentControl* d : drivers) d->FixedUpdate();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kRepeats; ++i)
+        for (Trelvik::OpponentControl* d : drivers) d->Sensors();
+    auto t2 = Clock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+        for (Trelvik::ProgressTracker* p : trackers) p->Update();
+        if (ranks) ranks->Update();
+    }
+    auto t3 = Clock::now();
+    // One physics step per frame; a probe scan every 0.1 s, that is every fifth frame.
+    sums.drivers += (Micros(t0, t1) + Micros(t1, t2) * (0.02 / 0.1)) / kRepeats;
+    sums.ranking += Micros(t2, t3) / kRepeats;
+    ++sums.driverSamples;
+}
+
+uint64_t BulletAllocations() { return engine::PhysicsSubsystem::LibraryAllocations(); }
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
+    constexpr uint32_t kSeed = 7;
+    constexpr double kLongest = 900.0;   // simulated seconds: a race that takes longer is reported, not waited for
+    constexpr double kWarmUp = 2.0;      // after "GO!"
+    constexpr double kCounted = 60.0;    // simulated seconds of allocation counting
+    for (auto _ : state) {
+        FrameMarks marks;
+        racebench::RaceEngine race(
+            kSeed, [&](engine::Engine& e) { e.AddSubsystem(std::make_unique<BeforePhysics>(marks)); },
+            [&](engine::Engine& e) { e.AddSubsystem(std::make_unique<AfterPhysics>(marks)); });
+        if (!race.Load(track, kSeed)) {
+            state.SkipWithError("the track did not load");
+            return;
+        }
+        engine::Engine& engine = *race.engine;
+        while (!racebench::RaceEngine::Started() && engine::Time::time() < 60.0) engine.Step();
+        const double go = engine::Time::time();
+
+        Sums sums;
+        double wall = 0;
+        uint64_t allocStart = 0, bulletStart = 0, allocs = 0, bulletAllocs = 0;
+        int countedFrames = 0;
+        bool counting = false, counted = false;
+        double nextSample = go + 5.0;
+        int racers = static_cast<int>(racebench::RaceEngine::Racers().size());
+        int finishedCheck = 0;
+        while (engine::Time::time() - go < kLongest) {
+            const double now = engine::Time::time() - go;
+            if (!counting && !counted && now >= kWarmUp) {
+                counting = true;
+                allocStart = g_allocations.load();
+                bulletStart = BulletAllocations();
+            }
+            const Clock::time_point before = Clock::now();
+            engine.Step();
+            const Clock::time_point after = Clock::now();
+            if (counting) {
+                ++countedFrames;
+                if (engine::Time::time() - go >= kWarmUp + kCounted) {
+                    allocs = g_allocations.load() - allocStart;
+                    bulletAllocs = BulletAllocations() - bulletStart;
+                    counting = false;
+                    counted = true;
+                }
+            }
+            wall += Micros(before, after) * 1e-6;
+            sums.frame += Micros(before, after);
+            sums.fixedUpdate += Micros(marks.frameStart, marks.beforePhysics);
+            sums.physics += Micros(marks.beforePhysics, marks.afterContacts);
+            sums.rest += Micros(marks.afterContacts, after);
+            ++sums.frames;
+            // Sampling and the finish check look objects up (allocating): never inside the counted stretch.
+            if (counting) continue;
+            if (engine::Time::time() >= nextSample) {
+                nextSample += 5.0;
+                SampleComponents(sums);
+            }
+            // Finishing is checked once a second of race time (the check walks the scene).
+            if (++finishedCheck == 50) {
+                finishedCheck = 0;
+                if (racebench::RaceEngine::AllFinished()) break;
+            }
+        }
+        const double simulated = engine::Time::time() - go;
+        const double rtf = simulated / wall;
+        const double n = sums.frames;
+        const double drivers = sums.driverSamples ? sums.drivers / sums.driverSamples : 0;
+        const double ranking = sums.driverSamples ? sums.ranking / sums.driverSamples : 0;
+
+        // The floor on the same meshes, run here too so the ratio compares like with like.
+        const std::vector<floorbench::TrackMesh> meshes = racebench::RaceEngine::StaticMeshes();
+        floorbench::Floor floor(meshes, racebench::RaceEngine::RoutePoints());
+        floor.Run(2.0);
+        const floorbench::FloorResult f = floor.Run(60.0);
+
+        state.counters["real_time_factor"] = rtf;
+        state.counters["simulated_s"] = simulated;
+        state.counters["all_finished"] = racebench::RaceEngine::AllFinished() ? 1 : 0;
+        state.counters["racers"] = racers;
+        state.counters["frame_us"] = sums.frame / n;
+        state.counters["physics_us"] = sums.physics / n;
+        state.counters["fixed_update_us"] = sums.fixedUpdate / n;
+        state.counters["drivers_us"] = drivers;
+        state.counters["vehicles_us"] = sums.fixedUpdate / n - drivers;
+        state.counters["ranking_us"] = ranking;
+        state.counters["rest_us"] = sums.rest / n;
+        state.counters["floor_rtf"] = f.realTimeFactor;
+        state.counters["floor_ratio"] = rtf / f.realTimeFactor;
+        state.counters["allocs_per_frame"] = countedFrames ? static_cast<double>(allocs) / countedFrames : -1;
+        state.counters["bullet_allocs_per_frame"] =
+            countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1;
+        state.counters["peak_rss_mb"] = PeakRssMb();
+        std::printf(
+            "race %-22s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame %6.1f us "
+            "= physics %6.1f + fixed updates %5.1f (drivers %4.1f, vehicles %5.1f) + rest %5.1f (ranking %4.1f); "
+            "allocations per frame %.3f (Bullet %.3f); peak %.0f MB\n",
+            track.c_str(), simulated, wall, rtf, f.realTimeFactor, rtf / f.realTimeFactor, sums.frame / n,
+            sums.physics / n, sums.fixedUpdate / n, drivers, sums.fixedUpdate / n - drivers, sums.rest / n, ranking,
+            countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
+            countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
+        std::fflush(stdout);
+    }
+}
+
+const bool registered = [] {
+    for (const std::string& track : racebench::Tracks())
+        benchmark::RegisterBenchmark(("BM_RaceRealtime/" + track).c_str(), BM_RaceRealtime, track)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
