@@ -411,11 +411,11 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     SceneObject& screen = ui.Screen("FailRacePanel", canvas);
     display.failRacePanel = screen;
-    Transform& card = ui.Card(screen.transform(), {640, 380});
+    Transform& card = ui.Card(screen.transform(), {640, 340});
     // A race lost at the line keeps these words; a knock-out, an elimination or a time-out brings its own.
     display.failTitle = ui.Title(card, "RACE LOST", s.bad, 36);
     display.failTitle->fontSize = 58;
-    Text& reason = ui.Label("Reason", card, "Finish first or second to win the race.", 26, s.mutedText,
+    Text& reason = ui.Label("Reason", card, "Only the first two places win the race.", 26, s.mutedText,
                             TextAnchor::MiddleCenter);
     Place(reason, Anchor::Top, {0, 120}, {580, 60});
     display.failReason = reason;
@@ -496,12 +496,17 @@ void BuildResultsTable(Ui& ui, Transform& card, RaceUI& display) {
         info.bestLapTime = cell(3, 20, s.text, false, true);
         info.totalTime = cell(4, 20, s.text, false, true);
         display.raceResults.push_back(info);
+        // Rows come up as the table is filled.
+        Inactive(row.gameObject());
     }
 }
 
 void BuildDriftResults(Ui& ui, Transform& card, RaceUI& display) {
     const auto& s = Style();
-    RectTransform& box = ui.Rect("DriftResults", card, Anchor::TopLeft, {32, 214}, {936, 276});
+    // Drawn over the results table, which a drift race keeps switched on under it.
+    Image& backing = ui.Panel("DriftResults", card, Color::FromHex(0x161A22), 12);
+    RectTransform& box = *backing.rectTransform();
+    box.Place(Anchor::TopLeft, {32, 214}, {936, 276});
     display.driftResultsPanel = box.gameObject();
     Transform& b = box.transform();
     Trelvik::DriftResults& d = display.driftResults;
