@@ -41,6 +41,62 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
+namespace {
+
+// Free lists of routine frames by size, 64 bytes a step. Routines run on the thread of their engine, so each
+// thread keeps its own lists; a frame bigger than the largest step goes straight to the heap.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 32;
+
+    ~FramePool() {
+        for (FreeFrame*& head : free_)
+            while (head) {
+                FreeFrame* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (FreeFrame* frame = free_[c]) {
+            free_[c] = frame->next;
+            return frame;
+        }
+        return ::operator new((c + 1) * kStep);
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        auto* f = static_cast<FreeFrame*>(frame);
+        f->next = free_[c];
+        free_[c] = f;
+    }
+
+private:
+    struct FreeFrame {
+        FreeFrame* next;
+    };
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    FreeFrame* free_[kClasses] = {};
+};
+
+FramePool& Frames() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -73,7 +129,13 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (spare_.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {  // a finished routine's record, cleared when it finished
+        task = std::move(spare_.back());
+        spare_.pop_back();
+    }
     task->handle = {nextId_++};
     task->owner = Ref<Component>(&owner);
     task->root = routine.Release();
@@ -146,8 +208,18 @@ void RoutineScheduler::RunDue() {
         }
         if (due) Resume(t);
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->finished; }),
-                 tasks_.end());
+    // Finished records are cleared and kept for the next routine started, so starting one allocates nothing.
+    size_t kept = 0;
+    for (auto& t : tasks_) {
+        if (t->finished) {
+            *t = RoutineTask{};
+            spare_.push_back(std::move(t));
+        } else {
+            if (&tasks_[kept] != &t) tasks_[kept] = std::move(t);
+            ++kept;
+        }
+    }
+    tasks_.resize(kept);
 }
 
 }  // namespace engine

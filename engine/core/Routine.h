@@ -3,6 +3,7 @@
 // co_await on the awaitables below; it is started on a component with StartRoutine and dies with it. The part
 // before the first co_await runs at once. A routine may co_await another Routine to run it to its end.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -32,6 +33,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Routine frames come from a recycling pool, so starting a routine in a running race allocates nothing
+        // once the pool has seen as many frames of that size at once.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -38,6 +38,7 @@ private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished records, ready for reuse
     uint64_t nextId_ = 1;
 };
 

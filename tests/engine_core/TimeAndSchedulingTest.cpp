@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/InvokeScheduler.h"
@@ -169,4 +170,23 @@ TEST_F(SchedulingTest, UnscaledTweenRunsWhilePausedAndTransformTweensStopWithThe
     Destroy(box);
     engine.RunFrames(60);
     EXPECT_EQ(engine.tweens().runningCount(), 0u);
+}
+
+TEST_F(SchedulingTest, RoutinesStartedOverAndOverAllocateNothingOnceWarm) {
+    // A racer starting short manoeuvres again and again (waits, nested routines) in a long race.
+    std::vector<int> steps;
+    steps.reserve(4096);
+    auto round = [&] {
+        for (int i = 0; i < 4; ++i) {
+            timed.StartRoutine(timed.GameWait());
+            timed.StartRoutine(timed.Steps(&steps));
+        }
+        engine.RunGameSeconds(1.2);
+    };
+    round();  // warm: the frame pool and the routine records reach their working sizes
+    testalloc::Scope allocations;
+    for (int r = 0; r < 5; ++r) round();
+    EXPECT_EQ(allocations.allocations(), 0u);
+    EXPECT_EQ(timed.gameWaits, 24);
+    EXPECT_EQ(steps.size(), 24u * 4u);
 }
