@@ -4,6 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "game/race/Checkpoint.h"
+#include "game/race/TimeTrialConfig.h"
 
 namespace raceroute {
 namespace {
@@ -235,6 +236,43 @@ TEST_F(Laps, ACheckpointRaceAddsTimeAndTimesOutAtZero) {
     EXPECT_EQ(ui->failReason->text(), "You ran out of time.");
     EXPECT_EQ(player.lapTimeCounter, frozen) << "a knocked-out racer's clock stands still";
     EXPECT_FALSE(race->raceCompleted);
+}
+
+TEST_F(Laps, ATimeTrialStartsAtTheLineAndNeverEnds) {
+    BuildRace(RaceType::TimeTrial, 0, [](RaceManager& r) { r.totalLaps = 1; });
+    engine.RunFrames(2);
+    Statistics& player = Player();
+    ASSERT_NE(player.GetComponent<Trelvik::TimeTrialConfig>(), nullptr);
+    EXPECT_EQ(race->_raceState, RaceState::Racing);
+    EXPECT_FALSE(race->raceStarted);
+    EXPECT_FALSE(player.GetComponent<Trelvik::PlayerControl>()->enabled()) << "auto drive to the line";
+    EXPECT_TRUE(player.GetComponent<Trelvik::OpponentControl>()->enabled());
+    EXPECT_TRUE(player.infiniteLaps);
+    Run(0.1);
+    EXPECT_TRUE(Saw("Auto Drive..."));
+
+    // A flying start: 30 m of run-up at 30 m/s, the clocks start at the line.
+    RingDriver& driver = Driver(player);
+    driver.beforeStart = true;
+    driver.speed = 30.0f;
+    Run(0.9);
+    EXPECT_FALSE(race->raceStarted);
+    EXPECT_EQ(player.lapTimeCounter, 0.0f);
+    Run(0.2);
+    ASSERT_TRUE(race->raceStarted);
+    EXPECT_EQ(ui->racingUI.countdown->text(), "GO!");
+    EXPECT_TRUE(player.GetComponent<Trelvik::PlayerControl>()->enabled()) << "the player takes over";
+    EXPECT_FALSE(player.GetComponent<Trelvik::OpponentControl>()->enabled());
+    Run(1.0);
+    EXPECT_EQ(ui->racingUI.countdown->text(), "");
+    EXPECT_EQ(player.GetComponent<Trelvik::TimeTrialConfig>(), nullptr);
+
+    // Lap after lap, past the race's lap count, and never a finish.
+    Run(3.0 * kRing / 30.0);
+    EXPECT_EQ(player.lap, 4);
+    EXPECT_FALSE(player.finishedRace);
+    EXPECT_FALSE(Saw("Final Lap!"));
+    EXPECT_NEAR(player.prevLapCounter, kRing / 30.0f, 0.1f);
 }
 
 class SpeedTraps : public RouteRaceFixture, public ::testing::WithParamInterface<RaceType> {};

@@ -163,6 +163,33 @@ protected:
         engine.RunGameSeconds(0.6);
     }
 
+    // Steps frames, noting every race message as it comes up.
+    void Run(double seconds) {
+        const double end = engine::Time::time() + seconds;
+        while (engine::Time::time() < end - 1e-9) {
+            engine.Step();
+            Note();
+        }
+    }
+    void Note() {
+        const std::string shown = RaceMessage();
+        if (!shown.empty() && (messages.empty() || messages.back() != shown)) messages.push_back(shown);
+    }
+    // Shown, or waiting for the message line.
+    bool Saw(const std::string& message) const {
+        for (const std::string& m : messages)
+            if (m == message) return true;
+        for (const std::string& m : ui->raceInfos)
+            if (m == message) return true;
+        return false;
+    }
+    int Count(const std::string& message) const {
+        int n = 0;
+        for (const std::string& m : messages) n += m == message;
+        for (const std::string& m : ui->raceInfos) n += m == message;
+        return n;
+    }
+
     std::string Shown(const engine::Text* label) const { return label ? label->text() : std::string("<none>"); }
     std::string RaceMessage() const { return Shown(ui->racingUI.raceInfo.get()); }
     std::string FinishedText() const { return Shown(ui->racingUI.finishedText.get()); }
@@ -179,6 +206,7 @@ protected:
     SceneObject* standings = nullptr;
     SceneObject* hintHolder = nullptr;
     double goTime = 0.0;
+    std::vector<std::string> messages;
 };
 
 }  // namespace raceend

@@ -9,30 +9,9 @@ namespace {
 
 class RaceEnd : public RaceEndFixture {
 protected:
-    // Steps frames, noting every race message as it comes up (shown, or waiting for the message line).
-    void Run(double seconds) {
-        const double end = engine::Time::time() + seconds;
-        while (engine::Time::time() < end - 1e-9) {
-            engine.Step();
-            Note();
-        }
-    }
-    void Note() {
-        const std::string shown = RaceMessage();
-        if (!shown.empty() && (messages.empty() || messages.back() != shown)) messages.push_back(shown);
-    }
-    bool Saw(const std::string& message) const {
-        for (const std::string& m : messages)
-            if (m == message) return true;
-        for (const std::string& m : ui->raceInfos)
-            if (m == message) return true;
-        return false;
-    }
     int Unlocked() const { return engine::KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1); }
     bool Out(const std::string& name) const { return Racer(name).knockedOut; }
     Trelvik::RankManager& ranks() const { return *Trelvik::RankManager::instance.get(); }
-
-    std::vector<std::string> messages;
 };
 
 TEST_F(RaceEnd, CareerProgressFollowsThePlaceInTheHighestOpenLevel) {

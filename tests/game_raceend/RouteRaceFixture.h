@@ -71,6 +71,7 @@ public:
     bool backwards = false;  // facing against the route while moving along it
     bool hold = false;       // leaves the racer's pose alone
     float lateral = 0.0f;    // metres outside the ring, abeam of its ring distance
+    bool beforeStart = false;  // drives before the race has started too (a time trial's run-up)
 
     // Takes up the ring distance of the grid slot it was spawned on.
     void Start() override {
@@ -80,7 +81,7 @@ public:
     }
     void FixedUpdate() override {
         const RaceManager* race = RaceManager::instance.get();
-        if (hold || !race || !race->raceStarted) return;
+        if (hold || !race || !(race->raceStarted || beforeStart)) return;
         distance += speed * engine::Time::fixedDeltaTime();
         Place();
     }
@@ -154,6 +155,7 @@ protected:
         SceneObject& uiHolder = engine::CreateObject("RaceUI");
         ui = &uiHolder.AddComponent<Trelvik::RaceUI>();
         ui->racingUI.raceInfo = engine::CreateObject("RaceInfo", &uiHolder.transform()).AddComponent<engine::Text>();
+        ui->racingUI.countdown = engine::CreateObject("Countdown", &uiHolder.transform()).AddComponent<engine::Text>();
         ui->racingUI.finishedText =
             engine::CreateObject("Finished", &uiHolder.transform()).AddComponent<engine::Text>();
         ui->failTitle = engine::CreateObject("FailTitle", &uiHolder.transform()).AddComponent<engine::Text>();
