@@ -5,11 +5,12 @@
 //     physics_us         the physics subsystem's step and contact delivery (timed by subsystems installed
 //                        either side of it),
 //     fixed_update_us    every FixedUpdate of the step: the vehicles' dynamics and the computer drivers' steering,
-//     drivers_us         of which the computer drivers: their FixedUpdate and probe scans, timed by calling them
-//                        again on the live race every 5 s (the stuck check in their Update is left out: a counter),
-//     vehicles_us        fixed_update_us less drivers_us,
-//     ranking_us         the progress trackers and the rank manager, timed the same way,
+//     vehicles_us        of which the vehicles: fixed_update_us less the drivers' FixedUpdate,
 //     rest_us            everything after the step: Update, deferred calls, routines, display, sound;
+//   drivers_us         the computer drivers: their FixedUpdate (in fixed_update_us) and their probe scans (a
+//                      deferred call every 0.1 s, in rest_us; drivers_scan_us), timed by calling them again on the
+//                      live race every 5 s (the stuck check in their Update is left out: a counter and a compare);
+//   ranking_us         the progress trackers and the rank manager (in rest_us), timed the same way;
 //   floor_ratio        this race's real-time factor over the physics floor's (bench/physics_floor): the same
 //                      track meshes with eight plain btRaycastVehicles and five probe rays each per step;
 //   allocs_per_frame   C++ heap allocations per frame (a counting operator new in this program), and
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -85,7 +87,7 @@ private:
 
 struct Sums {
     double physics = 0, fixedUpdate = 0, rest = 0, frame = 0;
-    double drivers = 0, ranking = 0;  // µs per frame, averaged over the samples
+    double driversFixed = 0, driversScan = 0, ranking = 0;  // µs per frame, summed over the samples
     int driverSamples = 0;
     int frames = 0;
 };
@@ -110,7 +112,8 @@ void SampleComponents(Sums& sums) {
     }
     auto t3 = Clock::now();
     // One physics step per frame; a probe scan every 0.1 s, that is every fifth frame.
-    sums.drivers += (Micros(t0, t1) + Micros(t1, t2) * (0.02 / 0.1)) / kRepeats;
+    sums.driversFixed += Micros(t0, t1) / kRepeats;
+    sums.driversScan += Micros(t1, t2) * (0.02 / 0.1) / kRepeats;
     sums.ranking += Micros(t2, t3) / kRepeats;
     ++sums.driverSamples;
 }
@@ -189,8 +192,11 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
         const double simulated = engine::Time::time() - go;
         const double rtf = simulated / wall;
         const double n = sums.frames;
-        const double drivers = sums.driverSamples ? sums.drivers / sums.driverSamples : 0;
-        const double ranking = sums.driverSamples ? sums.ranking / sums.driverSamples : 0;
+        const double samples = std::max(1, sums.driverSamples);
+        const double driversFixed = sums.driversFixed / samples;
+        const double driversScan = sums.driversScan / samples;
+        const double drivers = driversFixed + driversScan;
+        const double ranking = sums.ranking / samples;
 
         // The floor on the same meshes, run here too so the ratio compares like with like.
         const std::vector<floorbench::TrackMesh> meshes = racebench::RaceEngine::StaticMeshes();
@@ -206,7 +212,8 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
         state.counters["physics_us"] = sums.physics / n;
         state.counters["fixed_update_us"] = sums.fixedUpdate / n;
         state.counters["drivers_us"] = drivers;
-        state.counters["vehicles_us"] = sums.fixedUpdate / n - drivers;
+        state.counters["drivers_scan_us"] = driversScan;
+        state.counters["vehicles_us"] = sums.fixedUpdate / n - driversFixed;
         state.counters["ranking_us"] = ranking;
         state.counters["rest_us"] = sums.rest / n;
         state.counters["floor_rtf"] = f.realTimeFactor;
@@ -217,10 +224,12 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
         state.counters["peak_rss_mb"] = PeakRssMb();
         std::printf(
             "race %-22s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame %6.1f us "
-            "= physics %6.1f + fixed updates %5.1f (drivers %4.1f, vehicles %5.1f) + rest %5.1f (ranking %4.1f); "
+            "= physics %6.1f + fixed updates %5.1f (drivers %4.1f, vehicles %5.1f) + rest %5.1f (probe scans %4.1f, "
+            "ranking %4.1f); "
             "allocations per frame %.3f (Bullet %.3f); peak %.0f MB\n",
             track.c_str(), simulated, wall, rtf, f.realTimeFactor, rtf / f.realTimeFactor, sums.frame / n,
-            sums.physics / n, sums.fixedUpdate / n, drivers, sums.fixedUpdate / n - drivers, sums.rest / n, ranking,
+            sums.physics / n, sums.fixedUpdate / n, driversFixed, sums.fixedUpdate / n - driversFixed, sums.rest / n,
+            driversScan, ranking,
             countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
         std::fflush(stdout);

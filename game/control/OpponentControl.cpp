@@ -100,11 +100,11 @@ void OpponentControl::StartAiAfterSomeTime() {
 
 void OpponentControl::OnDisable() {
     // Handing the car back (the player takes over, or the race ends for it) leaves no manoeuvre half done.
-    StopAllRoutines();
     // A nitro burn cut short would otherwise hold the vehicle's nitro request on for good.
     if (nitroBurning_)
         if (Car_Controller* car = car_controller.get()) car->usingNitro = false;
     nitroBurning_ = false;
+    nitroRemaining_ = 0.0f;
     reverse = false;
     reverseTimer = 0.0f;
     overtakeNow = false;
@@ -211,7 +211,12 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
 
 // ---- stuck, back-up and respawn -----------------------------------------------------------------------------
 
-void OpponentControl::Update() { CheckIfStuck(); }
+void OpponentControl::Update() {
+    CheckIfStuck();
+    if (reverse) BackUpStep();
+    if (overtakeNow) OvertakeStep();
+    if (nitroBurning_) NitroStep();
+}
 
 void OpponentControl::CheckIfStuck() {
     const RaceManager* race = RaceManager::instance.get();
@@ -221,16 +226,19 @@ void OpponentControl::CheckIfStuck() {
         stuckTimer = 0.0f;
     } else {
         stuckTimer += engine::Time::deltaTime();
-        if (stuckTimer >= kBackUpAfter && !reverse && somethingFront) StartRoutine(BackUp());
+        if (stuckTimer >= kBackUpAfter && !reverse && somethingFront) BackUp();
     }
     if (stuckTimer >= respawnTime) RespawnRacer();
 }
 
-engine::Routine OpponentControl::BackUp() {
-    reverse = true;
-    while (reverseTimer < kBackUpSeconds) {
+void OpponentControl::BackUp() {
+    reverse = true;  // Update takes it from here, starting this frame
+}
+
+void OpponentControl::BackUpStep() {
+    if (reverseTimer < kBackUpSeconds) {
         reverseTimer += engine::Time::deltaTime();
-        co_await engine::NextFrame();
+        return;
     }
     reverseTimer = 0.0f;
     reverse = false;
@@ -297,7 +305,7 @@ void OpponentControl::Sensors() {
 
 void OpponentControl::StartOvertaking(engine::Transform& racer) {
     overtakeTarget = &racer;
-    if (aiState != AiState::Overtaking) StartRoutine(AttemptOvertake());
+    if (aiState != AiState::Overtaking) AttemptOvertake();
 }
 
 void OpponentControl::EndOvertake() {
@@ -306,28 +314,27 @@ void OpponentControl::EndOvertake() {
     overtakeCounter = 0.0f;
 }
 
-engine::Routine OpponentControl::AttemptOvertake() {
+void OpponentControl::AttemptOvertake() {
     aiState = AiState::Overtaking;
-    overtakeNow = true;
-    while (overtakeNow) {
-        overtakeCounter += engine::Time::deltaTime();
-        engine::Transform& me = transform();
-        if (overtakeCounter > maxOvertakeTime) {
-            EndOvertake();
-        } else if (engine::Transform* other = overtakeTarget.get()) {
-            // Aim to the other side of the path from the racer being passed.
-            const Vector3 local = me.InverseTransformPoint(other->position());
-            avoidOffset = std::atan2(local.x, local.z) >= 0.0f ? -overtakeStrength : overtakeStrength;
-        }
-        if (engine::Transform* other = overtakeTarget.get(); other && overtakeNow) {
-            const Vector3 toOther = other->position() - me.position();
-            const float distance = Vec::Magnitude(toOther);
-            if ((Vec::Angle(me.forward(), toOther) > 90.0f && distance > kOvertakeLeftBehind) ||
-                distance > kOvertakeLost)
-                EndOvertake();
-        }
-        co_await engine::NextFrame();
+    overtakeNow = true;  // Update takes it from here, one step per frame
+}
+
+void OpponentControl::OvertakeStep() {
+    overtakeCounter += engine::Time::deltaTime();
+    engine::Transform& me = transform();
+    if (overtakeCounter > maxOvertakeTime) {
+        EndOvertake();
+        return;
     }
+    engine::Transform* other = overtakeTarget.get();
+    if (!other) return;
+    // Aim to the other side of the path from the racer being passed.
+    const Vector3 local = me.InverseTransformPoint(other->position());
+    avoidOffset = std::atan2(local.x, local.z) >= 0.0f ? -overtakeStrength : overtakeStrength;
+    const Vector3 toOther = other->position() - me.position();
+    const float distance = Vec::Magnitude(toOther);
+    if ((Vec::Angle(me.forward(), toOther) > 90.0f && distance > kOvertakeLeftBehind) || distance > kOvertakeLost)
+        EndOvertake();
 }
 
 void OpponentControl::OnCollisionEnter(const engine::Collision& collision) {
@@ -344,7 +351,7 @@ void OpponentControl::OnCollisionEnter(const engine::Collision& collision) {
 
 void OpponentControl::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("NitroTrigger")) return;
-    if (engine::Random::Value() <= nitroProbability) StartRoutine(Nitro(kNitroSeconds));
+    if (engine::Random::Value() <= nitroProbability) Nitro(kNitroSeconds);
 }
 
 void OpponentControl::OnTriggerStay(engine::Collider& other) {
@@ -358,15 +365,20 @@ void OpponentControl::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().GetComponent<Brakezone>()) brakezone = false;
 }
 
-engine::Routine OpponentControl::Nitro(float seconds) {
+void OpponentControl::Nitro(float seconds) {
     Car_Controller* car = car_controller.get();
     const Statistics* racer = stats.get();
-    if (!enabled() || !car || (racer && racer->knockedOut) || car->usingNitro) co_return;
+    if (!enabled() || !car || (racer && racer->knockedOut) || car->usingNitro) return;
     car->usingNitro = !somethingFront;
     nitroBurning_ = true;
-    co_await engine::WaitSeconds(seconds);
+    nitroRemaining_ = seconds;
+}
+
+void OpponentControl::NitroStep() {
+    nitroRemaining_ -= engine::Time::deltaTime();
+    if (nitroRemaining_ > 0.0f) return;
     nitroBurning_ = false;
-    if (Car_Controller* still = car_controller.get()) still->usingNitro = false;
+    if (Car_Controller* car = car_controller.get()) car->usingNitro = false;
 }
 
 // ---- the flag mission ---------------------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -150,10 +149,14 @@ public:
     void Sensors();
     void StartAiAfterSomeTime();
 
-    // Waiting routines.
-    engine::Routine AttemptOvertake();
-    engine::Routine BackUp();
-    engine::Routine Nitro(float seconds);
+    // The three timed manoeuvres. Each starts here and then runs one step per frame from Update, kept in the
+    // fields below rather than in a waiting routine, so a race of computer drivers allocates nothing per frame.
+    // Overtaking: aim to the other side of overtakeTarget until it is passed, lost or maxOvertakeTime is up.
+    void AttemptOvertake();
+    // Backing up: full brake with mirrored steer for 3 s.
+    void BackUp();
+    // Nitro for this many seconds, unless something is ahead.
+    void Nitro(float seconds);
 
 private:
     void NavigateAI();
@@ -164,10 +167,15 @@ private:
                engine::Transform*& racer) const;
     void StartOvertaking(engine::Transform& racer);
     void EndOvertake();
+    // One frame of each manoeuvre.
+    void OvertakeStep();
+    void BackUpStep();
+    void NitroStep();
     void TakeFlagFrom(engine::SceneObject& other);
 
     engine::Ref<engine::RigidBody> body_;
-    bool nitroBurning_ = false;  // a nitro routine holds the vehicle's nitro request
+    bool nitroBurning_ = false;   // a nitro burn holds the vehicle's nitro request
+    float nitroRemaining_ = 0.0f;  // game seconds left of the burn
 };
 
 }  // namespace Trelvik
