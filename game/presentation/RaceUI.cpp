@@ -542,7 +542,9 @@ void RaceUI::SetCountDownText(const std::string& value) {
         countdownPoseKept_ = true;
         countdownScale_ = t.localScale();
         countdownEuler_ = t.localEulerAngles();
+        countdownColor_ = label->color;
     }
+    label->color = value == "GO!" ? racingUI.goColor : countdownColor_;
     engine::Tween::CancelAll(t);
     engine::Tween::Scale(t, countdownScale_, kCountdownPopTime)
         .SetFrom(engine::Vector3(0.0f, 0.0f, countdownScale_.z));

@@ -226,6 +226,7 @@ private:
     bool countdownPoseKept_ = false;
     engine::Vector3 countdownScale_{1.0f};
     engine::Vector3 countdownEuler_{0.0f};
+    engine::Color countdownColor_ = engine::Color::White();
     // The level-complete screen pays the race's score on its first opening only: it opens again each time the
     // player leaves a replay.
     bool levelCompleteCredited_ = false;

@@ -20,8 +20,9 @@ struct RacingUI {
     engine::Ref<engine::Text> previousLapTime;
     engine::Ref<engine::Text> bestLapTime;
     engine::Ref<engine::Text> totalTime;
-    // The countdown: the numbers, "GO!", then empty.
+    // The countdown: the numbers, "GO!" (in goColor), then empty.
     engine::Ref<engine::Text> countdown;
+    engine::Color goColor{0.2f, 0.82f, 0.48f, 1.0f};
     // Short race messages ("Final Lap!", knock-outs); they fade out and queue up.
     engine::Ref<engine::Text> raceInfo;
     // The word the race ends on ("RACE COMPLETED", "You lost the race", "TIME OUT").

@@ -315,6 +315,11 @@ TEST_F(RaceDisplayTest, CountdownPopsFromNothingAndAQuarterTurn) {
     ui->SetCountDownText("1");
     engine.RunGameSeconds(0.6);
     EXPECT_EQ(countdown.transform().localScale(), engine::Vector3(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(countdown.color, Color::White());
+    ui->SetCountDownText("GO!");
+    EXPECT_EQ(countdown.color, ui->racingUI.goColor);
+    ui->SetCountDownText("");
+    EXPECT_EQ(countdown.color, Color::White());
 }
 
 TEST_F(RaceDisplayTest, ScreenFitKeepsTheReferenceScreenWhole) {
