@@ -46,12 +46,29 @@ void RankManager::OnDestroy() {
 void RankManager::RemapRefs(engine::RefRemap& remap) {
     for (Ranker& entry : racerRanks) remap(entry.racer);
     remap(racerStats);
+    remap(knockedOut_);
 }
 
 void RankManager::Update() {
     const RaceManager* race = RaceManager::instance.get();
     FillTable();
     SortTable(race && race->_raceType == RaceManager::RaceType::SpeedTrap);
+    FillKnockedOutRows();
+}
+
+void RankManager::FillKnockedOutRows() {
+    // Behind everyone still racing, each knocked-out racer in the place it dropped out from: the last one out is
+    // the best of them. Never sorted in with the others, whatever completion they had when they went.
+    size_t row = static_cast<size_t>(std::max(currentRacers, 0));
+    for (auto it = knockedOut_.rbegin(); it != knockedOut_.rend() && row < racerRanks.size(); ++it) {
+        const ProgressTracker* tracker = it->get();
+        if (!tracker) continue;
+        Ranker& entry = racerRanks[row++];
+        const Statistics* stats = tracker->_statistics.get();
+        entry.racer = tracker->gameObject();
+        entry.raceCompletion = tracker->raceCompletion;
+        entry.speedRecord = stats ? stats->speedRecord : 0.0f;
+    }
 }
 
 void RankManager::FillTable() {
@@ -117,7 +134,10 @@ void RankManager::RefreshRacerCount() {
         if (!tracker) continue;
         const auto listed = std::find(racerStats.begin(), racerStats.end(), engine::Ref<ProgressTracker>(tracker));
         if (racer->knockedOut) {
-            if (listed != racerStats.end()) racerStats.erase(listed);
+            if (listed != racerStats.end()) {
+                racerStats.erase(listed);
+                knockedOut_.emplace_back(tracker);
+            }
         } else if (listed == racerStats.end()) {
             racerStats.emplace_back(tracker);
         }

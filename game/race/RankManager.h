@@ -16,7 +16,8 @@ class RankManager : public engine::Behaviour {
 public:
     RankManager();
 
-    // The position table, first to last in entries 0 .. currentRacers - 1.
+    // The position table, first to last in entries 0 .. currentRacers - 1; below them the racers knocked out,
+    // the last one out first.
     std::vector<Ranker> racerRanks;
     // Racers still in the race, in the order they were first counted.
     std::vector<engine::Ref<ProgressTracker>> racerStats;
@@ -42,7 +43,11 @@ public:
 
 private:
     void FillTable();
+    void FillKnockedOutRows();
     void SortTable(bool bySpeedRecord);
+
+    // Racers that left the race, in the order they went.
+    std::vector<engine::Ref<ProgressTracker>> knockedOut_;
 };
 
 }  // namespace Trelvik

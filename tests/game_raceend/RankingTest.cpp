@@ -99,6 +99,12 @@ TEST_F(Ranking, AKnockedOutRacerLeavesTheTableWhateverItsCompletion) {
     EXPECT_EQ(race->GetLastPlace(), &Racer("RivalC"));
     EXPECT_EQ(Racer("RivalA").GetComponent<Trelvik::ProgressTracker>()->raceCompletion, 80.0f)
         << "its completion stays as it was";
+    // The standings list every racer: the knocked-out ones below the rest, the last one out first.
+    race->KnockoutRacer(Racer("RivalC"));
+    Standings({});
+    std::vector<std::string> all;
+    for (const Trelvik::Ranker& row : ranks().racerRanks) all.push_back(row.racer ? row.racer->name() : "-");
+    EXPECT_EQ(all, (Names{"RivalB", "PlayerCar", "RivalC", "RivalA"}));
 }
 
 TEST_F(Ranking, ASteadyRaceAllocatesNothing) {
