@@ -2,6 +2,7 @@
 // checkpoints as the scripted cars cross them.
 #include "RouteRaceFixture.h"
 
+#include "AllocationCounter.h"
 #include "engine/core/Layers.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/TimeTrialConfig.h"
@@ -273,6 +274,17 @@ TEST_F(Laps, ATimeTrialStartsAtTheLineAndNeverEnds) {
     EXPECT_FALSE(player.finishedRace);
     EXPECT_FALSE(Saw("Final Lap!"));
     EXPECT_NEAR(player.prevLapCounter, kRing / 30.0f, 0.1f);
+}
+
+TEST_F(Laps, DrivingAlongTheRouteAllocatesNothing) {
+    BuildRace(RaceType::Checkpoints, 3, {}, {});
+    StartRace(30.0f, 28.0f);
+    Run(kRing / 30.0 + 2.0);  // a lap, for every list the frame uses to reach its size
+    testalloc::Scope scope;
+    // Nodes passed, clocks running, positions sorted and written: two seconds after the finish line.
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_GT(Player().currentNodeNumber, 4);
 }
 
 class SpeedTraps : public RouteRaceFixture, public ::testing::WithParamInterface<RaceType> {};

@@ -124,8 +124,8 @@ protected:
         car.AddComponent<Trelvik::ProgressTracker>();
         if (player)
             car.AddComponent<Trelvik::PlayerControl>();
-        else
-            car.AddComponent<Trelvik::OpponentControl>();
+        else  // the rivals' driving is scripted too
+            car.AddComponent<Trelvik::OpponentControl>().SetEnabled(false);
         car.AddComponent<RingDriver>();
         engine.templates().CreateObject("Body", &car.transform());
         return car;
