@@ -312,3 +312,74 @@ INSTANTIATE_TEST_SUITE_P(RaceTypes, SpeedTraps, ::testing::Values(RaceType::Spee
 
 }  // namespace
 }  // namespace raceroute
+
+namespace raceroute {
+namespace {
+
+// Whole races of every race type that has an end, from "GO!" to the results or the fail screen, the player driven
+// by the script or held on the grid.
+struct WholeRace {
+    RaceType type;
+    float playerSpeed;
+    RaceState end;
+    const char* finishedText;  // the finish text, or the fail screen's title
+};
+
+void PrintTo(const WholeRace& r, std::ostream* os) {
+    *os << RaceManager::RaceTypeName(r.type) << (r.playerSpeed > 0 ? " driven" : " held");
+}
+
+class WholeRaces : public RouteRaceFixture, public ::testing::WithParamInterface<WholeRace> {};
+
+TEST_P(WholeRaces, RunFromGoToTheirEnd) {
+    const WholeRace c = GetParam();
+    // A time checkpoint every quarter lap, 10 s each, and two speed traps.
+    std::vector<CheckpointAt> gates;
+    for (int k = 1; k <= 4; ++k)
+        gates.push_back({kRing * static_cast<float>(k) / 4.0f - 5.0f, CheckpointType::TimeCheckpoint, 10.0f});
+    for (const float at : {kRing * 0.4f, kRing * 0.9f}) gates.push_back({at, CheckpointType::Speedtrap, 0.0f});
+    BuildRace(c.type, 3, [](RaceManager& r) {
+        r.totalLaps = 2;
+        r.eliminationTime = 10.0f;
+        r.initialCheckpointTime = 12.0f;
+    }, gates);
+    engine.RunFrames(1);
+    int k = 0;
+    for (Statistics* s : engine::FindObjectsOfType<Statistics>())
+        s->GetComponent<RingDriver>()->speed = s->CompareTag("Player") ? c.playerSpeed : 25.0f - 3.0f * static_cast<float>(k++);
+    ASSERT_TRUE(engine.RunUntil([&] { return race->raceStarted; }, 600));
+    goTime = engine::Time::time();
+    ASSERT_TRUE(engine.RunUntil(
+        [&] { return race->_raceState == RaceState::Complete || race->_raceState == RaceState::KnockedOut; },
+        60 * 200));
+    EXPECT_EQ(race->_raceState, c.end);
+    if (Player().knockedOut) {
+        EXPECT_EQ(ui->failTitle->text(), c.finishedText);
+    } else {
+        EXPECT_EQ(ui->racingUI.finishedText->text(), c.finishedText);
+    }
+    EXPECT_EQ(race->raceCompleted, !Player().knockedOut);
+    if (c.type == RaceType::SpeedTrap) {
+        EXPECT_EQ(Player().speedRecord, 4.0f * 67.0f) << "two traps a lap at 67 mph";
+    }
+    if (c.type == RaceType::Elimination && c.playerSpeed > 0) {
+        EXPECT_EQ(Player().lap, 2) << "the last one left wins before the laps are done";
+        EXPECT_NEAR(engine::Time::time() - goTime, 30.0 + 3.0, 0.1) << "the results 3 s after the third elimination";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RaceTypes, WholeRaces,
+    ::testing::Values(WholeRace{RaceType::Circuit, 30.0f, RaceState::Complete, "RACE COMPLETED"},
+                      WholeRace{RaceType::LapKnockout, 30.0f, RaceState::Complete, "RACE COMPLETED"},
+                      WholeRace{RaceType::LapKnockout, 0.0f, RaceState::KnockedOut, "KNOCKED OUT"},
+                      WholeRace{RaceType::SpeedTrap, 30.0f, RaceState::Complete, "RACE COMPLETED"},
+                      WholeRace{RaceType::Checkpoints, 30.0f, RaceState::Complete, "RACE COMPLETED"},
+                      WholeRace{RaceType::Checkpoints, 0.0f, RaceState::KnockedOut, "TIMED OUT"},
+                      WholeRace{RaceType::Elimination, 30.0f, RaceState::Complete, "RACE COMPLETED"},
+                      WholeRace{RaceType::Elimination, 0.0f, RaceState::KnockedOut, "ELIMINATED"},
+                      // No drift points: no medal, a loss.
+                      WholeRace{RaceType::Drift, 30.0f, RaceState::KnockedOut, "You lost the race"}));
+
+}  // namespace
+}  // namespace raceroute

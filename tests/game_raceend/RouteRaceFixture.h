@@ -84,6 +84,8 @@ public:
         if (hold || !race || !(race->raceStarted || beforeStart)) return;
         distance += speed * engine::Time::fixedDeltaTime();
         Place();
+        // The speed the car shows, in miles per hour, as a speed trap reads it.
+        if (auto* car = GetComponent<Trelvik::Car_Controller>()) car->currentSpeed = std::round(speed * 2.237f);
     }
     void Place() {
         engine::RigidBody* body = GetComponent<engine::RigidBody>();
