@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/state/GameData.h"
 #include "engine/core/Log.h"
@@ -135,8 +136,10 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
         item["name"] = r->name;
         ranks.push_back(item);
     }
+    std::stable_sort(knockouts.begin(), knockouts.end(),
+                     [](const Json& a, const Json& b) { return a["time"].get<double>() < b["time"].get<double>(); });
     report["racers"] = racers;
-    report["knockouts"] = knockouts;
+    report["knockouts"] = knockouts;  // in the order they happened
     report["finalRanks"] = ranks;
 
     Json player;
@@ -145,7 +148,8 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     player["rank"] = mine ? Json(mine->rank) : Json();
     player["raceCompleted"] = race && race->raceCompleted;
     const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
-    player["reward"] = display ? Json(display->CurrentLevelScore) : Json();
+    player["reward"] = display ? Json(display->CurrentLevelScore) : Json();  // what the results screen pays
+    player["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;        // the full reward, for first place
     report["player"] = player;
 
     Json store;
