@@ -359,6 +359,15 @@ TEST_P(WholeRaces, RunFromGoToTheirEnd) {
         EXPECT_EQ(ui->racingUI.finishedText->text(), c.finishedText);
     }
     EXPECT_EQ(race->raceCompleted, !Player().knockedOut);
+    if (c.type == RaceType::LapKnockout && c.playerSpeed > 0) {
+        for (Statistics* s : engine::FindObjectsOfType<Statistics>()) {
+            if (s == &Player()) continue;
+            EXPECT_TRUE(s->knockedOut);
+            // Stopped, so its race is over too, but it keeps the completion it had when it dropped out.
+            EXPECT_TRUE(s->finishedRace);
+            EXPECT_LT(s->GetComponent<Trelvik::ProgressTracker>()->raceCompletion, 100.0f);
+        }
+    }
     if (c.type == RaceType::SpeedTrap) {
         EXPECT_EQ(Player().speedRecord, 4.0f * 67.0f) << "two traps a lap at 67 mph";
     }
