@@ -80,6 +80,7 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(overtakeTarget);
     remap(playerRef);
     remap(body_);
+    remap(backUpNode_);
 }
 
 void OpponentControl::Start() {
@@ -222,11 +223,25 @@ void OpponentControl::CheckIfStuck() {
     const RaceManager* race = RaceManager::instance.get();
     const Statistics* racer = stats.get();
     if (!race || !race->raceStarted || !racer || racer->finishedRace || racer->knockedOut) return;
+    // Backing up moves the car faster than a stuck one, which restarts the stuck clock: a car that backs off a
+    // wall and drives into it again would rock there for ever. Passing a route node counts as getting free.
+    if (racer->lastPassedNode.get() != backUpNode_.get()) {
+        backUpNode_ = racer->lastPassedNode;
+        backUpsHere_ = 0;
+    }
     if (currentSpeed > kStuckSpeed) {
         stuckTimer = 0.0f;
     } else {
         stuckTimer += engine::Time::deltaTime();
-        if (stuckTimer >= kBackUpAfter && !reverse && somethingFront) BackUp();
+        if (stuckTimer >= kBackUpAfter && !reverse && somethingFront) {
+            if (++backUpsHere_ < kBackUpsBeforeRespawn) {
+                BackUp();
+            } else {
+                backUpsHere_ = 0;
+                RespawnRacer();
+                return;
+            }
+        }
     }
     if (stuckTimer >= respawnTime) RespawnRacer();
 }

@@ -42,6 +42,8 @@ public:
     // Stuck this long with something in front: back up, for this long.
     static constexpr float kBackUpAfter = 3.0f;
     static constexpr float kBackUpSeconds = 3.0f;
+    // The third back-up without passing a route node is a respawn instead.
+    static constexpr int kBackUpsBeforeRespawn = 3;
     // A respawned driver drives through everyone for this long.
     static constexpr float kRespawnGhostSeconds = 3.0f;
     // A nitro pickup burns for this long.
@@ -174,6 +176,8 @@ private:
     void TakeFlagFrom(engine::SceneObject& other);
 
     engine::Ref<engine::RigidBody> body_;
+    engine::Ref<engine::Transform> backUpNode_;  // the last passed node when the back-ups were counted
+    int backUpsHere_ = 0;                          // back-ups since the racer last passed a route node
     bool nitroBurning_ = false;   // a nitro burn holds the vehicle's nitro request
     float nitroRemaining_ = 0.0f;  // game seconds left of the burn
 };

@@ -61,6 +61,37 @@ TEST_P(StuckWithOrWithoutWallTest, BacksUpOnlyWithSomethingInFrontAndIsRespawned
 INSTANTIATE_TEST_SUITE_P(Stuck, StuckWithOrWithoutWallTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WallAhead" : "OpenRoad"; });
 
+// Backing up lifts the speed above the stuck limit and so restarts the stuck clock; a car that backs off a wall
+// and drives into it again must still be put back on the route: its third back-up without passing a node is a
+// respawn.
+TEST_F(StuckTest, ThirdBackUpAtTheSameNodeIsARespawn) {
+    RaceManager* race = nullptr;
+    SceneObject* node = nullptr;
+    Build([&] {
+        race = &engine::CreateObject("RaceManager").AddComponent<RaceManager>();
+        node = &engine::CreateObject("Node");
+        node->transform().SetPosition(Vector3(40.0f, 0.0f, 60.0f));
+        Wall(Vector3(0.0f, 0.0f, 6.0f));
+    });
+    engine.Step();
+    race->raceStarted = true;
+    stats->lastPassedNode = node->transform();
+    // Each back-up "frees" the car for a moment, as driving backwards would.
+    int backUps = 0;
+    bool wasReversing = false;
+    for (int frame = 0; frame < 60 * 20 && me->transform().position().x < 1.0f; ++frame) {
+        engine.Step();
+        if (driver->reverse && !wasReversing) {
+            ++backUps;
+            driver->currentSpeed = 10.0f;
+            driver->stuckTimer = 0.0f;
+        }
+        wasReversing = driver->reverse;
+    }
+    EXPECT_EQ(backUps, 2);
+    EXPECT_NEAR(me->transform().position().x, 40.0f, 1e-3f);
+}
+
 TEST_F(StuckTest, NoStuckHandlingBeforeTheStartOrOnceTheRacerIsOut) {
     RaceManager* race = nullptr;
     Build([&] { race = &engine::CreateObject("RaceManager").AddComponent<RaceManager>(); });
