@@ -10,7 +10,7 @@
 //      every race scene after that;
 //   3. the race machinery: the race manager (route, grid, checkpoints, time-trial start, the player's and the
 //      opponents' templates) with its race preferences loader and replay manager, the rank and sound managers,
-//      the race display's countdown, the input manager and the cameras.
+//      the race display (HUD and every panel), the input manager and the cameras.
 // The race manager takes the stored race settings at its creation, so a run can replace them: the overrides
 // given at registration are written under the stored keys before the race wakes.
 //
