@@ -5,7 +5,9 @@
 #include "AllocationCounter.h"
 #include "engine/core/Layers.h"
 #include "game/race/Checkpoint.h"
+#include "game/race/DriftPointController.h"
 #include "game/race/TimeTrialConfig.h"
+#include "game/state/GameData.h"
 
 namespace raceroute {
 namespace {
@@ -323,6 +325,7 @@ struct WholeRace {
     float playerSpeed;
     RaceState end;
     const char* finishedText;  // the finish text, or the fail screen's title
+    float driftPoints = 0.0f;  // banked in a drift race
 };
 
 void PrintTo(const WholeRace& r, std::ostream* os) {
@@ -349,6 +352,8 @@ TEST_P(WholeRaces, RunFromGoToTheirEnd) {
         s->GetComponent<RingDriver>()->speed = s->CompareTag("Player") ? c.playerSpeed : 25.0f - 3.0f * static_cast<float>(k++);
     ASSERT_TRUE(engine.RunUntil([&] { return race->raceStarted; }, 600));
     goTime = engine::Time::time();
+    if (auto* scorer = Player().GetComponent<Trelvik::DriftPointController>()) scorer->totalDriftPoints = c.driftPoints;
+    engine::KeyValueStore::SetInt(GameData::unlockedLevelsKey, Trelvik::MenuManager::CurrentLevel);
     ASSERT_TRUE(engine.RunUntil(
         [&] { return race->_raceState == RaceState::Complete || race->_raceState == RaceState::KnockedOut; },
         60 * 200));
@@ -359,6 +364,9 @@ TEST_P(WholeRaces, RunFromGoToTheirEnd) {
         EXPECT_EQ(ui->racingUI.finishedText->text(), c.finishedText);
     }
     EXPECT_EQ(race->raceCompleted, !Player().knockedOut);
+    EXPECT_EQ(engine::KeyValueStore::GetInt(GameData::unlockedLevelsKey, 0),
+              Trelvik::MenuManager::CurrentLevel + (c.end == RaceState::Complete ? 1 : 0))
+        << "a win in the highest open level opens the next";
     if (c.type == RaceType::LapKnockout && c.playerSpeed > 0) {
         for (Statistics* s : engine::FindObjectsOfType<Statistics>()) {
             if (s == &Player()) continue;
@@ -387,8 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeRace{RaceType::Checkpoints, 0.0f, RaceState::KnockedOut, "TIMED OUT"},
                       WholeRace{RaceType::Elimination, 30.0f, RaceState::Complete, "RACE COMPLETED"},
                       WholeRace{RaceType::Elimination, 0.0f, RaceState::KnockedOut, "ELIMINATED"},
-                      // No drift points: no medal, a loss.
-                      WholeRace{RaceType::Drift, 30.0f, RaceState::KnockedOut, "You lost the race"}));
+                      // Silver points: a win; bronze: a loss.
+                      WholeRace{RaceType::Drift, 30.0f, RaceState::Complete, "RACE COMPLETED", 5000.0f},
+                      WholeRace{RaceType::Drift, 30.0f, RaceState::KnockedOut, "You lost the race", 4999.0f}));
 
 }  // namespace
 }  // namespace raceroute
