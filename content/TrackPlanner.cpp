@@ -162,7 +162,7 @@ void PlaceLapCheckpoints(TrackPlan& plan) {
     const TrackCentreLine& line = plan.centreLine;
     const int count = plan.design.checkpoints;
     // Evenly through the lap; the clock gains what a quick lap needs to reach the next one.
-    constexpr float kReferenceSpeed = 22.0f;
+    constexpr float kReferenceSpeed = 12.0f;
     for (int k = 0; k < count; ++k) {
         float d = line.length() * (k + 1) / (count + 1);
         TrackPlacement p = Gate(line, d, 2.0f);
@@ -172,7 +172,7 @@ void PlaceLapCheckpoints(TrackPlan& plan) {
     }
     // From a standing start at the back of the grid to the first checkpoint, a little slower.
     float first = line.length() / (count + 1) - TrackPlanner::GridSlotDistance(TrackPlanner::kGridSlots - 1);
-    plan.initialCheckpointTime = std::max(10.0f, std::ceil(first / 16.0f));
+    plan.initialCheckpointTime = std::max(10.0f, std::ceil(first / 7.0f));
 }
 
 bool FarFrom(const std::vector<TrackPlacement>& taken, const TrackCentreLine& line, float d, float gap) {
