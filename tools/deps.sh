@@ -34,12 +34,13 @@ br_install_packages() {
   fi
 }
 
-# br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed and builds everything, or only
-# BR_TARGET when that is set.
+# br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed (always when extra args are given, so that
+# CI's -DBR_WERROR=ON reaches a build folder made earlier without it) and builds everything, or only BR_TARGET when
+# that is set.
 br_build() {
   local dir=$1 type=$2
   shift 2
-  if [ ! -f "$dir/build.ninja" ]; then
+  if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >&2
   fi
   if [ -n "${BR_TARGET:-}" ]; then
