@@ -372,7 +372,9 @@ void OpponentControl::OnTriggerEnter(engine::Collider& other) {
 void OpponentControl::OnTriggerStay(engine::Collider& other) {
     if (const Brakezone* zone = other.gameObject().GetComponent<Brakezone>()) {
         brakezone = true;
-        brakeSpeed = zone->targetSpeed;
+        // Zones are laid out in miles per hour; a vehicle showing km/h takes the same corner speed.
+        const Car_Controller* car = car_controller.get();
+        brakeSpeed = car ? zone->targetSpeed * car->SpeedFactor() / Car_Controller::kMphFactor : zone->targetSpeed;
     }
 }
 

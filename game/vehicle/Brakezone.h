@@ -7,7 +7,7 @@ namespace Trelvik {
 class Brakezone : public engine::Behaviour {
     BR_COMPONENT(Brakezone)
 public:
-    // Speed limit inside the volume, in the vehicles' display unit.
+    // Speed limit inside the volume in miles per hour (a computer driver of a km/h vehicle converts it).
     float targetSpeed = 50.0f;
 };
 

@@ -270,6 +270,22 @@ TEST_F(OpponentControlTest, BrakeZoneSpeedHoldsInsideAndForAKnockedOutDriverAfte
     EXPECT_FLOAT_EQ(driver->topSpeed, 40.0f);
 }
 
+TEST_F(OpponentControlTest, ABrakeZoneInMilesPerHourHoldsAKilometreCarToTheSameRoadSpeed) {
+    SceneObject* zone = nullptr;
+    Build([&] {
+        zone = &engine::CreateObject("Zone");
+        zone->AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+        zone->AddComponent<Trelvik::Brakezone>().targetSpeed = 40.0f;
+    });
+    engine.Step();
+    car->_speedUnit = Car_Controller::SpeedUnit::KPH;
+    car->topSpeed = 250.0f;
+    driver->OnTriggerStay(*zone->GetComponent<engine::BoxCollider>());
+    Run(0.1);
+    // 40 mph is 64.4 km/h: the corner is taken as fast whatever the speedometer shows.
+    EXPECT_NEAR(driver->topSpeed, 40.0f / Car_Controller::kMphFactor * Car_Controller::kKphFactor, 1e-3f);
+}
+
 TEST_F(OpponentControlTest, AKnockedOutDriverWithoutABrakeZoneSlowsToFifty) {
     Build();
     engine.Step();
