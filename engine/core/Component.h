@@ -46,9 +46,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks left as they are here mark the component, and the scene stops calling them on it (the
+    // class has no such hook: a mark is never wrong for the component, nor for a copy of it).
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -99,6 +101,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool noFixedUpdate_ = false;   // the class leaves FixedUpdate, Update, LateUpdate as they are here
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     std::vector<Invokable> invokables_;
 };
 

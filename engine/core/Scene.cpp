@@ -127,7 +127,7 @@ void Scene::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
-template <class Fn>
+template <bool Component::*Skip, class Fn>
 void Scene::ForEachActiveComponent(Fn&& fn) {
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -136,20 +136,20 @@ void Scene::ForEachActiveComponent(Fn&& fn) {
         const size_t n = o->components_.size();
         for (size_t k = 1; k < n; ++k) {  // 0 is the Transform, which has no hooks
             Component* c = o->components_[k].get();
-            if (c && c->enabled_ && c->started_ && c->onEnableCalled_ && !c->destroyPending_) fn(*c);
+            if (c && !(c->*Skip) && c->enabled_ && c->started_ && c->onEnableCalled_ && !c->destroyPending_) fn(*c);
             if (!o->activeInHierarchy_) break;  // a hook deactivated its own object
         }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent<&Component::noFixedUpdate_>([](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    ForEachActiveComponent([](Component& c) { c.Update(); });
+    ForEachActiveComponent<&Component::noUpdate_>([](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachActiveComponent<&Component::noLateUpdate_>([](Component& c) { c.LateUpdate(); });
 }
 
 // ---- destroying ------------------------------------------------------------------------------------------

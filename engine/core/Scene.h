@@ -82,7 +82,7 @@ public:
     void OnComponentEnabledChanged(Component& component);
 
 private:
-    template <class Fn>
+    template <bool Component::*Skip, class Fn>
     void ForEachActiveComponent(Fn&& fn);
     void Wake(Component& c);
     void RefreshActivation(SceneObject& object, bool parentActive);
