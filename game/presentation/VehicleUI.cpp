@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quat.h"
+#include "engine/core/Time.h"
 #include "engine/ui/TextFormat.h"
 #include "game/presentation/DashboardText.h"
 #include "game/vehicle/Car_Controller.h"
@@ -53,8 +54,13 @@ void VehicleUI::Show(const Car_Controller& car, std::string& text) {
 }
 
 void VehicleUI::Show3DTexts(int speed, std::string_view unit, int gear, std::string& text) {
-    if (!speedText3D) DashboardText::Find("3DSpeedText", speedText3D);
-    if (!gearText3D) DashboardText::Find("3DGearText", gearText3D);
+    const uint64_t frame = engine::Time::frameCount();
+    if ((!speedText3D || !gearText3D) &&
+        (frame >= nextDashboardSearch_ || nextDashboardSearch_ > frame + kDashboardSearchFrames)) {
+        nextDashboardSearch_ = frame + kDashboardSearchFrames;
+        if (!speedText3D) DashboardText::Find("3DSpeedText", speedText3D);
+        if (!gearText3D) DashboardText::Find("3DGearText", gearText3D);
+    }
     if (engine::TextMesh* mesh = speedText3D.get()) {
         text.clear();
         engine::TextFormat::AppendInt(text, speed);

@@ -1,6 +1,7 @@
 #pragma once
 // VehicleUI: the player's gauges — the speed and gear labels, the speedometer needle, the nitro gauge and the
 // speed and gear texts on the vehicle's own dashboard.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -22,9 +23,12 @@ struct VehicleUI {
     engine::Ref<engine::Text> currentGear;
     // Its fill amount is the nitro left.
     engine::Ref<engine::Image> nitroBar;
-    // Dashboard texts inside the vehicle, found by name ("3DSpeedText", "3DGearText") while unset.
+    // Dashboard texts inside the vehicle, found by name ("3DSpeedText", "3DGearText") while unset: a search of
+    // the whole scene, so retried every kDashboardSearchFrames frames rather than every frame (most vehicles have
+    // no dashboard texts).
     engine::Ref<engine::TextMesh> speedText3D;
     engine::Ref<engine::TextMesh> gearText3D;
+    static constexpr uint64_t kDashboardSearchFrames = 30;
     // The needle turns about its pivot: minNeedleAngle at a standstill, maxNeedleAngle at full scale.
     engine::Ref<engine::Transform> needle;
     float minNeedleAngle = -20.0f;
@@ -41,6 +45,7 @@ struct VehicleUI {
     void Remap(engine::RefRemap& remap);
 
 private:
+    uint64_t nextDashboardSearch_ = 0;  // the first frame that searches again for unset texts
     void Show3DTexts(int speed, std::string_view unit, int gear, std::string& text);
 };
 
