@@ -1,5 +1,6 @@
 #include "game/race/ProgressTracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -20,6 +21,8 @@ constexpr const char* kTargetSuffix = " Progress Tracker";
 // Progress falls back once the progress point is this far ahead of the racer along the route.
 constexpr float kMaxLead = 5.0f;
 constexpr float kCreepFraction = 0.5f;
+// The most a racer that has not finished can have done, percent.
+constexpr float kUnfinishedMost = 99.99f;
 
 }  // namespace
 
@@ -109,7 +112,13 @@ void ProgressTracker::UpdateRaceCompletion(const WaypointCircuit& route) {
     const RaceManager* race = RaceManager::instance.get();
     const float raceLength = route.Length * static_cast<float>(race ? race->totalLaps : 0);
     if (raceLength <= 0.0f) return;
-    const float percent = progressDistance / raceLength * 100.0f;
+    // Progress counts no further than the end of the lap the racer is on: a racer that missed a node drives round
+    // again without its lap counting, and must not overtake, on paper, the racers still on the laps it has not done
+    // (a car lost for a lap would otherwise lead the race and finish first, last across the line). Only the
+    // finish makes 100.
+    const int lapsDone = std::max(stats ? stats->lap : 1, 1);
+    const float counted = std::fmin(progressDistance, route.Length * static_cast<float>(lapsDone));
+    const float percent = std::fmin(counted / raceLength * 100.0f, kUnfinishedMost);
     raceCompletion = engine::Mathf::RoundToEven(percent * 100.0f) / 100.0f;
 }
 

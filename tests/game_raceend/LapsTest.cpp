@@ -84,6 +84,29 @@ TEST_F(Laps, ACarWellWideOfTheRouteLineStillCountsEveryNodeAndLap) {
     EXPECT_NEAR(tracker->progressDistance, driver.distance, 3.0f);
 }
 
+TEST_F(Laps, ARacerWhoseLapDoesNotCountRanksNoFurtherThanTheEndOfItsLap) {
+    BuildRace(RaceType::Circuit, 1, [](RaceManager& r) { r.totalLaps = 2; });
+    StartRace(40.0f, 20.0f);
+    Statistics& player = Player();
+    Statistics* rival = nullptr;
+    for (Statistics* s : engine::FindObjectsOfType<Statistics>())
+        if (s != &player) rival = s;
+    ASSERT_NE(rival, nullptr);
+    // The player misses a node every lap, so its crossings count nothing; it drives 2.5 laps while the rival
+    // does 1.25 of its own.
+    for (double t = 0; t < (30.0 + 2.5 * kRing) / 40.0; t += 1.0 / 60.0) {
+        std::fill(player.passednodes.begin(), player.passednodes.end(), false);
+        engine.Step();
+    }
+    ASSERT_EQ(player.lap, 1);
+    ASSERT_EQ(rival->lap, 2);
+    Run(1.0);  // positions are written every half second
+    const auto* tracker = player.GetComponent<Trelvik::ProgressTracker>();
+    EXPECT_LE(tracker->raceCompletion, 50.0f) << "no further than the end of lap 1 of 2";
+    EXPECT_EQ(rival->rank, 1);
+    EXPECT_EQ(player.rank, 2);
+}
+
 TEST_F(Laps, TheFinishLineBeforeTheLastNodeCountsNothing) {
     BuildRace(RaceType::Circuit, 0);
     StartRace(0.0f);
