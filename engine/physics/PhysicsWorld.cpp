@@ -1,9 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -11,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -25,14 +24,6 @@ constexpr float kMaxStep = 0.05f;
 // Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
-
-// Bullet's allocations, counted so tests and benchmarks can prove a steady step makes none.
-std::atomic<uint64_t> g_libraryAllocations{0};
-void* CountedAlloc(size_t size) {
-    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
 
 // Smooths contacts on the seams between neighbouring road triangles.
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* obj0, int partId0, int index0,
@@ -210,15 +201,10 @@ btTransform PartTransform(const Transform& bodyT, const Vector3& com, const Tran
 bool Proxy::dynamic() const { return kind == Kind::Body && body && body->body && !body->body->isKinematic(); }
 bool Proxy::movable() const { return body != nullptr; }
 
-uint64_t PhysicsWorld::LibraryAllocations() { return g_libraryAllocations.load(std::memory_order_relaxed); }
+uint64_t PhysicsWorld::LibraryAllocations() { return BulletHeap::Allocations(); }
 
 PhysicsWorld::PhysicsWorld() {
-    // Same malloc and free as Bullet's default, with a count; memory from before this stays compatible.
-    static const bool counting = [] {
-        btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
-        return true;
-    }();
-    (void)counting;
+    BulletHeap::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();

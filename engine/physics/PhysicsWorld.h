@@ -133,7 +133,7 @@ public:
     LayerCollisionMatrix& layers() { return layers_; }
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
-    // Allocations Bullet has made in this process.
+    // Heap allocations made for Bullet in this process (see BulletHeap).
     static uint64_t LibraryAllocations();
     // The collider a Bullet hit or contact refers to (compound children by index).
     static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
