@@ -17,6 +17,7 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 uint64_t g_enableSerial = 0;
+uint64_t g_layoutPasses = 0;
 }  // namespace
 
 Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sortingOrder) {}
@@ -94,7 +95,10 @@ void Apply(const CanvasGroup& g, CanvasGroup::Effect& effect) {
 }
 }  // namespace
 
+uint64_t Canvas::layoutPasses() { return g_layoutPasses; }
+
 void Canvas::Layout() {
+    ++g_layoutPasses;
     elements_.clear();
     if (!hasOwner()) return;
     SceneObject& root = gameObject();

@@ -4,8 +4,9 @@
 // unit is one pixel without one). Canvases with a higher sortingOrder draw on top and catch pointers first;
 // equal orders go by the order they were enabled. A canvas below another one is its own screen, not part of it.
 //
-// Each frame the UI lays every canvas out (placements of all rectangles, canvas-group effects) before pointer
-// events are sent, and again before drawing.
+// The UI lays every canvas out (placements of all rectangles, canvas-group effects) in a frame whose pointers
+// need it — the first press, move or lift of the frame finds its target in a fresh layout — and before drawing.
+// A frame without pointer changes and without drawing (a headless race) lays nothing out.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,6 +54,8 @@ public:
     };
     // Places every rectangle and lists the graphics in draw order.
     void Layout();
+    // How many layout passes have run (all canvases), to check a frame does only the layout it needs.
+    static uint64_t layoutPasses();
     const std::vector<Element>& elements() const { return elements_; }
     // Draws the last layout into the 2D canvas.
     void Draw(Canvas2D& canvas) const;

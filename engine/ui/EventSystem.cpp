@@ -121,6 +121,10 @@ void EventSystem::LayoutCanvases() {
 }
 
 SceneObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
+    // Every event of a pass hits the layout its first raycast made: no handler has run before that raycast, so
+    // it is the layout the frame's input came in on.
+    if (!processing_ || !laidOut_) LayoutCanvases();
+    laidOut_ = processing_;
     const auto& canvases = Canvas::Sorted();
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = canvases[i]->Raycast(screenPoint)) return &g->gameObject();
@@ -150,11 +154,13 @@ void EventSystem::QueueText(std::string_view utf8, int backspaces, bool submit) 
 }
 
 void EventSystem::Process() {
-    LayoutCanvases();
+    processing_ = true;
+    laidOut_ = false;
     ProcessTouches();
     ProcessScripted();
     ProcessMouseHover();
     ProcessText();
+    processing_ = false;
 }
 
 void EventSystem::ProcessTouches() {

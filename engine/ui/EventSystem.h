@@ -1,12 +1,13 @@
 #pragma once
-// EventSystem: turns fingers into UI events. Once per frame, right after the input poll, it lays the canvases
-// out and, for every finger (the mouse is a finger on the desktop), the hovering mouse and any scripted pointer:
+// EventSystem: turns fingers into UI events. Once per frame, right after the input poll, for every finger (the mouse is a finger on the desktop), the hovering mouse and any scripted pointer:
 // - finds the top-most raycast target under it (canvases by sort order, then draw order);
 // - sends enter / exit as the pointer moves over objects (to every object from the target up to the root that
 //   has a handler), down to the first handler from the target upwards, and up to whatever took the down;
 // - sends a click when the finger lifts over the same object that took the down, unless a drag took over;
 // - starts a drag on the first drag handler from the target upwards once the finger moves past dragThreshold
 //   pixels, then sends drag moves and an end (and a drop on the object under the finger).
+// The canvases are laid out once, before the frame's first raycast; a frame where no pointer presses, moves or
+// lifts (a finger held still, no mouse, a headless run) lays nothing out and casts no rays.
 // Fingers are independent: two fingers can hold two buttons, or steer and brake at once.
 // The object last pressed that can be selected (a widget) is the selection; it hears typed text.
 #include <array>
@@ -45,7 +46,8 @@ public:
     // One frame of events (called by the UI subsystem after the input poll).
     void Process();
 
-    // The top-most raycast target under a screen point, from the canvases as they are now.
+    // The top-most raycast target under a screen point, from the canvases as they are now (during the event pass:
+    // as that pass's layout found them).
     SceneObject* RaycastTop(const Vector2& screenPoint);
     // Whether any finger, or the hovering mouse, is over a raycast target (the game ignores such taps).
     bool IsPointerOverUi() const;
@@ -108,6 +110,8 @@ private:
     Vector2 lastMouse_{0.0f};
     bool mouseSeen_ = false;
     bool mouseMoved_ = false;
+    bool processing_ = false;  // inside Process
+    bool laidOut_ = false;     // this Process has laid the canvases out
     EventSystem* previous_ = nullptr;
 };
 

@@ -274,3 +274,42 @@ TEST(PointerEvents, RelayHearsDragsOnItsObject) {
     ASSERT_FALSE(drags.empty());
     EXPECT_EQ(drags.back(), kCentre + glm::vec2(0, 100));
 }
+
+TEST(PointerEvents, OnlyFramesWithPointerChangesLayTheCanvasesOut) {
+    UiScene s;
+    int clicks = 0;
+    Button& gas = s.CountingButton("Gas", {0, 0}, {200, 200}, clicks);
+    s.Frames(2);
+    const auto passesOver = [&](int frames) {
+        const uint64_t before = Canvas::layoutPasses();
+        s.Frames(frames);
+        return Canvas::layoutPasses() - before;
+    };
+    // No pointer and nothing drawn (the null renderer): no layout at all.
+    EXPECT_EQ(passesOver(30), 0u);
+    // A finger down lays out once; held still it needs nothing more.
+    s.script.TouchDown(0, kCentre);
+    EXPECT_EQ(passesOver(1), 1u);
+    EXPECT_EQ(passesOver(30), 0u);
+    // Moving: one pass per frame however many events the frame holds.
+    s.script.TouchMove(0, kCentre + glm::vec2(5, 0));
+    s.ui.events().QueuePointerDown(1, kCentre + glm::vec2(0, 5));
+    EXPECT_EQ(passesOver(1), 1u);
+    s.script.TouchUp(0);
+    s.ui.events().QueuePointerUp(1);
+    EXPECT_EQ(passesOver(1), 1u);
+    EXPECT_EQ(clicks, 2);
+
+    // Moved while no layout ran: the next press still finds it where it is now.
+    gas.GetComponent<RectTransform>()->anchoredPosition = {300, 0};
+    s.Frames(5);
+    s.FingerTap(0, kCentre);
+    EXPECT_EQ(clicks, 2);
+    s.FingerTap(0, kCentre + glm::vec2(300, 0));
+    EXPECT_EQ(clicks, 3);
+
+    // The button's tint follows a group switched off above it in frames that lay nothing out.
+    s.canvas.gameObject().AddComponent<CanvasGroup>().interactable = false;
+    EXPECT_EQ(passesOver(20), 0u);
+    EXPECT_EQ(gas.targetGraphic->tint(), gas.colors.disabledColor);
+}
