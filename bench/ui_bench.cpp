@@ -1,5 +1,6 @@
 // The race HUD's cost per frame: layout and pointer events for a screen of labels, gauges and buttons, and the
-// drawing into the 2D canvas, with a finger held on a pedal and the labels rewritten every frame.
+// drawing into the 2D canvas, with the labels rewritten every frame and a finger on a pedal — held still (the
+// events need no layout then; drawing lays out) or sliding (a layout and a raycast every frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,7 +43,8 @@ struct Hud {
         engine.RunFrames(30);
     }
 
-    void Frame(int i, bool draw) {
+    void Frame(int i, bool draw, bool slide = false) {
+        if (slide) script.TouchMove(0, {90.0f + float(i % 8), 90});
         for (int r = 0; r < 8; ++r) {
             line.clear();
             TextFormat::AppendInt(line, r + 1);
@@ -74,7 +76,7 @@ void BM_HudFrameEventsAndLayout(benchmark::State& state) {
     Hud hud;
     int i = 0;
     for (auto _ : state) hud.Frame(i++, false);
-    state.SetLabel("frame with layout and events, no drawing");
+    state.SetLabel("frame with a finger held still: events (no layout needed), no drawing");
 }
 BENCHMARK(BM_HudFrameEventsAndLayout)->Unit(benchmark::kMicrosecond);
 
@@ -85,6 +87,14 @@ void BM_HudFrameWithDrawing(benchmark::State& state) {
     state.SetLabel("frame with layout, events and canvas drawing");
 }
 BENCHMARK(BM_HudFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameFingerSliding(benchmark::State& state) {
+    Hud hud;
+    int i = 0;
+    for (auto _ : state) hud.Frame(i++, false, true);
+    state.SetLabel("frame with a finger sliding on a pedal: layout, raycast and events, no drawing");
+}
+BENCHMARK(BM_HudFrameFingerSliding)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
