@@ -37,6 +37,12 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return w && w->SphereCast(origin, radius, direction, &hit, maxDistance, layerMask);
 }
 
+bool Physics::RayMeetsBodyBounds(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 const RigidBody* except) {
+    PhysicsWorld* w = World();
+    return w && w->RayMeetsBodyBounds(origin, direction, maxDistance, except);
+}
+
 Vector3 Physics::gravity() {
     PhysicsWorld* w = World();
     return w ? w->gravity() : Vector3(0, -9.81f, 0);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RigidBody;
+
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -23,6 +25,12 @@ public:
     // the start are not reported.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kAll);
+
+    // Whether the ray passes through the bounds of some rigid body other than `except`. False means a Raycast
+    // along it (any layers) cannot hit a body: a check far cheaper than the cast, for casts that only care about
+    // bodies.
+    static bool RayMeetsBodyBounds(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                                   const RigidBody* except = nullptr);
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -101,6 +102,24 @@ float RayBox(const btTransform& box, const btVector3& halfExtents, const btVecto
     n[axis] = sign;
     normal = box.getBasis() * n;
     return enter;
+}
+
+// Whether the segment from..to passes through the box lo..hi (touching counts).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    float enter = 0, leave = 1;
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        float t0 = (lo[i] - from[i]) / d[i], t1 = (hi[i] - from[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
@@ -963,6 +982,30 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         FillHit(cb.m_collisionObject, cb.hitPart, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                 cb.m_closestHitFraction * reach, cb.hitTriangle, *hit);
     return true;
+}
+
+bool PhysicsWorld::RayMeetsBodyBounds(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      const RigidBody* except) {
+    // The same ray as Raycast's, against the bounds the broadphase keeps for every body: Raycast only looks at
+    // the shapes of bodies whose broadphase bounds the ray passes through. (The body's own bounds where it is now
+    // would not do: Bullet's cast against a box can report a hit a little beside it.) The bounds grow by a
+    // centimetre so rounding can never hide a body Raycast would look at.
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return false;
+    const float len = glm::length(direction);
+    if (len < 1e-12f) return false;
+    Sync();
+    const float reach = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction / len * reach);
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    for (const BodyRecord* r : bodies_) {
+        if (!r->proxy.inWorld || r->body == except) continue;
+        const auto* handle = static_cast<const btDbvtProxy*>(r->rigid->getBroadphaseHandle());
+        if (!handle || !handle->leaf) continue;
+        const btDbvtVolume& bounds = handle->leaf->volume;
+        if (SegmentMeetsBox(from, to, bounds.Mins() - pad, bounds.Maxs() + pad)) return true;
+    }
+    return false;
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,

@@ -125,6 +125,8 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, uint32_t mask);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance,
                     uint32_t mask);
+    bool RayMeetsBodyBounds(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            const RigidBody* except);
     // A wheel's feel for the ground: skips its own body and its triggers.
     bool WheelRay(const BodyRecord& own, const btVector3& from, const btVector3& to, uint32_t mask, WheelRayHit& out);
 

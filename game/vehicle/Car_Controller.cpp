@@ -350,6 +350,8 @@ void Car_Controller::Slipstream() {
     // The pull needs speed and throttle: without them the probe would change nothing, so it is not cast.
     if (currentSpeed <= 40.0f || motorInput <= 0.0f) return;
     const Vector3 origin = transform().position() + Vec::Up() * slipstreamRayHeight;
+    // Only another car pulls: with no body but our own along the probe, the cast could find none.
+    if (!engine::Physics::RayMeetsBodyBounds(origin, transform().forward(), slipstreamRayLength, rigid.get())) return;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, transform().forward(), hit, slipstreamRayLength)) return;
     const engine::SceneObject* hitObject = hit.gameObject.get();

@@ -108,3 +108,50 @@ TEST(QueryTest, ColliderMadeThisFrameIsHitAtOnce) {
     post.SetActive(false);
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
 }
+
+// The cheap check before a cast that only cares about bodies: whenever Raycast hits a body (other than the one
+// left out), the check said yes. Tumbling cars in a field of rays from everywhere, the rays also starting inside
+// bodies; the check must also say no to plenty of rays, or it saves nothing.
+TEST(QueryTest, RayMeetsBodyBoundsWheneverRaycastHitsABody) {
+    World w;
+    Scenery s = Build();
+    std::vector<Car> cars;
+    for (int i = 0; i < 6; ++i) {
+        cars.push_back(MakeCar(Vector3(-12.0f + 5 * i, 1.0f + i, 4.0f * (i % 3)), 37.0f * i, "Car"));
+        cars.back().body->SetUseGravity(false);
+        cars.back().body->SetAngularVelocity(Vector3(0.3f * i, 1.0f, -0.2f * i));
+    }
+    // The world stepped: the cars stand turned where the step left them.
+    w.physics.FixedStep(0.02f);
+    w.physics.FixedStep(0.02f);
+
+    const Vector3 clearOfAll(0, 50, 0);
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(clearOfAll, Vector3(1, 0, 0), 100));
+    EXPECT_TRUE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 100));       // the racer
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 15));       // short of it
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, 0), Vector3(0, 0, 1), 100, s.car));  // only itself
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(0, 0, -5), Vector3(0, 0, 1), 100));        // a wall is no body
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0.0f), 100));
+
+    uint32_t state = 12345;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0, cleared = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Vector3 origin(next(-20, 20), next(-3, 10), next(-10, 15));
+        const Vector3 direction(next(-1, 1), next(-1, 1), next(-1, 1));
+        const float reach = next(0.5f, 30.0f);
+        const RigidBody* except = i % 4 == 0 ? cars[static_cast<size_t>(i / 4) % cars.size()].body : nullptr;
+        const bool meets = Physics::RayMeetsBodyBounds(origin, direction, reach, except);
+        RaycastHit hit;
+        if (Physics::Raycast(origin, direction, hit, reach) && hit.rigidbody.get() && hit.rigidbody.get() != except) {
+            ++hits;
+            EXPECT_TRUE(meets) << "ray " << i;
+        }
+        if (!meets) ++cleared;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(cleared, 1000);
+}

@@ -443,12 +443,13 @@ TEST_F(CarControllerTest, EngineNoteFollowsSpeedAndThrottleByFrameSteps) {
 }
 
 TEST_F(CarControllerTest, SlipstreamPullsOnlyBehindAnotherRacer) {
-    // A racer standing 15 m ahead; the car closes on it at 25 m/s with the throttle down.
+    // A racer (a body, as every racer is) standing 15 m ahead; the car closes on it at 25 m/s with the throttle down.
     auto gain = [&](const char* layer, bool racerAhead) {
         SceneObject& leader = CreateObject("Leader");
         leader.transform().SetPosition(Vector3(0, 0, 15));
         leader.SetLayer(LayerMask::NameToLayer(layer));
         if (racerAhead) leader.AddComponent<Trelvik::Statistics>();
+        leader.AddComponent<RigidBody>().SetIsKinematic(true);
         SceneObject& shell = CreateObject("Shell", &leader.transform());
         shell.SetLayer(LayerMask::NameToLayer(layer));
         auto& box = shell.AddComponent<BoxCollider>();
