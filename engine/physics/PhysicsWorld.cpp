@@ -154,10 +154,34 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (!PartAdmitted(r.m_collisionObject, part, mask_)) return m_closestHitFraction;
         const Proxy* p = PhysicsWorld::ProxyOf(r.m_collisionObject);
+        // The iterative cast also reports box parts of bodies a few centimetres beside the box, metres beyond it
+        // (a ray grazing a car "hit" it far behind): a box part's hit is taken from the exact box test instead.
+        if (p && p->kind == Proxy::Kind::Body && !ExactBoxPart(r, part, normalInWorldSpace))
+            return m_closestHitFraction;
         hitPart = part;
         hitTriangle = p && p->kind != Proxy::Kind::Body ? part : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    // For a box part of a compound body: false when the exact test misses it (or meets it no nearer than the
+    // closest hit so far), otherwise the hit's fraction and normal become the exact ones. Other parts pass as cast.
+    bool ExactBoxPart(btCollisionWorld::LocalRayResult& r, int part, bool& normalInWorldSpace) const {
+        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+        if (!shape->isCompound()) return true;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (part < 0 || part >= compound->getNumChildShapes()) return true;
+        const btCollisionShape* child = compound->getChildShape(part);
+        if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const auto* box = static_cast<const btBoxShape*>(child);
+        btVector3 normal;
+        const float f = RayBox(r.m_collisionObject->getWorldTransform() * compound->getChildTransform(part),
+                               box->getHalfExtentsWithMargin(), m_rayFromWorld, m_rayToWorld, normal);
+        if (f < 0 || f >= m_closestHitFraction) return false;
+        r.m_hitFraction = f;
+        r.m_hitNormalLocal = normal;
+        normalInWorldSpace = true;
+        return true;
+    }
+
     uint32_t mask_;
     const BodyRecord* skip_;
     mutable int hitPart = -1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsRig.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -81,6 +82,97 @@ TEST(QueryTest, RaycastReportsThePartOfACompoundBody) {
     EXPECT_FALSE(Physics::Raycast(Vector3(10, 5, 1.5f), Vector3(0, -1, 0), hit, 100, 1u << Layer("Default")));
     EXPECT_TRUE(Physics::Raycast(Vector3(10, 5, -1.5f), Vector3(0, -1, 0), hit, 100, 1u << Layer("Default")));
     EXPECT_EQ(hit.gameObject->name(), "Rear");
+}
+
+// Rays that graze a body's box parts: a ray a few centimetres beside a part misses it, one just inside meets it at
+// the box face, from every side. (The iterative cast used to report grazing rays as hits metres beyond the body.)
+TEST(QueryTest, RaysGrazingABodysBoxPartsHitExactlyTheBox) {
+    World w;
+    Scenery s = Build();  // parts 2 x 1 x 2 at z = -1 and z = 1 of a body at x = 10: x 9..11, y -0.5..0.5, z -2..2
+    w.Steps(1);
+    struct Case {
+        Vector3 from, direction;
+        bool hits;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 2.07f}, {1, 0, 0}, false, 0},       // 7 cm beside the front part, along the car
+        {{0, 0, 1.97f}, {1, 0, 0}, true, 9.0f},     // 3 cm inside it
+        {{0, 0.55f, 0}, {1, 0, 0}, false, 0},       // 5 cm above the roof
+        {{0, 0.45f, 0}, {1, 0, 0}, true, 9.0f},     // 5 cm under it
+        {{10, 0, -20}, {0, 0, 1}, true, 18.0f},     // from behind, into the rear face
+        {{11.06f, 0, -20}, {0, 0, 1}, false, 0},    // 6 cm beside its flank
+        {{10, 10, 1}, {0, -1, 0}, true, 9.5f},      // down onto the front part
+        {{0, 0, -1.2f}, {1, 0, 0.01f}, true, 9.0f},  // a slant that meets the rear part's side
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.from, c.direction, hit, 40.0f);
+        EXPECT_EQ(got, c.hits) << c.from.x << " " << c.from.y << " " << c.from.z;
+        if (got && c.hits) {
+            EXPECT_EQ(hit.rigidbody.get(), s.car);
+            EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        }
+    }
+}
+
+// The same over many grazing rays at a turned body: every hit lies on a part's surface and every miss passes
+// outside the parts, checked against a plain slab test of the two boxes.
+TEST(QueryTest, RaysAtATurnedBodyAgreeWithItsBoxes) {
+    World w;
+    Scenery s = Build();
+    s.car->gameObject().transform().SetRotation(Quat::Euler(7.0f, 33.0f, -4.0f));
+    w.Steps(1);
+    const Transform& body = s.car->gameObject().transform();
+    // Distance along the ray to the two boxes, or -1.
+    const auto exact = [&](const Vector3& from, const Vector3& dir, float reach) {
+        float best = -1;
+        for (float z : {-1.0f, 1.0f}) {
+            const Vector3 a = body.InverseTransformPoint(from) - Vector3(0, 0, z);
+            const Vector3 d = body.InverseTransformDirection(dir) * reach;
+            const Vector3 h(1.0f, 0.5f, 1.0f);
+            float enter = 0, leave = 1;
+            bool miss = false;
+            for (int i = 0; i < 3 && !miss; ++i) {
+                if (std::fabs(d[i]) < 1e-9f) {
+                    miss = a[i] < -h[i] || a[i] > h[i];
+                    continue;
+                }
+                float t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                leave = std::min(leave, t1);
+                miss = enter > leave;
+            }
+            if (!miss && enter > 0 && (best < 0 || enter * reach < best)) best = enter * reach;
+        }
+        return best;
+    };
+    engine::Random::InitState(99);
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // From a ring 20 m out, at a point near the body's surface, 20 m reach and a little more.
+        const float a = engine::Random::Range(0.0f, 6.2832f);
+        const Vector3 from = body.position() + Vector3(std::cos(a) * 20.0f, engine::Random::Range(-2.0f, 2.0f), std::sin(a) * 20.0f);
+        const Vector3 aim = body.TransformPoint(Vector3(engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.7f, 0.7f),
+                                                        engine::Random::Range(-2.2f, 2.2f)));
+        const Vector3 dir = Vec::Normalized(aim - from);
+        const float expected = exact(from, dir, 30.0f);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(from, dir, hit, 30.0f);
+        // Within a centimetre of a face either way is a draw.
+        const bool nearFace = expected >= 0 ? false : exact(from, dir + Vec::Up() * 0.0005f, 30.0f) >= 0;
+        if (nearFace || (got && hit.rigidbody.get() != s.car)) continue;  // the wall in the scenery is in the way
+        ASSERT_EQ(got, expected >= 0) << "ray " << i;
+        if (got) {
+            ASSERT_NEAR(hit.distance, expected, 0.01f) << "ray " << i;
+            ++hits;
+        } else {
+            ++misses;
+        }
+    }
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 300);
 }
 
 TEST(QueryTest, SphereCastAndDegenerateQueries) {
