@@ -1,44 +1,17 @@
 #pragma once
-// A fresh temporary folder per test, removed afterwards, and a file writer.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
+// The services tests' temporary folder and file writer.
+#include "TempDir.h"
 
 namespace services_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+class TempDir : public testfs::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "brontal-services-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : testfs::TempDir("services") {}
 };
 
-inline void WriteFile(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline void WriteFile(const fs::path& file, const std::string& bytes) { testfs::WriteBytes(file, bytes); }
+inline std::string ReadFile(const fs::path& file) { return testfs::ReadBytes(file); }
 
 }  // namespace services_test
