@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/JsonText.h"
 #include "game/vehicle/Car_Controller.h"
 
 namespace content {
@@ -290,16 +291,9 @@ std::vector<VehicleDesign> ReadList(const json& root, const char* field, bool pl
 
 std::optional<VehicleTable> VehicleTable::Parse(std::string_view text, std::string_view fileLabel, std::string& error) {
     const std::string label(fileLabel);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest already names line and column.
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = label + ": not valid JSON: " + what;
-        return std::nullopt;
-    }
+    std::optional<json> parsed = engine::ParseJsonText(text, label, error);
+    if (!parsed) return std::nullopt;
+    json& root = *parsed;
     try {
         if (!root.is_object()) Fail("(top level)", "expected an object with \"players\" and \"opponents\" lists");
         for (auto it = root.begin(); it != root.end(); ++it)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 namespace {
@@ -217,16 +218,9 @@ std::string InputMapping::DefaultPath() { return std::string(BR_ASSETS_DIR) + "/
 std::optional<InputMapping> InputMapping::Parse(std::string_view text, std::string_view fileLabel,
                                                 std::string& error) {
     const std::string label(fileLabel);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest already names line and column.
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = label + ": not valid JSON: " + what;
-        return std::nullopt;
-    }
+    std::optional<json> parsed = engine::ParseJsonText(text, label, error);
+    if (!parsed) return std::nullopt;
+    json& root = *parsed;
     try {
         if (!root.is_object()) EntryReader::Fail("(top level)", "expected an object with an \"inputs\" list");
         for (auto it = root.begin(); it != root.end(); ++it)
