@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RaceMessages.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/ClipLibrary.h"
@@ -171,24 +172,10 @@ protected:
             Note();
         }
     }
-    void Note() {
-        const std::string shown = RaceMessage();
-        if (!shown.empty() && (messages.empty() || messages.back() != shown)) messages.push_back(shown);
-    }
+    void Note() { messages.Note(RaceMessage()); }
     // Shown, or waiting for the message line.
-    bool Saw(const std::string& message) const {
-        for (const std::string& m : messages)
-            if (m == message) return true;
-        for (const std::string& m : ui->raceInfos)
-            if (m == message) return true;
-        return false;
-    }
-    int Count(const std::string& message) const {
-        int n = 0;
-        for (const std::string& m : messages) n += m == message;
-        for (const std::string& m : ui->raceInfos) n += m == message;
-        return n;
-    }
+    bool Saw(const std::string& message) const { return messages.Saw(message, ui->raceInfos); }
+    int Count(const std::string& message) const { return messages.Count(message, ui->raceInfos); }
 
     std::string Shown(const engine::Text* label) const { return label ? label->text() : std::string("<none>"); }
     std::string RaceMessage() const { return Shown(ui->racingUI.raceInfo.get()); }
@@ -206,7 +193,7 @@ protected:
     SceneObject* standings = nullptr;
     SceneObject* hintHolder = nullptr;
     double goTime = 0.0;
-    std::vector<std::string> messages;
+    RaceMessages messages;
 };
 
 }  // namespace raceend

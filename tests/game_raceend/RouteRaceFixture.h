@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RaceMessages.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -233,23 +234,13 @@ protected:
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) {
             engine.Step();
-            const std::string& shown = ui->racingUI.raceInfo->text();
-            if (!shown.empty() && (messages.empty() || messages.back() != shown)) messages.push_back(shown);
+            messages.Note(ui->racingUI.raceInfo->text());
         }
     }
     // Shown, or waiting for the message line.
-    bool Saw(const std::string& message) const {
-        for (const std::string& m : messages)
-            if (m == message) return true;
-        for (const std::string& m : ui->raceInfos)
-            if (m == message) return true;
-        return false;
-    }
-    int Count(const std::string& message) const {
-        int n = 0;
-        for (const std::string& m : messages) n += m == message;
-        return n;
-    }
+    bool Saw(const std::string& message) const { return messages.Saw(message, ui->raceInfos); }
+    // Showings on the message line.
+    int Count(const std::string& message) const { return messages.Count(message); }
 
     engine::Engine engine;
     engine::LogCapture log;
@@ -258,7 +249,7 @@ protected:
     RaceManager* race = nullptr;
     Trelvik::RaceUI* ui = nullptr;
     SceneObject* finishLine = nullptr;
-    std::vector<std::string> messages;
+    RaceMessages messages;
     double goTime = 0.0;
 };
 
