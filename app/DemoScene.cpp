@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DemoCameraRig.h"
+#include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -256,16 +257,9 @@ int RunDemo(int frames, const char* screenshotPath, int width, int height, bool 
     engine::EngineConfig config;
     config.headless = false;
     engine::Engine engine(config);
-    engine::InputSubsystem::InstallSdl(engine);
-    engine::WindowConfig window;
-    window.title = "Brontal Race — renderer demo";
-    window.width = width;
-    window.height = height;
-    window.fullscreen = fullscreen;
-    window.vsync = frames <= 0;
-    auto renderer = engine::RenderSubsystem::Create(window);
-    if (!renderer) return 1;
-    engine::Renderer& r = static_cast<engine::Renderer&>(engine.AddSubsystem(std::move(renderer)));
+    engine::Renderer* opened = OpenShowcaseWindow(engine, "Brontal Race — renderer demo", width, height, fullscreen, frames);
+    if (!opened) return 1;
+    engine::Renderer& r = *opened;
     BuildDemoScene(engine.scene());
 
     if (frames > 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EngineSetup.h"
 #include "content/RaceDisplayBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -246,15 +247,9 @@ int RunUiDemo(int frames, const char* screenshotPath, int w, int h) {
     engine::EngineConfig config;
     config.headless = false;
     engine::Engine engine(config);
-    engine::InputSubsystem::InstallSdl(engine);
-    engine::WindowConfig window;
-    window.title = "Brontal Race — UI demo";
-    window.width = w;
-    window.height = h;
-    window.vsync = frames <= 0;
-    auto renderer = engine::RenderSubsystem::Create(window);
-    if (!renderer) return 1;
-    engine::Renderer& r = static_cast<engine::Renderer&>(engine.AddSubsystem(std::move(renderer)));
+    engine::Renderer* opened = OpenShowcaseWindow(engine, "Brontal Race — UI demo", w, h, false, frames);
+    if (!opened) return 1;
+    engine::Renderer& r = *opened;
     engine::UiSubsystem::Install(engine);
 
     // The sky under the race display, the pedals and the settings card over it.

@@ -14,6 +14,7 @@
 // The demo scene lives in the game executable, not in a library; compile it in here.
 #include "app/DemoCameraRig.cpp"
 #include "app/DemoScene.cpp"
+#include "app/EngineSetup.cpp"
 
 namespace {
 void BM_DemoSceneFrame(benchmark::State& state) {
