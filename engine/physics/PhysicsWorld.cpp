@@ -122,6 +122,60 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
     return true;
 }
 
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, uint32_t mask)
+        : ClosestConvexResultCallback(from, to), mask_(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admits(PhysicsWorld::ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask_,
+                      nullptr);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (!PartAdmitted(r.m_hitCollisionObject, part, mask_)) return m_closestHitFraction;
+        hitPart = part;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    uint32_t mask_;
+    int hitPart = -1;
+};
+
+// What a fast body's sweep may stop at: anything it would collide with, met head-on.
+struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    MotionSweep(const btRigidBody& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), motion_(to - from) {
+        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me_ || !other->hasContactResponse()) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return pairs_.needsBroadphaseCollision(proxy, const_cast<btBroadphaseProxy*>(me_.getBroadphaseHandle()));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion_) >= 0) return m_closestHitFraction;  // sliding along or moving away
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const btRigidBody& me_;
+    btOverlappingPairCache& pairs_;
+    btVector3 motion_;
+};
+
+std::string NameOf(const Component& c) { return c.hasOwner() ? c.gameObject().name() : std::string("?"); }
+
+// The shape's pose in the body's centre-of-mass frame.
+btTransform PartTransform(const Transform& bodyT, const Vector3& com, const Transform& partT, const btVector3& offset) {
+    const Quaternion invBody = glm::inverse(bodyT.rotation());
+    const Vector3 shapeWorld = partT.position() + partT.rotation() * FromBt(offset);
+    const Vector3 local = invBody * (shapeWorld - bodyT.position()) - com;
+    return btTransform(ToBt(glm::normalize(invBody * partT.rotation())), ToBt(local));
+}
+
+}  // namespace
+
+// The nearest solid a ray meets: layer mask per collider, never triggers, optionally not one body.
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, const BodyRecord* skip)
         : ClosestRayResultCallback(from, to), mask_(mask), skip_(skip) {}
@@ -188,58 +242,6 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     mutable int hitTriangle = -1;
 };
 
-struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, uint32_t mask)
-        : ClosestConvexResultCallback(from, to), mask_(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Admits(PhysicsWorld::ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask_,
-                      nullptr);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (!PartAdmitted(r.m_hitCollisionObject, part, mask_)) return m_closestHitFraction;
-        hitPart = part;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    uint32_t mask_;
-    int hitPart = -1;
-};
-
-// What a fast body's sweep may stop at: anything it would collide with, met head-on.
-struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    MotionSweep(const btRigidBody& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs)
-        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), motion_(to - from) {
-        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
-        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (other == &me_ || !other->hasContactResponse()) return false;
-        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-        return pairs_.needsBroadphaseCollision(proxy, const_cast<btBroadphaseProxy*>(me_.getBroadphaseHandle()));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.dot(motion_) >= 0) return m_closestHitFraction;  // sliding along or moving away
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    const btRigidBody& me_;
-    btOverlappingPairCache& pairs_;
-    btVector3 motion_;
-};
-
-std::string NameOf(const Component& c) { return c.hasOwner() ? c.gameObject().name() : std::string("?"); }
-
-// The shape's pose in the body's centre-of-mass frame.
-btTransform PartTransform(const Transform& bodyT, const Vector3& com, const Transform& partT, const btVector3& offset) {
-    const Quaternion invBody = glm::inverse(bodyT.rotation());
-    const Vector3 shapeWorld = partT.position() + partT.rotation() * FromBt(offset);
-    const Vector3 local = invBody * (shapeWorld - bodyT.position()) - com;
-    return btTransform(ToBt(glm::normalize(invBody * partT.rotation())), ToBt(local));
-}
-
-}  // namespace
 
 bool Proxy::dynamic() const { return kind == Kind::Body && body && body->body && !body->body->isKinematic(); }
 bool Proxy::movable() const { return body != nullptr; }
@@ -511,6 +513,7 @@ void PhysicsWorld::Refilter(Proxy& p) {
 
 void PhysicsWorld::UnplaceCollider(ColliderRecord& r) {
     if (r.ownProxy.object) {
+        if (r.ownProxy.kind == Proxy::Kind::Static) ++staticsRevision_;
         contacts_.Forget(r.ownProxy.serial);
         RemoveFromWorld(r.ownProxy);
         r.ownObject.reset();
@@ -591,6 +594,7 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& r) {
     // Static things never wake anything up by themselves and are never stepped.
     o.forceActivationState(ISLAND_SLEEPING);
     AddToWorld(r.ownProxy);
+    if (!trigger) ++staticsRevision_;
 }
 
 btTransform PhysicsWorld::BodyTransformFromObject(const BodyRecord& r, const Vector3& p, const Quaternion& q) {
@@ -791,6 +795,7 @@ void PhysicsWorld::CheckLayersAndMoves() {
             r.ownObject->setWorldTransform(
                 btTransform(ToBt(t.rotation()), ToBt(t.position()) + quatRotate(ToBt(t.rotation()), r.shape->offset)));
             if (r.ownProxy.inWorld) dynamics_->updateSingleAabb(r.ownObject.get());
+            if (r.ownProxy.kind == Proxy::Kind::Static) ++staticsRevision_;
         }
     }
     for (BodyRecord* b : bodies_) {
@@ -971,6 +976,63 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 // ---- queries -----------------------------------------------------------------------------------------------
 
+void PhysicsWorld::RefreshStatics() {
+    if (staticsBuilt_ == staticsRevision_) return;
+    staticsBuilt_ = staticsRevision_;
+    staticMeshes_.Clear();
+    otherStatics_.clear();
+    for (const auto& c : colliders_) {
+        const Proxy& p = c->ownProxy;
+        if (!p.object || p.kind != Proxy::Kind::Static) continue;
+        if (c->shape && c->shape->concave)
+            staticMeshes_.AddMesh(p.object, c->shape->meshVertices, c->shape->meshIndices, p.object->getWorldTransform());
+        else
+            otherStatics_.push_back(p.object);
+    }
+    staticMeshes_.Build();
+    admittedMeshes_.assign(staticMeshes_.meshCount(), 0);
+}
+
+// What Bullet's rayTest does, faster: its broadphase walk and its tree walk of a large track mesh cost more than
+// the few triangles a ray actually passes. Static meshes are cast through the grid; then every other static and
+// every body whose bounds the ray (up to the nearest hit so far) passes through is cast as Bullet casts it.
+void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb) {
+    RefreshStatics();
+    bool anyMesh = false;
+    for (size_t i = 0; i < staticMeshes_.meshCount(); ++i) {
+        auto* object = const_cast<btCollisionObject*>(staticMeshes_.mesh(static_cast<int>(i)));
+        btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        admittedMeshes_[i] = handle && cb.needsCollision(handle) ? 1 : 0;
+        anyMesh = anyMesh || admittedMeshes_[i];
+    }
+    StaticRayGrid::Hit meshHit;
+    meshHit.fraction = cb.m_closestHitFraction;
+    if (anyMesh && staticMeshes_.Cast(from, to, admittedMeshes_, meshHit)) {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = 0;
+        info.m_triangleIndex = meshHit.triangle;
+        btCollisionWorld::LocalRayResult result(staticMeshes_.mesh(meshHit.mesh), &info, meshHit.normal,
+                                                meshHit.fraction);
+        cb.addSingleResult(result, true);
+    }
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    auto cast = [&](btCollisionObject* object) {
+        btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (!handle) return;
+        btVector3 end;
+        end.setInterpolate3(from, to, cb.m_closestHitFraction);
+        if (!SegmentMeetsBox(from, end, handle->m_aabbMin - pad, handle->m_aabbMax + pad)) return;
+        if (!cb.needsCollision(handle)) return;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), cb);
+    };
+    for (const btCollisionObject* o : otherStatics_) cast(const_cast<btCollisionObject*>(o));
+    for (BodyRecord* b : bodies_)
+        if (b->proxy.inWorld) cast(b->rigid.get());
+}
+
 void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
                            const btVector3& normal, float distance, int triangleIndex, RaycastHit& hit) const {
     hit = RaycastHit{};
@@ -1000,7 +1062,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / len * reach);
     ClosestRay cb(from, to, mask, nullptr);
-    dynamics_->rayTest(from, to, cb);
+    CastRay(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit)
         FillHit(cb.m_collisionObject, cb.hitPart, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -1057,7 +1119,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 bool PhysicsWorld::WheelRay(const BodyRecord& own, const btVector3& from, const btVector3& to, uint32_t mask,
                             WheelRayHit& out) {
     ClosestRay cb(from, to, mask, &own);
-    dynamics_->rayTest(from, to, cb);
+    CastRay(from, to, cb);
     if (!cb.hasHit()) return false;
     out.fraction = cb.m_closestHitFraction;
     out.point = cb.m_hitPointWorld;

@@ -16,6 +16,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/StaticRayGrid.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ class WheelCollider;
 class PhysicsWorld;
 struct BodyRecord;
 struct ColliderRecord;
+struct ClosestRay;
 
 struct Proxy {
     enum class Kind { Body, Static, Trigger };
@@ -166,6 +168,9 @@ private:
     void GuardBody(BodyRecord& r);
     void ClampFastMotion(BodyRecord& r);
     void UpdateRidingTriggers(BodyRecord& r);
+    // Every ray query: the static meshes through the grid, then whatever else the ray's bounds pass through.
+    void CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb);
+    void RefreshStatics();
     void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
                  float distance, int triangleIndex, RaycastHit& hit) const;
 
@@ -189,6 +194,12 @@ private:
     ContactTracker contacts_;
     std::unique_ptr<VehicleSolver> vehicles_;
     bool reportedBadStep_ = false;
+    // Static colliders for rays: triangle meshes in the grid, the rest in a list; rebuilt when statics change.
+    StaticRayGrid staticMeshes_;
+    std::vector<const btCollisionObject*> otherStatics_;
+    std::vector<uint8_t> admittedMeshes_;
+    uint32_t staticsRevision_ = 1;
+    uint32_t staticsBuilt_ = 0;
 };
 
 }  // namespace engine

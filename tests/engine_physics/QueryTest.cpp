@@ -247,3 +247,129 @@ TEST(QueryTest, RayMeetsBodyBoundsWheneverRaycastHitsABody) {
     EXPECT_GT(hits, 100);
     EXPECT_GT(cleared, 1000);
 }
+
+namespace {
+// Bumpy ground: a triangle grid with hills, 2 m cells over 60 × 60 m, its vertices kept for the check below.
+struct Bumps {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+};
+Bumps BumpyGround() {
+    Bumps b;
+    const int n = 30;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float x = -30.0f + 2.0f * i, z = -30.0f + 2.0f * j;
+            b.vertices.push_back(Vector3(x, 1.5f * std::sin(0.3f * x) * std::cos(0.2f * z), z));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, c = a + n + 1;
+            b.indices.insert(b.indices.end(), {a, c, a + 1, a + 1, c, c + 1});
+        }
+    return b;
+}
+
+// The nearest of the triangles hit by origin + t·dir, t in [0, reach], worked out in double precision; -1 if none.
+double NearestTriangle(const std::vector<Vector3>& world, const std::vector<int>& indices, const Vector3& origin,
+                       const Vector3& dir, double reach) {
+    double best = -1;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        const glm::dvec3 a = world[static_cast<size_t>(indices[i])], b = world[static_cast<size_t>(indices[i + 1])],
+                         c = world[static_cast<size_t>(indices[i + 2])];
+        const glm::dvec3 e1 = b - a, e2 = c - a, d = glm::dvec3(dir), p = glm::cross(d, e2);
+        const double det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-12) continue;
+        const glm::dvec3 s = glm::dvec3(origin) - a;
+        const double u = glm::dot(s, p) / det;
+        const glm::dvec3 q = glm::cross(s, e1);
+        const double v = glm::dot(d, q) / det;
+        const double t = glm::dot(e2, q) / det;
+        if (u < 0 || v < 0 || u + v > 1 || t < 0 || t > reach) continue;
+        if (best < 0 || t < best) best = t;
+    }
+    return best;
+}
+}  // namespace
+
+// Rays against a large static mesh (turned and moved, with a body standing on it) find the nearest triangle the
+// ray passes, from every angle: short rays straight down like a wheel's, long ones skimming over the hills like a
+// driver's look ahead, rays from below. And the mesh is found where it is now: after it moves, after it is
+// switched off, and never on layers the ray leaves out.
+TEST(QueryTest, RaysFindTheNearestTriangleOfALargeMesh) {
+    World w;
+    Bumps bumps = BumpyGround();
+    SceneObject& ground = CreateObject("Hills");
+    ground.SetLayer(Layer("Ground"));
+    ground.transform().SetPositionAndRotation(Vector3(5, -1, 3), Quat::Euler(0, 30, 0));
+    ground.AddComponent<MeshCollider>().SetTriangles(bumps.vertices, bumps.indices);
+    Car car = MakeCar(Vector3(0, 4, 0), 15.0f);
+    car.body->SetUseGravity(false);
+    w.physics.FixedStep(0.02f);
+
+    auto worldVertices = [&] {
+        std::vector<Vector3> out;
+        for (const Vector3& v : bumps.vertices) out.push_back(ground.transform().TransformPoint(v));
+        return out;
+    };
+    std::vector<Vector3> world = worldVertices();
+    uint32_t state = 777;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0, bodyHits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Vector3 origin, dir;
+        float reach;
+        switch (i % 3) {
+            case 0:  // a wheel's ray
+                origin = Vector3(next(-40, 40), next(0, 2), next(-40, 40));
+                dir = Vector3(next(-0.1f, 0.1f), -1, next(-0.1f, 0.1f));
+                reach = next(1.0f, 5.0f);
+                break;
+            case 1:  // a look ahead, low over the hills
+                origin = Vector3(next(-40, 40), next(-0.5f, 2.5f), next(-40, 40));
+                dir = Vector3(next(-1, 1), next(-0.05f, 0.05f), next(-1, 1));
+                reach = next(5, 80);
+                break;
+            default:  // anything, from anywhere; every other one at the car
+                origin = Vector3(next(-50, 50), next(-10, 10), next(-50, 50));
+                dir = i % 2 ? Vector3(next(-1, 1), next(-1, 1), next(-1, 1))
+                            : car.position() + Vector3(next(-2, 2), next(-1, 1), next(-2, 2)) - origin;
+                reach = next(1, 100);
+        }
+        dir = glm::normalize(dir);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(origin, dir, hit, reach);
+        const double expected = NearestTriangle(world, bumps.indices, origin, dir, reach);
+        if (got && hit.rigidbody.get() == car.body) {
+            ++bodyHits;
+            EXPECT_TRUE(expected < 0 || hit.distance <= expected + 1e-3) << "ray " << i << ": the car is behind the hill";
+            continue;
+        }
+        ASSERT_EQ(got, expected >= 0) << "ray " << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_EQ(hit.gameObject.get(), &ground) << "ray " << i;
+        EXPECT_NEAR(hit.distance, expected, 1e-3) << "ray " << i;
+        EXPECT_LT(glm::dot(hit.normal, dir), 0.0f) << "ray " << i << ": the normal faces the ray";
+    }
+    EXPECT_GT(hits, 600);
+    EXPECT_GT(bodyHits, 50);
+
+    const Vector3 down(0, -1, 0);
+    const Vector3 above = ground.transform().TransformPoint(Vector3(10, 5, 10));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(above, down, hit, 20));
+    const float before = hit.distance;
+    ground.transform().SetPosition(ground.transform().position() + Vector3(0, -2, 0));
+    w.physics.FixedStep(0.02f);
+    ASSERT_TRUE(Physics::Raycast(above, down, hit, 20));
+    EXPECT_NEAR(hit.distance, before + 2, 1e-3);
+    EXPECT_FALSE(Physics::Raycast(above, down, hit, 20, ~(1u << Layer("Ground"))));
+    ground.SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(above, down, hit, 20));
+    ground.SetActive(true);
+    EXPECT_TRUE(Physics::Raycast(above, down, hit, 20));
+}

@@ -1,0 +1,210 @@
+#include "engine/physics/StaticRayGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+// Triangles are binned into every column their footprint comes within this of (metres), and columns' heights
+// are widened by it, so that rounding at a column's edge never hides a triangle from a ray.
+constexpr float kPad = 0.01f;
+// Column size bounds (metres) and the most columns a grid may have.
+constexpr float kMinCell = 0.5f;
+constexpr float kMaxCell = 64.0f;
+constexpr double kMaxCells = 4.0e6;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+}  // namespace
+
+void StaticRayGrid::Clear() {
+    meshes_.clear();
+    triangles_.clear();
+    starts_.clear();
+    entries_.clear();
+    heights_.clear();
+    nx_ = nz_ = 0;
+}
+
+int StaticRayGrid::AddMesh(const btCollisionObject* object, const std::vector<btVector3>& vertices,
+                           const std::vector<int>& indices, const btTransform& pose) {
+    const int mesh = static_cast<int>(meshes_.size());
+    meshes_.push_back(object);
+    triangles_.reserve(triangles_.size() + indices.size() / 3);
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        Triangle t;
+        t.v0 = pose * vertices[static_cast<size_t>(indices[i])];
+        t.v1 = pose * vertices[static_cast<size_t>(indices[i + 1])];
+        t.v2 = pose * vertices[static_cast<size_t>(indices[i + 2])];
+        t.normal = (t.v1 - t.v0).cross(t.v2 - t.v0);
+        if (t.normal.length2() == 0) continue;  // no area: no ray ever hits it
+        t.dist = t.v0.dot(t.normal);
+        t.mesh = mesh;
+        t.index = static_cast<int>(i / 3);
+        triangles_.push_back(t);
+    }
+    return mesh;
+}
+
+void StaticRayGrid::Build() {
+    starts_.clear();
+    entries_.clear();
+    heights_.clear();
+    nx_ = nz_ = 0;
+    if (triangles_.empty()) return;
+
+    float loX = kInf, loZ = kInf, hiX = -kInf, hiZ = -kInf;
+    for (const Triangle& t : triangles_) {
+        for (const btVector3* v : {&t.v0, &t.v1, &t.v2}) {
+            loX = std::min(loX, v->x());
+            hiX = std::max(hiX, v->x());
+            loZ = std::min(loZ, v->z());
+            hiZ = std::max(hiZ, v->z());
+        }
+    }
+    loX -= kPad;
+    loZ -= kPad;
+    hiX += kPad;
+    hiZ += kPad;
+    const double width = hiX - loX, depth = hiZ - loZ;
+    double cell = std::sqrt(width * depth / static_cast<double>(triangles_.size()));
+    cell = std::clamp(cell, static_cast<double>(kMinCell), static_cast<double>(kMaxCell));
+    while (std::ceil(width / cell) * std::ceil(depth / cell) > kMaxCells) cell *= 1.5;
+    cell_ = static_cast<float>(cell);
+    minX_ = loX;
+    minZ_ = loZ;
+    nx_ = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    nz_ = std::max(1, static_cast<int>(std::ceil(depth / cell)));
+    const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
+
+    // Columns a triangle's footprint covers.
+    auto range = [this](const Triangle& t, int& x0, int& x1, int& z0, int& z1) {
+        const float ax = std::min({t.v0.x(), t.v1.x(), t.v2.x()}) - kPad;
+        const float bx = std::max({t.v0.x(), t.v1.x(), t.v2.x()}) + kPad;
+        const float az = std::min({t.v0.z(), t.v1.z(), t.v2.z()}) - kPad;
+        const float bz = std::max({t.v0.z(), t.v1.z(), t.v2.z()}) + kPad;
+        x0 = std::clamp(static_cast<int>(std::floor((ax - minX_) / cell_)), 0, nx_ - 1);
+        x1 = std::clamp(static_cast<int>(std::floor((bx - minX_) / cell_)), 0, nx_ - 1);
+        z0 = std::clamp(static_cast<int>(std::floor((az - minZ_) / cell_)), 0, nz_ - 1);
+        z1 = std::clamp(static_cast<int>(std::floor((bz - minZ_) / cell_)), 0, nz_ - 1);
+    };
+    starts_.assign(cells + 1, 0);
+    heights_.assign(cells, {kInf, -kInf});
+    for (const Triangle& t : triangles_) {
+        int x0, x1, z0, z1;
+        range(t, x0, x1, z0, z1);
+        const float low = std::min({t.v0.y(), t.v1.y(), t.v2.y()}) - kPad;
+        const float high = std::max({t.v0.y(), t.v1.y(), t.v2.y()}) + kPad;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+                ++starts_[c + 1];
+                heights_[c].first = std::min(heights_[c].first, low);
+                heights_[c].second = std::max(heights_[c].second, high);
+            }
+    }
+    for (size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
+    entries_.resize(starts_[cells]);
+    std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    for (size_t i = 0; i < triangles_.size(); ++i) {
+        int x0, x1, z0, z1;
+        range(triangles_[i], x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                entries_[fill[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)]++] =
+                    static_cast<uint32_t>(i);
+    }
+}
+
+// Bullet's ray-triangle test (btTriangleRaycastCallback): both faces, the normal turned to face the ray's start,
+// edges with the same small tolerance.
+void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3& to,
+                             const std::vector<uint8_t>& admitted, Hit& hit) const {
+    for (uint32_t e = starts_[cell]; e < starts_[cell + 1]; ++e) {
+        const Triangle& t = triangles_[entries_[e]];
+        if (!admitted[static_cast<size_t>(t.mesh)]) continue;
+        const btScalar distA = t.normal.dot(from) - t.dist;
+        const btScalar distB = t.normal.dot(to) - t.dist;
+        if (distA * distB >= 0) continue;
+        const btScalar distance = distA / (distA - distB);
+        if (!(distance < hit.fraction)) continue;
+        const btScalar tolerance = t.normal.length2() * btScalar(-0.0001);
+        btVector3 point;
+        point.setInterpolate3(from, to, distance);
+        const btVector3 v0p = t.v0 - point, v1p = t.v1 - point;
+        if (v0p.cross(v1p).dot(t.normal) < tolerance) continue;
+        const btVector3 v2p = t.v2 - point;
+        if (v1p.cross(v2p).dot(t.normal) < tolerance) continue;
+        if (v2p.cross(v0p).dot(t.normal) < tolerance) continue;
+        hit.fraction = distance;
+        hit.mesh = t.mesh;
+        hit.triangle = t.index;
+        hit.normal = distA > 0 ? t.normal : -t.normal;
+    }
+}
+
+bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted,
+                         Hit& hit) const {
+    if (nx_ == 0 || !(hit.fraction > 0)) return false;
+    const btVector3 d = to - from;
+    // The part of the ray over the grid, as fractions of from..to.
+    float t0 = 0, t1 = hit.fraction;
+    const float lo[2] = {minX_, minZ_};
+    const float hi[2] = {minX_ + static_cast<float>(nx_) * cell_, minZ_ + static_cast<float>(nz_) * cell_};
+    const float start[2] = {from.x(), from.z()};
+    const float dir[2] = {d.x(), d.z()};
+    for (int a = 0; a < 2; ++a) {
+        if (dir[a] == 0) {
+            if (start[a] < lo[a] || start[a] > hi[a]) return false;
+            continue;
+        }
+        float ta = (lo[a] - start[a]) / dir[a], tb = (hi[a] - start[a]) / dir[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    if (t0 > t1) return false;
+
+    // Walk the columns in the order the ray crosses them.
+    int cellIndex[2];
+    int step[2];
+    float next[2], delta[2];
+    for (int a = 0; a < 2; ++a) {
+        const int n = a == 0 ? nx_ : nz_;
+        const float p = start[a] + dir[a] * t0;
+        cellIndex[a] = std::clamp(static_cast<int>(std::floor((p - lo[a]) / cell_)), 0, n - 1);
+        if (dir[a] > 0) {
+            step[a] = 1;
+            next[a] = (lo[a] + static_cast<float>(cellIndex[a] + 1) * cell_ - start[a]) / dir[a];
+            delta[a] = cell_ / dir[a];
+        } else if (dir[a] < 0) {
+            step[a] = -1;
+            next[a] = (lo[a] + static_cast<float>(cellIndex[a]) * cell_ - start[a]) / dir[a];
+            delta[a] = -cell_ / dir[a];
+        } else {
+            step[a] = 0;
+            next[a] = kInf;
+            delta[a] = kInf;
+        }
+    }
+    const float before = hit.fraction;
+    float enter = t0;
+    for (;;) {
+        const int axis = next[0] < next[1] ? 0 : 1;
+        const float leave = std::min(next[axis], t1);
+        const size_t c = static_cast<size_t>(cellIndex[1]) * static_cast<size_t>(nx_) + static_cast<size_t>(cellIndex[0]);
+        const float ya = from.y() + d.y() * enter, yb = from.y() + d.y() * leave;
+        const auto& h = heights_[c];
+        if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, from, to, admitted, hit);
+        // A hit inside a column already crossed is the nearest: anything nearer lies in a column before it.
+        if (hit.fraction <= leave) break;
+        t1 = std::min(t1, hit.fraction);
+        if (next[axis] >= t1) break;
+        enter = next[axis];
+        cellIndex[axis] += step[axis];
+        if (cellIndex[axis] < 0 || cellIndex[axis] >= (axis == 0 ? nx_ : nz_)) break;
+        next[axis] += delta[axis];
+    }
+    return hit.fraction < before;
+}
+
+}  // namespace engine

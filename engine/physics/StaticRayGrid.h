@@ -1,0 +1,57 @@
+#pragma once
+// Internal to engine/physics (includes Bullet): the static triangle meshes of a world (a track's road, ground and
+// barriers) binned into a grid of square columns seen from above, for ray casts. A ray walks the columns it
+// crosses in order and stops at the first column that holds a hit, so a wheel's short ray tests a dozen triangles
+// and a driver's long look ahead only the triangles near its line. Hits agree with Bullet's own ray test against
+// the same meshes (the same triangle test, the same edge tolerance, both faces).
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class StaticRayGrid {
+public:
+    // One mesh: its triangles in world space (vertices and indices as Bullet reads them, placed by `pose`).
+    void Clear();
+    int AddMesh(const btCollisionObject* object, const std::vector<btVector3>& vertices, const std::vector<int>& indices,
+                const btTransform& pose);
+    // Bins the triangles added since Clear. Cells are sized to hold about one triangle each.
+    void Build();
+
+    struct Hit {
+        float fraction = 1;
+        int mesh = -1;
+        int triangle = -1;  // index in its mesh
+        btVector3 normal{0, 0, 0};  // facing the ray's start, not normalised (as Bullet reports it)
+    };
+    // The nearest hit nearer than `hit.fraction` of from..to on the meshes whose flag in `admitted` is set.
+    bool Cast(const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted, Hit& hit) const;
+
+    size_t meshCount() const { return meshes_.size(); }
+    const btCollisionObject* mesh(int i) const { return meshes_[static_cast<size_t>(i)]; }
+    size_t triangleCount() const { return triangles_.size(); }
+
+private:
+    struct Triangle {
+        btVector3 v0, v1, v2, normal;  // normal = (v1 - v0) x (v2 - v0)
+        float dist;                    // v0 . normal
+        int mesh;
+        int index;
+    };
+    void TestCell(size_t cell, const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted,
+                  Hit& hit) const;
+
+    std::vector<const btCollisionObject*> meshes_;
+    std::vector<Triangle> triangles_;
+    // Columns: x from minX_, z from minZ_, cell_ metres square, nx_ by nz_; the triangles of column c are
+    // entries_[starts_[c] .. starts_[c + 1]), and every triangle in it lies within heights_[c] (low, high).
+    float minX_ = 0, minZ_ = 0, cell_ = 1;
+    int nx_ = 0, nz_ = 0;
+    std::vector<uint32_t> starts_;
+    std::vector<uint32_t> entries_;
+    std::vector<std::pair<float, float>> heights_;
+};
+
+}  // namespace engine
