@@ -242,6 +242,24 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     mutable int hitTriangle = -1;
 };
 
+namespace {
+// One part of a compound body cast on its own, its hits reported as that part's (as Bullet's compound cast does).
+struct ChildRay final : btCollisionWorld::RayResultCallback {
+    ChildRay(ClosestRay& whole, btCollisionWorld::LocalShapeInfo& part) : whole_(whole), part_(part) {
+        m_closestHitFraction = whole.m_closestHitFraction;
+        m_flags = whole.m_flags;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (!r.m_localShapeInfo) r.m_localShapeInfo = &part_;
+        const btScalar f = whole_.addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = whole_.m_closestHitFraction;
+        return f;
+    }
+    ClosestRay& whole_;
+    btCollisionWorld::LocalShapeInfo& part_;
+};
+}  // namespace
+
 
 bool Proxy::dynamic() const { return kind == Kind::Body && body && body->body && !body->body->isKinematic(); }
 bool Proxy::movable() const { return body != nullptr; }
@@ -1018,15 +1036,54 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
     const btVector3 pad(0.01f, 0.01f, 0.01f);
+    const btVector3 d = to - from;
+    btVector3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = std::fabs(d[i]) < 1e-12f ? 0.0f : 1.0f / d[i];
+    // Whether the ray, up to the nearest hit so far, passes through the box lo..hi (touching counts).
+    auto meets = [&](const btVector3& lo, const btVector3& hi) {
+        float enter = 0, leave = cb.m_closestHitFraction;
+        for (int i = 0; i < 3; ++i) {
+            if (inv[i] == 0) {
+                if (from[i] < lo[i] || from[i] > hi[i]) return false;
+                continue;
+            }
+            float t0 = (lo[i] - from[i]) * inv[i], t1 = (hi[i] - from[i]) * inv[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) return false;
+        }
+        return true;
+    };
     auto cast = [&](btCollisionObject* object) {
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
-        if (!handle) return;
-        btVector3 end;
-        end.setInterpolate3(from, to, cb.m_closestHitFraction);
-        if (!SegmentMeetsBox(from, end, handle->m_aabbMin - pad, handle->m_aabbMax + pad)) return;
+        if (!handle || !meets(handle->m_aabbMin - pad, handle->m_aabbMax + pad)) return;
         if (!cb.needsCollision(handle)) return;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), cb);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!shape->isCompound()) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), cb);
+            return;
+        }
+        // A body's parts one by one: boxes (a car's) exactly, anything else as Bullet casts a compound's child.
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            const btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = i;
+            if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                btVector3 normal;
+                const float f = RayBox(pose, static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin(), from,
+                                       to, normal);
+                if (f < 0 || f >= cb.m_closestHitFraction) continue;
+                btCollisionWorld::LocalRayResult result(object, &info, normal, f);
+                cb.addSingleResult(result, true);
+                continue;
+            }
+            ChildRay part(cb, info);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, child, pose, part);
+        }
     };
     for (const btCollisionObject* o : otherStatics_) cast(const_cast<btCollisionObject*>(o));
     for (BodyRecord* b : bodies_)
