@@ -105,6 +105,7 @@ void BuildRaceManager(engine::Scene& scene, const Build& build) {
     race.checkpointContainer = TransformOf(track.MainChecpointkParent);
     race.timeTrialStartPoint = TransformOf(track.timeTrialStartPoint);
     race.initialCheckpointTime = track.initialCheckpointTime;
+    race.roadHalfWidth = track.roadHalfWidth;
     race.totalLaps = RaceScene::kAuthoredLaps;
     race.totalRacers = RaceScene::kAuthoredRacers;
     race.aiDifficulty = RaceScene::kAuthoredDifficulty;

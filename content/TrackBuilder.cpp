@@ -1,5 +1,6 @@
 #include "content/TrackBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,11 +81,19 @@ public:
         layout.MiniCamPos = plan_.miniCamPos;
         layout.skyBox = plan_.sky;
         layout.initialCheckpointTime = plan_.initialCheckpointTime;
+        layout.roadHalfWidth = RoadHalfWidth();
         if (active) root.SetActive(true);
         return layout;
     }
 
 private:
+    // The widest half of the road: a car farther than this (and a margin) from the route line is off it anywhere.
+    float RoadHalfWidth() const {
+        float widest = 0.0f;
+        for (const TrackSample& s : plan_.centreLine.samples()) widest = std::max(widest, s.width);
+        return widest * 0.5f;
+    }
+
     SceneObject& Child(const std::string& name, SceneObject& parent) {
         return scene_.CreateObject(name, &parent.transform());
     }

@@ -34,6 +34,8 @@ struct TrackLayout {
     engine::Vector3 MiniCamPos{241, 115, -372};
     int skyBox = 0;                     // 0 noon, 1 dusk, 2 overcast
     float initialCheckpointTime = 10;  // a fair starting clock for a checkpoint race on this track
+    // Half the road's width where it is widest, from the centre line to the edge line; 0 for no road.
+    float roadHalfWidth = 0;
 };
 
 }  // namespace content

@@ -19,6 +19,7 @@
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/state/GameData.h"
@@ -66,6 +67,7 @@ void OpponentControl::Awake() {
     stats = GetComponentInParent<Statistics>();
     car_controller = GetComponentInParent<Car_Controller>();
     body_ = GetComponentInParent<engine::RigidBody>();
+    tracker_ = GetComponentInParent<ProgressTracker>();
     randomValue = engine::Random::Value() * 100.0f;
 }
 
@@ -80,6 +82,7 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(overtakeTarget);
     remap(playerRef);
     remap(body_);
+    remap(tracker_);
     remap(backUpNode_);
 }
 
@@ -108,6 +111,7 @@ void OpponentControl::OnDisable() {
     nitroRemaining_ = 0.0f;
     reverse = false;
     reverseTimer = 0.0f;
+    offRoadTimer = 0.0f;
     overtakeNow = false;
     overtakeCounter = 0.0f;
     aiState = AiState::FollowingPath;
@@ -243,7 +247,37 @@ void OpponentControl::CheckIfStuck() {
             }
         }
     }
-    if (stuckTimer >= respawnTime) RespawnRacer();
+    if (stuckTimer >= respawnTime) {
+        RespawnRacer();
+        return;
+    }
+    CheckIfOffRoad(*race);
+}
+
+void OpponentControl::CheckIfOffRoad(const RaceManager& race) {
+    // Only a driver that steers along the route has left it by being far from it; the missions' goals and a
+    // chased flag carrier may lie anywhere.
+    if (race.roadHalfWidth <= 0.0f || gameType != GameData::raceType || !tracker_) {
+        offRoadTimer = 0.0f;
+        return;
+    }
+    if (DistanceFromRoute() <= race.roadHalfWidth + offRoadMargin) {
+        offRoadTimer = 0.0f;
+        return;
+    }
+    offRoadTimer += engine::Time::deltaTime();
+    if (offRoadTimer >= offRoadTime) RespawnRacer();
+}
+
+float OpponentControl::DistanceFromRoute() const {
+    const ProgressTracker* tracker = tracker_.get();
+    if (!tracker) return 0.0f;
+    const Vector3 offset = transform().position() - tracker->progressPoint.position;
+    const Vector3 along = tracker->progressPoint.direction;
+    // Level components only: across the route on the ground, whatever the slope or the height of the car.
+    const float alongLength = std::hypot(along.x, along.z);
+    if (alongLength <= 0.0f) return std::hypot(offset.x, offset.z);
+    return std::fabs(offset.x * along.z - offset.z * along.x) / alongLength;
 }
 
 void OpponentControl::BackUp() {
@@ -261,6 +295,7 @@ void OpponentControl::BackUpStep() {
 
 void OpponentControl::RespawnRacer() {
     stuckTimer = 0.0f;
+    offRoadTimer = 0.0f;
     RaceManager* race = RaceManager::instance.get();
     Statistics* racer = stats.get();
     engine::Transform* node = racer ? racer->lastPassedNode.get() : nullptr;

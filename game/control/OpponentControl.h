@@ -6,7 +6,8 @@
 // collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
 // to the side so opponents do not drive in single file, and watches the road with seven ray probes every 0.1 s:
 // it swerves away from racers beside it and swings out to overtake a racer in front. Stuck against something it
-// backs up, stuck for long it asks the race manager to put it back on the route. It burns nitro at nitro pickups
+// backs up, stuck for long or off the road for a few seconds it asks the race manager to put it back on the
+// route. It burns nitro at nitro pickups
 // by chance, keeps to the speed limit of brake zones, and in the flag mission takes the flag by ramming its carrier.
 //
 // The difficulty changes only how hard it reacts to speed errors, how much its throttle wanders and how often it
@@ -26,6 +27,8 @@ namespace Trelvik {
 
 class Car_Controller;
 class PlayerManager;
+class ProgressTracker;
+class RaceManager;
 class Statistics;
 
 class OpponentControl : public engine::Behaviour {
@@ -84,6 +87,11 @@ public:
     float angleDistance = 8.0f;              // reach of the diagonal probes
     float sensorHeight = 0.0f;               // probe height above the vehicle's origin
     float respawnTime = 10.0f;               // seconds stuck before a respawn
+    // A driver farther from the route line than the race manager's roadHalfWidth plus offRoadMargin for
+    // offRoadTime seconds in a row has left the road (over a barrier, say) and is put back on the route. The
+    // margin reaches past the kerb and the shoulder, so a corner cut or a wide overtake never counts.
+    float offRoadMargin = 4.5f;
+    float offRoadTime = 3.0f;
 
     // ---- per-step state --------------------------------------------------------------------------------------
     engine::Ref<engine::Transform> target;          // the point steered for
@@ -102,6 +110,7 @@ public:
     float throttle = 0.0f;  // -1 (full brake) .. 1 (full throttle)
     float targetAngle = 0.0f;  // degrees from the heading to the aim point, positive to the right
     float stuckTimer = 0.0f;
+    float offRoadTimer = 0.0f;  // seconds in a row beyond the road's edge and the margin
     float reverseTimer = 0.0f;
     float topSpeed = 0.0f;
     float currentSpeed = 0.0f;
@@ -141,6 +150,9 @@ public:
     // Writes the vehicle's inputs: a positive throttle accelerates, a negative one brakes. Backing up holds full
     // brake (the car reverses from standstill) and mirrors the steer. The probes' swerve is added twice.
     void FeedInput(float motor, float brake, float steer);
+    // How far the vehicle is from the route line, across the route and level (its height does not count),
+    // measured from its progress tracker's point on the route; 0 without a tracker.
+    float DistanceFromRoute() const;
     // Back onto the route at the last node passed, driving through everyone for a moment.
     void RespawnRacer();
     // The flag can be taken again 3 s from now.
@@ -164,6 +176,7 @@ private:
     void NavigateAI();
     void ChooseTarget();
     void CheckIfStuck();
+    void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).
     bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach,
                engine::Transform*& racer) const;
@@ -176,6 +189,7 @@ private:
     void TakeFlagFrom(engine::SceneObject& other);
 
     engine::Ref<engine::RigidBody> body_;
+    engine::Ref<ProgressTracker> tracker_;
     engine::Ref<engine::Transform> backUpNode_;  // the last passed node when the back-ups were counted
     int backUpsHere_ = 0;                          // back-ups since the racer last passed a route node
     bool nitroBurning_ = false;   // a nitro burn holds the vehicle's nitro request

@@ -52,6 +52,9 @@ public:
     float countdownDelay = 3.0f;
     float countdownTimer = 1.0f;
     float initialCheckpointTime = 10.0f;
+    // Half the track's road width (its widest), from the route line to the edge line. Computer drivers that stay
+    // well beyond it are put back on the route; 0 (a scene without a road) leaves them alone.
+    float roadHalfWidth = 0.0f;
     float driftTimeLimit = 60.0f;
     float eliminationTime = 30.0f;
     float ghostAlpha = 0.3f;
