@@ -55,6 +55,7 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
     if (o.autopilot) return "--autopilot";
+    if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
 }
@@ -76,7 +77,8 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--report PATH]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
+           "                                  [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--verbose] [--help]\n";
 }
@@ -105,6 +107,8 @@ const char* HelpText() {
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
            "  --autopilot         the computer drives the player's car from the start\n"
+           "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
+           "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
@@ -207,6 +211,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             whole(o.vehicle, 0, 1 << 20);
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--until-all-finished") {
+            o.untilAllFinished = true;
         } else if (a == "--report") {
             if (!value(o.report)) break;
             if (o.report.empty()) r.error = "--report needs a file name";

@@ -91,6 +91,13 @@ Json RacerReport(const content::RaceWatcher::Racer& r) {
     return j;
 }
 
+// Every racer has crossed the line for the last time, or (outToo) crossed it or dropped out.
+bool AllRacersDone(const content::RaceWatcher& watcher, bool outToo) {
+    for (const content::RaceWatcher::Racer& r : watcher.racers())
+        if (!r.finished && !(outToo && r.knockedOut)) return false;
+    return !watcher.racers().empty();
+}
+
 // What happened, for --report. Everything but the wall-clock time repeats exactly for the same seed.
 Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Json& settings, const Json& before,
                 const std::string& outcome, double simulated, double wallClock) {
@@ -114,6 +121,7 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     report["goTime"] = watcher.goTime() >= 0 ? Json(watcher.goTime()) : Json();
     report["states"] = states;
     report["outcome"] = outcome;
+    report["allFinished"] = AllRacersDone(watcher, false);
 
     Json racers = Json::array();
     Json knockouts = Json::array();
@@ -364,7 +372,7 @@ int RunRace(const Options& o) {
             PrintRaceSettings(o.race, *RaceManager::instance, o.seed);
         }
         PrintEvents(watcher, printed);
-        if (RaceOver(RaceManager::instance.get())) break;
+        if (RaceOver(RaceManager::instance.get()) && (!o.untilAllFinished || AllRacersDone(watcher, true))) break;
     }
     if (engine.quitRequested()) return engine.exitCode();
 
