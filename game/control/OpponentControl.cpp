@@ -19,6 +19,7 @@
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
+#include "game/presentation/PlayerArrowLookAt.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -451,6 +452,9 @@ void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
         }
         carrier->gotFlag = false;
         Show(carrier->playerFlag, false);
+        // The player's arrow now points at the car that has the flag.
+        if (PlayerArrowLookAt* arrow = engine::FindObjectOfType<PlayerArrowLookAt>())
+            arrow->target = transform().root();
     } else if (other.CompareTag("Opponent")) {
         OpponentManager* carrier = other.GetComponentInParent<OpponentManager>();
         if (!carrier || carrier == mine || !carrier->gotFlag) return;
