@@ -21,17 +21,21 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 void Transform::MarkDirty() {
-    if (dirty_) {
-        // Children of a dirty transform are dirty already, unless they were read since; walk anyway (cheap).
-    }
+    // Children of a dirty transform are dirty already: a transform is only brought up to date after its parent
+    // is, so none can be clean below a dirty one. (A car moved every step no longer walks its whole tree twice.)
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
+    // Translation × rotation × scale, built directly (the same numbers as multiplying the three out).
+    Matrix4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
     if (parent_) {
         worldMatrix_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -248,8 +252,12 @@ Matrix4 Transform::RenderMatrix(float alpha) const {
         return glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4(1.0f), lossyScale());
     }
     if (!parent_) return localToWorldMatrix();
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
+    // Translation × rotation × scale, built directly (the same numbers as multiplying the three out).
+    Matrix4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
     return parent_->RenderMatrix(alpha) * local;
 }
 

@@ -904,8 +904,32 @@ void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
     if (length <= r.ccdThreshold) return;
     btSphereShape ball(r.ccdRadius);
     MotionSweep sweep(rb, from, to, *dynamics_->getPairCache());
-    dynamics_->convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), from),
-                               btTransform(btQuaternion::getIdentity(), to), sweep);
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    // The swept ball's bounds, widened past any margin Bullet gives the shapes it meets.
+    const btVector3 reach(r.ccdRadius + 0.1f, r.ccdRadius + 0.1f, r.ccdRadius + 0.1f);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= reach;
+    hi += reach;
+    RefreshStatics();
+    if (staticMeshes_.MayTouch(lo, hi)) {
+        dynamics_->convexSweepTest(&ball, fromPose, toPose, sweep);
+    } else {
+        // A car running above the road, clear of the barriers: only bodies and other static colliders can be met,
+        // so the sweep skips the track meshes' trees (most of its cost) and looks at those alone.
+        const float allowed = dynamics_->getDispatchInfo().m_allowedCcdPenetration;
+        auto sweepAgainst = [&](btCollisionObject* object) {
+            btBroadphaseProxy* handle = object->getBroadphaseHandle();
+            if (!handle || !TestAabbAgainstAabb2(lo, hi, handle->m_aabbMin, handle->m_aabbMax)) return;
+            if (!sweep.needsCollision(handle)) return;
+            btCollisionWorld::objectQuerySingle(&ball, fromPose, toPose, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), sweep, allowed);
+        };
+        for (const btCollisionObject* o : otherStatics_) sweepAgainst(const_cast<btCollisionObject*>(o));
+        for (BodyRecord* b : bodies_)
+            if (b != &r && b->proxy.inWorld) sweepAgainst(b->rigid.get());
+    }
     if (!sweep.hasHit()) return;
     // Stop where the body's leading face (not its centre) reaches what the ball met; the next step's contact
     // takes the speed off.

@@ -115,6 +115,21 @@ void StaticRayGrid::Build() {
     }
 }
 
+bool StaticRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
+    if (nx_ == 0) return false;
+    const int x0 = static_cast<int>(std::floor((lo.x() - minX_) / cell_));
+    const int x1 = static_cast<int>(std::floor((hi.x() - minX_) / cell_));
+    const int z0 = static_cast<int>(std::floor((lo.z() - minZ_) / cell_));
+    const int z1 = static_cast<int>(std::floor((hi.z() - minZ_) / cell_));
+    if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return false;
+    for (int z = std::max(z0, 0); z <= std::min(z1, nz_ - 1); ++z)
+        for (int x = std::max(x0, 0); x <= std::min(x1, nx_ - 1); ++x) {
+            const auto& h = heights_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
+            if (hi.y() >= h.first && lo.y() <= h.second) return true;
+        }
+    return false;
+}
+
 // Bullet's ray-triangle test (btTriangleRaycastCallback): both faces, the normal turned to face the ray's start,
 // edges with the same small tolerance.
 void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3& to,

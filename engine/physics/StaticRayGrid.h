@@ -29,6 +29,9 @@ public:
     // The nearest hit nearer than `hit.fraction` of from..to on the meshes whose flag in `admitted` is set.
     bool Cast(const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted, Hit& hit) const;
 
+    // False when no triangle can come within the box lo..hi: no column under it holds a triangle at its heights.
+    bool MayTouch(const btVector3& lo, const btVector3& hi) const;
+
     size_t meshCount() const { return meshes_.size(); }
     const btCollisionObject* mesh(int i) const { return meshes_[static_cast<size_t>(i)]; }
     size_t triangleCount() const { return triangles_.size(); }

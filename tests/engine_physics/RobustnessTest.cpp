@@ -98,17 +98,17 @@ TEST(RobustnessTest, FastBodiesDoNotTunnel) {
     struct Case {
         const char* what;
         Vector3 start, velocity;
-        bool meshGround;
+        bool meshGround, barrier;
     };
     // Starts chosen so that 2 m steps jump clean over the obstacle: only the sweep can catch them.
-    for (const Case& c : {Case{"into a thin barrier", {0, 1, -20.9f}, {0, 0, 100}, false},
-                          Case{"down onto the road mesh", {0, 30.9f, 0}, {0, -100, 0}, true},
-                          Case{"slanting into the road mesh", {0, 10.9f, 0}, {0, -100, 100}, true}}) {
+    for (const Case& c : {Case{"into a thin barrier", {0, 1, -20.9f}, {0, 0, 100}, false, true},
+                          Case{"over the road mesh into a thin barrier", {0, 1, -20.9f}, {0, 0, 100}, true, true},
+                          Case{"down onto the road mesh", {0, 30.9f, 0}, {0, -100, 0}, true, false},
+                          Case{"slanting into the road mesh", {0, 10.9f, 0}, {0, -100, 100}, true, false}}) {
         SCOPED_TRACE(c.what);
         World w;
-        if (c.meshGround) {
-            GridGround(50, -50, 200, 4);
-        } else {
+        if (c.meshGround) GridGround(50, -50, 200, 4);
+        if (c.barrier) {
             SceneObject& barrier = CreateObject("Barrier");
             barrier.SetLayer(Layer("Ground"));
             barrier.AddComponent<BoxCollider>().SetSize(Vector3(20, 20, 0.2f));
@@ -117,10 +117,10 @@ TEST(RobustnessTest, FastBodiesDoNotTunnel) {
         ball.SetUseGravity(false);
         ball.SetVelocity(c.velocity);
         w.Steps(30);
-        if (c.meshGround)
-            EXPECT_GT(ball.position().y, 0.0f);
-        else
+        if (c.barrier)
             EXPECT_LT(ball.position().z, 0.0f);
+        else
+            EXPECT_GT(ball.position().y, 0.0f);
     }
     // A whole car, thrown at a barrier.
     World w;
