@@ -4,6 +4,11 @@
 
 namespace engine {
 
+NullAudioBackend::NullAudioBackend() {
+    plays_.reserve(kMaxPlays);
+    voices_.reserve(64);
+}
+
 NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId id) {
     if (id.index == 0 || id.index > voices_.size()) return nullptr;
     Voice& v = voices_[id.index - 1];
@@ -15,6 +20,7 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId id) const {
 }
 
 VoiceId NullAudioBackend::Play(const AudioClip& clip, const VoiceParams& params, bool oneShot) {
+    if (plays_.size() == kMaxPlays) plays_.erase(plays_.begin(), plays_.begin() + kMaxPlays / 2);
     plays_.push_back({clip.name(), oneShot, params.loop, params.gain, params.pitch, params.position});
     size_t slot = 0;
     while (slot < voices_.size() && voices_[slot].state != VoiceState::Stopped) ++slot;

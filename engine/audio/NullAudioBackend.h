@@ -1,6 +1,7 @@
 #pragma once
 // NullAudioBackend: plays nothing, but keeps time like a device would (by the frame time it is given) and writes
-// down every clip started, so tests and headless runs can check what the game played.
+// down every clip started, so tests and headless runs can check what the game played. The log keeps the latest
+// plays (the older half goes once it is full), so a long headless race neither grows it nor allocates for it.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
         Vector3 position{0.0f};
     };
 
+    static constexpr size_t kMaxPlays = 4096;
+
+    NullAudioBackend();
     VoiceId Play(const AudioClip& clip, const VoiceParams& params, bool oneShot) override;
     void Update(VoiceId voice, const VoiceParams& params) override;
     void Stop(VoiceId voice) override;

@@ -21,11 +21,14 @@ btVector3 PreStepVelocity(const Proxy* p) { return p && p->body ? p->body->preLi
 }  // namespace
 
 ContactTracker::ContactTracker() {
-    active_.reserve(64);
-    scratch_.reserve(64);
-    next_.reserve(64);
-    events_.reserve(64);
-    delivering_.reserve(64);
+    // Room for a full grid of cars touching the road, the barriers, the track's triggers and each other, so that a
+    // pile-up late in a race does not make the lists grow.
+    constexpr size_t kPairs = 256;
+    active_.reserve(kPairs);
+    scratch_.reserve(kPairs);
+    next_.reserve(kPairs);
+    events_.reserve(2 * kPairs);
+    delivering_.reserve(2 * kPairs);
 }
 
 void ContactTracker::Clear() {

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -73,6 +74,17 @@ int Mesh::indexCount() const {
     size_t n = 0;
     for (const auto& s : submeshes_) n += s.size();
     return static_cast<int>(n);
+}
+
+void Mesh::Reserve(int vertices, int indices) {
+    const size_t v = static_cast<size_t>(std::max(vertices, 0));
+    vertices_.reserve(v);
+    normals_.reserve(v);
+    tangents_.reserve(v);
+    colors_.reserve(v);
+    uv_.reserve(v);
+    if (submeshes_.empty()) submeshes_.resize(1);
+    submeshes_[0].reserve(static_cast<size_t>(std::max(indices, 0)));
 }
 
 void Mesh::Clear() {

@@ -53,6 +53,9 @@ public:
 
     // Empties every array (storage is kept for reuse).
     void Clear();
+    // Storage for this many vertices (every array) and indices (the first submesh), so that setting them later
+    // allocates nothing.
+    void Reserve(int vertices, int indices);
     // Smooth normals from the triangles (area-weighted; shared vertices are averaged).
     void RecalculateNormals();
     void RecalculateBounds();

@@ -29,6 +29,7 @@ void Skidmark::EnsureSetUp() {
 
     marksMesh = std::make_shared<engine::Mesh>("Skidmarks");
     marksMesh->MarkDynamic();
+    marksMesh->Reserve(kVertexCount, kIndexCount);  // the first skid of the race allocates nothing
     filter->mesh = marksMesh;
     haveSetBounds = false;
     updated = false;

@@ -275,3 +275,22 @@ TEST_F(AudioTest, SteadyFramesAllocateNothing) {
     const uint64_t made = counted.allocations();
     EXPECT_EQ(made, 0u);
 }
+
+// The null device's log of plays keeps the latest ones: a long headless race of crash sounds neither grows it
+// without end nor allocates for it.
+TEST_F(AudioTest, ThePlayLogKeepsTheLatestPlaysWithoutAllocating) {
+    Ref<AudioClip> crash = TestClip("crash", 0.01f);
+    const VoiceParams params;
+    for (size_t i = 0; i < NullAudioBackend::kMaxPlays; ++i) audio.Stop(audio.Play(*crash, params, true));
+    ASSERT_EQ(audio.plays().size(), NullAudioBackend::kMaxPlays);
+    testalloc::Scope counted;
+    for (int i = 0; i < 3000; ++i) {
+        VoiceParams loud;
+        loud.gain = 0.001f * i;
+        audio.Stop(audio.Play(*crash, loud, true));
+    }
+    EXPECT_EQ(counted.allocations(), 0u);
+    EXPECT_LE(audio.plays().size(), NullAudioBackend::kMaxPlays);
+    EXPECT_GE(audio.plays().size(), NullAudioBackend::kMaxPlays / 2);
+    EXPECT_FLOAT_EQ(audio.plays().back().volume, 0.001f * 2999);
+}
