@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/GridTriangleMeshShape.h"
 
 namespace engine {
 namespace {
@@ -97,7 +98,7 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
     s->meshInterface = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(s->meshIndices.size() / 3), s->meshIndices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(s->meshVertices.size()), s->meshVertices.front().m_floats, static_cast<int>(sizeof(btVector3)));
-    auto mesh = std::make_unique<btBvhTriangleMeshShape>(s->meshInterface.get(), true, true);
+    auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
     s->triangleInfo = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(mesh.get(), s->triangleInfo.get());
     s->shape = std::move(mesh);

@@ -13,6 +13,10 @@ constexpr float kPad = 0.01f;
 constexpr float kMinCell = 0.5f;
 constexpr float kMaxCell = 64.0f;
 constexpr double kMaxCells = 4.0e6;
+// Column side over the side of a square holding one triangle on average. A track's triangles crowd on the road
+// (small ones, where every wheel ray and car box query lands) while the terrain's are few and wide, so columns
+// finer than the average pay: measured over whole races, 0.3-0.5 gave the fewest instructions.
+constexpr double kCellScale = 0.4;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
@@ -22,6 +26,7 @@ void StaticRayGrid::Clear() {
     starts_.clear();
     entries_.clear();
     heights_.clear();
+    seen_.clear();
     nx_ = nz_ = 0;
 }
 
@@ -66,7 +71,7 @@ void StaticRayGrid::Build() {
     hiX += kPad;
     hiZ += kPad;
     const double width = hiX - loX, depth = hiZ - loZ;
-    double cell = std::sqrt(width * depth / static_cast<double>(triangles_.size()));
+    double cell = kCellScale * std::sqrt(width * depth / static_cast<double>(triangles_.size()));
     cell = std::clamp(cell, static_cast<double>(kMinCell), static_cast<double>(kMaxCell));
     while (std::ceil(width / cell) * std::ceil(depth / cell) > kMaxCells) cell *= 1.5;
     cell_ = static_cast<float>(cell);
@@ -102,6 +107,8 @@ void StaticRayGrid::Build() {
                 heights_[c].second = std::max(heights_[c].second, high);
             }
     }
+    seen_.assign(triangles_.size(), 0u);
+    query_ = 0;
     for (size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
     entries_.resize(starts_[cells]);
     std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);

@@ -4,6 +4,8 @@
 // crosses in order and stops at the first column that holds a hit, so a wheel's short ray tests a dozen triangles
 // and a driver's long look ahead only the triangles near its line. Hits agree with Bullet's own ray test against
 // the same meshes (the same triangle test, the same edge tolerance, both faces).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +19,7 @@ public:
     void Clear();
     int AddMesh(const btCollisionObject* object, const std::vector<btVector3>& vertices, const std::vector<int>& indices,
                 const btTransform& pose);
-    // Bins the triangles added since Clear. Cells are sized to hold about one triangle each.
+    // Bins the triangles added since Clear.
     void Build();
 
     struct Hit {
@@ -31,6 +33,11 @@ public:
 
     // False when no triangle can come within the box lo..hi: no column under it holds a triangle at its heights.
     bool MayTouch(const btVector3& lo, const btVector3& hi) const;
+
+    // Calls fn(v0, v1, v2, index in its mesh) once for every triangle whose bounds overlap the
+    // box lo..hi. Not reentrant: a grid answers one such query at a time.
+    template <class Fn>
+    void ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
 
     size_t meshCount() const { return meshes_.size(); }
     const btCollisionObject* mesh(int i) const { return meshes_[static_cast<size_t>(i)]; }
@@ -55,6 +62,43 @@ private:
     std::vector<uint32_t> starts_;
     std::vector<uint32_t> entries_;
     std::vector<std::pair<float, float>> heights_;
+    // Box queries: which triangles this query has met already (a triangle may lie in several columns).
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t query_ = 0;
 };
+
+template <class Fn>
+void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
+    if (nx_ == 0) return;
+    const int x0 = static_cast<int>(std::floor((lo.x() - minX_) / cell_));
+    const int x1 = static_cast<int>(std::floor((hi.x() - minX_) / cell_));
+    const int z0 = static_cast<int>(std::floor((lo.z() - minZ_) / cell_));
+    const int z1 = static_cast<int>(std::floor((hi.z() - minZ_) / cell_));
+    if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return;
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        query_ = 1;
+    }
+    for (int z = std::max(z0, 0); z <= std::min(z1, nz_ - 1); ++z)
+        for (int x = std::max(x0, 0); x <= std::min(x1, nx_ - 1); ++x) {
+            const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+            if (hi.y() < heights_[c].first || lo.y() > heights_[c].second) continue;
+            for (uint32_t e = starts_[c]; e < starts_[c + 1]; ++e) {
+                const uint32_t i = entries_[e];
+                if (seen_[i] == query_) continue;
+                seen_[i] = query_;
+                const Triangle& t = triangles_[i];
+                btVector3 tlo = t.v0, thi = t.v0;
+                tlo.setMin(t.v1);
+                thi.setMax(t.v1);
+                tlo.setMin(t.v2);
+                thi.setMax(t.v2);
+                if (thi.x() < lo.x() || tlo.x() > hi.x() || thi.y() < lo.y() || tlo.y() > hi.y() ||
+                    thi.z() < lo.z() || tlo.z() > hi.z())
+                    continue;
+                fn(t.v0, t.v1, t.v2, t.index);
+            }
+        }
+}
 
 }  // namespace engine
