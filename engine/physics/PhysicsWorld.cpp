@@ -13,6 +13,7 @@
 #include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/GridTriangleMeshShape.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleSolver.h"
 #include "engine/physics/WheelCollider.h"
@@ -912,8 +913,7 @@ void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
     hi.setMax(to);
     lo -= reach;
     hi += reach;
-    RefreshStatics();
-    if (staticMeshes_.MayTouch(lo, hi)) {
+    if (StaticMeshMayTouch(lo, hi)) {
         dynamics_->convexSweepTest(&ball, fromPose, toPose, sweep);
     } else {
         // A car running above the road, clear of the barriers: only bodies and other static colliders can be met,
@@ -1021,40 +1021,53 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 void PhysicsWorld::RefreshStatics() {
     if (staticsBuilt_ == staticsRevision_) return;
     staticsBuilt_ = staticsRevision_;
-    staticMeshes_.Clear();
+    staticMeshes_.clear();
     otherStatics_.clear();
     for (const auto& c : colliders_) {
         const Proxy& p = c->ownProxy;
         if (!p.object || p.kind != Proxy::Kind::Static) continue;
         if (c->shape && c->shape->concave)
-            staticMeshes_.AddMesh(p.object, c->shape->meshVertices, c->shape->meshIndices, p.object->getWorldTransform());
+            staticMeshes_.push_back({p.object, static_cast<const GridTriangleMeshShape*>(c->shape->shape.get())});
         else
             otherStatics_.push_back(p.object);
     }
-    staticMeshes_.Build();
-    admittedMeshes_.assign(staticMeshes_.meshCount(), 0);
+}
+
+bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi) {
+    RefreshStatics();
+    const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    for (const StaticMesh& m : staticMeshes_) {
+        // The box in the mesh's own frame: its bounds there.
+        const btTransform& pose = m.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 c = pose.invXform(centre);
+        btVector3 e;
+        for (int i = 0; i < 3; ++i)
+            e[i] = std::fabs(basis[0][i]) * half[0] + std::fabs(basis[1][i]) * half[1] + std::fabs(basis[2][i]) * half[2];
+        if (m.shape->grid().MayTouch(c - e, c + e)) return true;
+    }
+    return false;
 }
 
 // What Bullet's rayTest does, faster: its broadphase walk and its tree walk of a large track mesh cost more than
-// the few triangles a ray actually passes. Static meshes are cast through the grid; then every other static and
-// every body whose bounds the ray (up to the nearest hit so far) passes through is cast as Bullet casts it.
+// the few triangles a ray actually passes. Static meshes are cast through their column grids (in their own
+// frame, as Bullet casts them); then every other static and every body whose bounds the ray (up to the nearest
+// hit so far) passes through is cast as Bullet casts it.
 void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb) {
     RefreshStatics();
-    bool anyMesh = false;
-    for (size_t i = 0; i < staticMeshes_.meshCount(); ++i) {
-        auto* object = const_cast<btCollisionObject*>(staticMeshes_.mesh(static_cast<int>(i)));
+    static const std::vector<uint8_t> kAdmitted{1};
+    for (const StaticMesh& m : staticMeshes_) {
+        auto* object = const_cast<btCollisionObject*>(m.object);
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
-        admittedMeshes_[i] = handle && cb.needsCollision(handle) ? 1 : 0;
-        anyMesh = anyMesh || admittedMeshes_[i];
-    }
-    StaticRayGrid::Hit meshHit;
-    meshHit.fraction = cb.m_closestHitFraction;
-    if (anyMesh && staticMeshes_.Cast(from, to, admittedMeshes_, meshHit)) {
+        if (!handle || !cb.needsCollision(handle)) continue;
+        const btTransform& pose = object->getWorldTransform();
+        StaticRayGrid::Hit hit;
+        hit.fraction = cb.m_closestHitFraction;
+        if (!m.shape->grid().Cast(pose.invXform(from), pose.invXform(to), kAdmitted, hit)) continue;
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = 0;
-        info.m_triangleIndex = meshHit.triangle;
-        btCollisionWorld::LocalRayResult result(staticMeshes_.mesh(meshHit.mesh), &info, meshHit.normal,
-                                                meshHit.fraction);
+        info.m_triangleIndex = hit.triangle;
+        btCollisionWorld::LocalRayResult result(object, &info, pose.getBasis() * hit.normal, hit.fraction);
         cb.addSingleResult(result, true);
     }
     const btTransform fromPose(btQuaternion::getIdentity(), from);

@@ -16,7 +16,6 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/StaticRayGrid.h"
 
 namespace engine {
 
@@ -27,6 +26,7 @@ class PhysicsWorld;
 struct BodyRecord;
 struct ColliderRecord;
 struct ClosestRay;
+class GridTriangleMeshShape;
 
 struct Proxy {
     enum class Kind { Body, Static, Trigger };
@@ -171,6 +171,8 @@ private:
     // Every ray query: the static meshes through the grid, then whatever else the ray's bounds pass through.
     void CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb);
     void RefreshStatics();
+    // False when no static mesh has a triangle that could come within the world box lo..hi.
+    bool StaticMeshMayTouch(const btVector3& lo, const btVector3& hi);
     void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
                  float distance, int triangleIndex, RaycastHit& hit) const;
 
@@ -194,10 +196,14 @@ private:
     ContactTracker contacts_;
     std::unique_ptr<VehicleSolver> vehicles_;
     bool reportedBadStep_ = false;
-    // Static colliders for rays: triangle meshes in the grid, the rest in a list; rebuilt when statics change.
-    StaticRayGrid staticMeshes_;
+    // Static colliders for rays and sweeps: triangle meshes (cast through their grids) and the rest; listed again
+    // when statics come, go or move.
+    struct StaticMesh {
+        const btCollisionObject* object;
+        const GridTriangleMeshShape* shape;
+    };
+    std::vector<StaticMesh> staticMeshes_;
     std::vector<const btCollisionObject*> otherStatics_;
-    std::vector<uint8_t> admittedMeshes_;
     uint32_t staticsRevision_ = 1;
     uint32_t staticsBuilt_ = 0;
 };
