@@ -54,10 +54,18 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    // The stay hooks left as they are mark the component too: the physics stops gathering contacts every step
+    // for objects none of whose components listen.
+    virtual void OnTriggerStay(Collider& other) {
+        (void)other;
+        noTriggerStay_ = true;
+    }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) {
+        (void)collision;
+        noCollisionStay_ = true;
+    }
     virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
     // Copying for Instantiate: a copy of this component with every field (owner unset). Use
@@ -90,6 +98,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class ContactTracker;
     struct Invokable {
         std::string name;
         std::function<void(Component&)> call;
@@ -104,6 +113,8 @@ private:
     bool noFixedUpdate_ = false;   // the class leaves FixedUpdate, Update, LateUpdate as they are here
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noTriggerStay_ = false;    // ... and OnTriggerStay, OnCollisionStay
+    bool noCollisionStay_ = false;
     std::vector<Invokable> invokables_;
 };
 

@@ -153,6 +153,20 @@ void ContactTracker::EmitSide(EventType type, const Pair& p, bool sideA, bool fr
     Collider* self = (sideA ? p.colliderA : p.colliderB).get();
     Collider* other = (sideA ? p.colliderB : p.colliderA).get();
     if (!self || !other) return;
+    SceneObject* bodyObject = nullptr;
+    if (RigidBody* body = BodyOf(selfProxy); body && &body->gameObject() != &self->gameObject())
+        bodyObject = &body->gameObject();
+    // A stay nobody listens for (every component there leaves the hook as it is) is not gathered at all.
+    if (type == EventType::TriggerStay || type == EventType::CollisionStay) {
+        const bool trigger = type == EventType::TriggerStay;
+        auto listens = [trigger](const SceneObject* o) {
+            if (!o) return false;
+            for (const auto& c : o->components())
+                if (c && !(trigger ? c->noTriggerStay_ : c->noCollisionStay_)) return true;
+            return false;
+        };
+        if (!listens(&self->gameObject()) && !listens(bodyObject)) return;
+    }
 
     events_.emplace_back();
     Event& ev = events_.back();
@@ -160,9 +174,7 @@ void ContactTracker::EmitSide(EventType type, const Pair& p, bool sideA, bool fr
     ev.self = self;
     ev.other = other;
     ev.selfObject = &self->gameObject();
-    ev.selfBodyObject = nullptr;
-    if (RigidBody* body = BodyOf(selfProxy); body && &body->gameObject() != &self->gameObject())
-        ev.selfBodyObject = &body->gameObject();
+    ev.selfBodyObject = bodyObject;
 
     Collision& c = ev.collision;
     c.collider = other;

@@ -164,4 +164,14 @@ TEST(ContactEventsTest, RestingContactStaysWhileAsleepAndStaticGroundHearsIt) {
     EXPECT_EQ(boxHooks.collisionStay, stays + 10);
     EXPECT_EQ(boxHooks.collisionExit, 0);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+    // Stays nobody listened for were left out; a listener that comes later hears them at once.
+    SceneObject& quiet = CreateObject("Quiet");
+    quiet.transform().SetPosition(Vector3(3, 0.6f, 0));
+    quiet.AddComponent<BoxCollider>();
+    quiet.AddComponent<RigidBody>();
+    w.Seconds(1);
+    HookCounter& late = quiet.AddComponent<HookCounter>();
+    w.Steps(5);
+    EXPECT_EQ(late.collisionStay, 5);
+    EXPECT_EQ(late.collisionEnter, 0);
 }
