@@ -3,11 +3,11 @@
 #include <vector>
 
 namespace engine {
+
+detail::ObjectSlotView detail::g_objectSlots;
+
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 // Slot 0 is never used, so a default ObjectId is always dead.
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);
@@ -28,6 +28,7 @@ ObjectId Acquire(Object* o) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        detail::g_objectSlots = {slots.data(), static_cast<uint32_t>(slots.size())};
     }
     slots[index].object = o;
     return {index, slots[index].generation};
@@ -48,12 +49,6 @@ Object::Object() : id_(Acquire(this)) {}
 Object::Object(const Object&) : id_(Acquire(this)) {}
 Object& Object::operator=(const Object&) { return *this; }
 Object::~Object() { Release(id_); }
-
-bool Object::Alive(ObjectId id) {
-    auto& slots = Slots();
-    return id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation &&
-           slots[id.index].object != nullptr;
-}
 
 Object* Object::Lookup(ObjectId id) { return Alive(id) ? Slots()[id.index].object : nullptr; }
 

@@ -25,7 +25,7 @@ public:
     // True while Destroy() is pending for this object (it still exists until the end of the frame).
     bool destroyPending() const { return destroyPending_; }
 
-    // Is the object with this id still alive?
+    // Is the object with this id still alive? (Inline: every Ref read asks.)
     static bool Alive(ObjectId id);
     static Object* Lookup(ObjectId id);
 
@@ -36,6 +36,25 @@ protected:
 private:
     ObjectId id_;
 };
+
+namespace detail {
+// The registry's slots as Alive reads them (kept by Object.cpp whenever the registry grows).
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectSlotView {
+    const ObjectSlot* data = nullptr;
+    uint32_t size = 0;
+};
+extern ObjectSlotView g_objectSlots;
+}  // namespace detail
+
+inline bool Object::Alive(ObjectId id) {
+    const detail::ObjectSlotView& s = detail::g_objectSlots;
+    return id.index != 0 && id.index < s.size && s.data[id.index].generation == id.generation &&
+           s.data[id.index].object != nullptr;
+}
 
 // A handle to an Object that reads as null once the target is destroyed.
 template <class T>

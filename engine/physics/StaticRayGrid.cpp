@@ -87,10 +87,10 @@ void StaticRayGrid::Build() {
         const float bx = std::max({t.v0.x(), t.v1.x(), t.v2.x()}) + kPad;
         const float az = std::min({t.v0.z(), t.v1.z(), t.v2.z()}) - kPad;
         const float bz = std::max({t.v0.z(), t.v1.z(), t.v2.z()}) + kPad;
-        x0 = std::clamp(static_cast<int>(std::floor((ax - minX_) / cell_)), 0, nx_ - 1);
-        x1 = std::clamp(static_cast<int>(std::floor((bx - minX_) / cell_)), 0, nx_ - 1);
-        z0 = std::clamp(static_cast<int>(std::floor((az - minZ_) / cell_)), 0, nz_ - 1);
-        z1 = std::clamp(static_cast<int>(std::floor((bz - minZ_) / cell_)), 0, nz_ - 1);
+        x0 = std::clamp(FloorToInt((ax - minX_) / cell_), 0, nx_ - 1);
+        x1 = std::clamp(FloorToInt((bx - minX_) / cell_), 0, nx_ - 1);
+        z0 = std::clamp(FloorToInt((az - minZ_) / cell_), 0, nz_ - 1);
+        z1 = std::clamp(FloorToInt((bz - minZ_) / cell_), 0, nz_ - 1);
     };
     starts_.assign(cells + 1, 0);
     heights_.assign(cells, {kInf, -kInf});
@@ -124,10 +124,10 @@ void StaticRayGrid::Build() {
 
 bool StaticRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
     if (nx_ == 0) return false;
-    const int x0 = static_cast<int>(std::floor((lo.x() - minX_) / cell_));
-    const int x1 = static_cast<int>(std::floor((hi.x() - minX_) / cell_));
-    const int z0 = static_cast<int>(std::floor((lo.z() - minZ_) / cell_));
-    const int z1 = static_cast<int>(std::floor((hi.z() - minZ_) / cell_));
+    const int x0 = FloorToInt(((lo.x() - minX_) / cell_));
+    const int x1 = FloorToInt(((hi.x() - minX_) / cell_));
+    const int z0 = FloorToInt(((lo.z() - minZ_) / cell_));
+    const int z1 = FloorToInt(((hi.z() - minZ_) / cell_));
     if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return false;
     for (int z = std::max(z0, 0); z <= std::min(z1, nz_ - 1); ++z)
         for (int x = std::max(x0, 0); x <= std::min(x1, nx_ - 1); ++x) {
@@ -193,7 +193,7 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, const std::
     for (int a = 0; a < 2; ++a) {
         const int n = a == 0 ? nx_ : nz_;
         const float p = start[a] + dir[a] * t0;
-        cellIndex[a] = std::clamp(static_cast<int>(std::floor((p - lo[a]) / cell_)), 0, n - 1);
+        cellIndex[a] = std::clamp(FloorToInt((p - lo[a]) / cell_), 0, n - 1);
         if (dir[a] > 0) {
             step[a] = 1;
             next[a] = (lo[a] + static_cast<float>(cellIndex[a] + 1) * cell_ - start[a]) / dir[a];

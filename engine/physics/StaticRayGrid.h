@@ -13,6 +13,15 @@
 
 namespace engine {
 
+// floor() to an int without the library call, for column indices (far-off or non-finite input comes out as a
+// column far outside any grid).
+inline int FloorToInt(float x) {
+    if (!(x > -1e9f)) return -1000000000;
+    if (!(x < 1e9f)) return 1000000000;
+    const int i = static_cast<int>(x);
+    return i - (x < static_cast<float>(i));
+}
+
 class StaticRayGrid {
 public:
     // One mesh: its triangles in world space (vertices and indices as Bullet reads them, placed by `pose`).
@@ -70,10 +79,10 @@ private:
 template <class Fn>
 void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
     if (nx_ == 0) return;
-    const int x0 = static_cast<int>(std::floor((lo.x() - minX_) / cell_));
-    const int x1 = static_cast<int>(std::floor((hi.x() - minX_) / cell_));
-    const int z0 = static_cast<int>(std::floor((lo.z() - minZ_) / cell_));
-    const int z1 = static_cast<int>(std::floor((hi.z() - minZ_) / cell_));
+    const int x0 = FloorToInt(((lo.x() - minX_) / cell_));
+    const int x1 = FloorToInt(((hi.x() - minX_) / cell_));
+    const int z0 = FloorToInt(((lo.z() - minZ_) / cell_));
+    const int z1 = FloorToInt(((hi.z() - minZ_) / cell_));
     if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return;
     if (++query_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0u);
