@@ -277,6 +277,15 @@ bool RaceOver(const RaceManager* race) {
                     race->_raceState == RaceManager::RaceState::KnockedOut);
 }
 
+// A time trial's laps never end the race (a player leaves it from the pause screen): a run of one is over once
+// the player has driven the laps asked for.
+bool TimeTrialDriven(const RaceManager* race, const content::RaceWatcher& watcher) {
+    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial) return false;
+    for (const content::RaceWatcher::Racer& r : watcher.racers())
+        if (r.player) return static_cast<int>(r.lapTimes.size()) >= std::max(1, race->totalLaps);
+    return false;
+}
+
 }  // namespace
 
 int RunRace(const Options& o) {
@@ -341,6 +350,7 @@ int RunRace(const Options& o) {
     const Clock::time_point raceStart = Clock::now();
     int frames = 0;
     bool stoppedAtLimit = false;
+    bool lapsDriven = false;
     watcher.Observe();
     while (!Stopped(engine)) {
         if (watcher.sawRace() && engine::Time::time() - watcher.raceStartTime() + 1e-9 >= limit) {
@@ -353,16 +363,20 @@ int RunRace(const Options& o) {
         }
         clock.Advance();
         ++frames;
-        // The player's car is on the grid from the race manager's first frame; the computer takes it from there.
-        if (o.autopilot && !handedToComputer)
+        // The player's car is on the grid from the race manager's first frame; the computer takes it from there,
+        // and takes it again whenever the race hands it back to the player (a time trial does at its flying start).
+        if (o.autopilot)
             if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get()) {
-                player->AIMode();
-                handedToComputer = true;
-                // Its probes look out of the middle of the body, as the opponents' do.
-                const engine::Transform* body = player->transform().Find("Body");
-                const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
                 Trelvik::OpponentControl* driver = player->GetComponent<Trelvik::OpponentControl>();
-                if (box && driver) driver->sensorHeight = box->center().y;
+                if (!handedToComputer || !driver || !driver->enabled()) {
+                    player->AIMode();
+                    handedToComputer = true;
+                    // Its probes look out of the middle of the body, as the opponents' do.
+                    const engine::Transform* body = player->transform().Find("Body");
+                    const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
+                    driver = player->GetComponent<Trelvik::OpponentControl>();
+                    if (box && driver) driver->sensorHeight = box->center().y;
+                }
             }
         watcher.Observe();
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
@@ -373,6 +387,10 @@ int RunRace(const Options& o) {
         }
         PrintEvents(watcher, printed);
         if (RaceOver(RaceManager::instance.get()) && (!o.untilAllFinished || AllRacersDone(watcher, true))) break;
+        if (TimeTrialDriven(RaceManager::instance.get(), watcher)) {
+            lapsDriven = true;
+            break;
+        }
     }
     if (engine.quitRequested()) return engine.exitCode();
 
@@ -383,10 +401,13 @@ int RunRace(const Options& o) {
     PrintRacers();
     std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
-    const bool over = RaceOver(RaceManager::instance.get());
+    const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven;
     // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
     const bool explicitLimit = o.seconds || o.frames >= 0;
-    const std::string outcome = over ? "ended" : stoppedAtLimit ? "stopped at the time limit" : "window closed";
+    const std::string outcome = lapsDriven ? "laps driven"
+                                : over     ? "ended"
+                                : stoppedAtLimit ? "stopped at the time limit"
+                                                 : "window closed";
     if (!o.report.empty() && !WriteReport(o.report, RaceReport(o, watcher, settings, before, outcome, game, real)))
         return 1;
     if (!over && stoppedAtLimit && !explicitLimit) {

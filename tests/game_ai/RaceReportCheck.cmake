@@ -31,6 +31,22 @@ if(NOT player_type STREQUAL "NUMBER")
   message(FATAL_ERROR "the report has no rank for the player:\n${report_1}")
 endif()
 
+# A time trial's laps never end it: the run is over, with status 0, once the computer has driven the player's
+# laps, still at the wheel after the flying start hands the car back.
+execute_process(
+  COMMAND ${RACE} --headless --race sunpeak_speedway --type TimeTrial --laps 1 --seed 5 --autopilot
+          --report ${OUT}/race_report_time_trial.json
+  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "a time trial exited with ${status}: ${errors}")
+endif()
+file(READ ${OUT}/race_report_time_trial.json trial)
+string(JSON trial_outcome GET "${trial}" outcome)
+string(JSON trial_laps LENGTH "${trial}" racers 0 lapTimes)
+if(NOT trial_outcome STREQUAL "laps driven" OR NOT trial_laps EQUAL 1)
+  message(FATAL_ERROR "the time trial did not drive its lap:\n${trial}")
+endif()
+
 execute_process(COMMAND ${RACE} --headless --race kestrel_pass --laps zero
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT status EQUAL 2 OR NOT errors MATCHES "usage: brontal-race")
