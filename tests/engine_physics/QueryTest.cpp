@@ -10,6 +10,16 @@ using namespace engine;
 using namespace rig;
 
 namespace {
+// Numbers spread evenly over [lo, hi), the same run for the same seed on every machine.
+struct Uniform {
+    uint32_t state;
+    explicit Uniform(uint32_t seed) : state(seed) {}
+    float operator()(float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
 struct Scenery {
     SceneObject* wall = nullptr;
     SceneObject* zone = nullptr;
@@ -225,11 +235,7 @@ TEST(QueryTest, RayMeetsBodyBoundsWheneverRaycastHitsABody) {
     EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(0, 0, -5), Vector3(0, 0, 1), 100));        // a wall is no body
     EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0.0f), 100));
 
-    uint32_t state = 12345;
-    auto next = [&state](float lo, float hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
+    Uniform next(12345);
     int hits = 0, cleared = 0;
     for (int i = 0; i < 4000; ++i) {
         const Vector3 origin(next(-20, 20), next(-3, 10), next(-10, 15));
@@ -313,11 +319,7 @@ TEST(QueryTest, RaysFindTheNearestTriangleOfALargeMesh) {
         return out;
     };
     std::vector<Vector3> world = worldVertices();
-    uint32_t state = 777;
-    auto next = [&state](float lo, float hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
+    Uniform next(777);
     int hits = 0, bodyHits = 0;
     for (int i = 0; i < 3000; ++i) {
         Vector3 origin, dir;
