@@ -22,6 +22,7 @@ size_t Scene::objectCount() const {
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
     object->scene_ = this;
     objects_.push_back(std::move(object));
+    ++structure_;
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -59,7 +60,10 @@ void Scene::DisableComponent(Component& c) {
     }
 }
 
-void Scene::OnComponentAttached(Component& c) { Wake(c); }
+void Scene::OnComponentAttached(Component& c) {
+    ++structure_;
+    Wake(c);
+}
 
 void Scene::OnComponentEnabledChanged(Component& c) {
     if (c.enabled_)
@@ -128,28 +132,56 @@ void Scene::RunPendingStarts() {
 }
 
 template <bool Component::*Skip, class Fn>
-void Scene::ForEachActiveComponent(Fn&& fn) {
-    const size_t count = objects_.size();
-    for (size_t i = 0; i < count; ++i) {
-        SceneObject* o = objects_[i].get();
-        if (!o || !o->activeInHierarchy_ || o->destroyPending_) continue;
-        const size_t n = o->components_.size();
-        for (size_t k = 1; k < n; ++k) {  // 0 is the Transform, which has no hooks
-            Component* c = o->components_[k].get();
-            if (c && !(c->*Skip) && c->enabled_ && c->started_ && c->onEnableCalled_ && !c->destroyPending_) fn(*c);
-            if (!o->activeInHierarchy_) break;  // a hook deactivated its own object
+void Scene::ForEachActiveComponent(HookList& list, Fn&& fn) {
+    auto callable = [](const Component& c) {
+        return !(c.*Skip) && c.enabled_ && c.started_ && c.onEnableCalled_ && !c.destroyPending_;
+    };
+    if (list.walking) {
+        // A hook ran a pass of the same kind: walk the scene itself, leaving the list being walked alone.
+        const size_t count = objects_.size();
+        for (size_t i = 0; i < count; ++i) {
+            SceneObject* o = objects_[i].get();
+            if (!o || !o->activeInHierarchy_ || o->destroyPending_) continue;
+            const size_t n = o->components_.size();
+            for (size_t k = 1; k < n; ++k) {  // 0 is the Transform, which has no hooks
+                Component* c = o->components_[k].get();
+                if (c && callable(*c)) fn(*c);
+                if (!o->activeInHierarchy_) break;  // a hook deactivated its own object
+            }
         }
+        return;
     }
+    if (list.built != structure_) {
+        list.components.clear();
+        for (const auto& o : objects_) {
+            if (!o) continue;
+            for (size_t k = 1; k < o->components_.size(); ++k)
+                if (Component* c = o->components_[k].get(); c && !(c->*Skip)) list.components.emplace_back(c);
+        }
+        list.built = structure_;
+    }
+    // Objects and components made during the pass wait for the next one (they have not started yet anyway).
+    list.walking = true;
+    const size_t count = list.components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.components[i].get();
+        if (!c) continue;
+        const SceneObject* o = c->owner_;
+        // An object deactivated by one of its own hooks calls no more of them.
+        if (!o || o->scene_ != this || !o->activeInHierarchy_ || o->destroyPending_) continue;
+        if (callable(*c)) fn(*c);
+    }
+    list.walking = false;
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachActiveComponent<&Component::noFixedUpdate_>([](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent<&Component::noFixedUpdate_>(fixedHooks_, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    ForEachActiveComponent<&Component::noUpdate_>([](Component& c) { c.Update(); });
+    ForEachActiveComponent<&Component::noUpdate_>(updateHooks_, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    ForEachActiveComponent<&Component::noLateUpdate_>([](Component& c) { c.LateUpdate(); });
+    ForEachActiveComponent<&Component::noLateUpdate_>(lateHooks_, [](Component& c) { c.LateUpdate(); });
 }
 
 // ---- destroying ------------------------------------------------------------------------------------------
@@ -190,6 +222,7 @@ void Scene::DestroyComponentNow(Component& c) {
             break;
         }
     needsCompaction_ = true;
+    ++structure_;
 }
 
 void Scene::DestroyObjectNow(SceneObject& object) {
@@ -209,6 +242,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
             break;
         }
     needsCompaction_ = true;
+    ++structure_;
 }
 
 void Scene::DestroyImmediate(SceneObject& object) { DestroyObjectNow(object); }
@@ -240,6 +274,7 @@ void Scene::FlushDestroyed() {
             cs.erase(std::remove(cs.begin(), cs.end(), nullptr), cs.end());
         }
         needsCompaction_ = false;
+        ++structure_;
     }
 }
 
@@ -250,6 +285,7 @@ void Scene::Clear() {
         if (o && !o->parentObject()) DestroyObjectNow(*o);
     }
     objects_.clear();
+    ++structure_;
     pendingStarts_.clear();
     destroyObjects_.clear();
     destroyComponents_.clear();
@@ -282,6 +318,7 @@ void Scene::CopyTree(const SceneObject& source, Transform* parent, RefRemap& rem
         clone->destroyPending_ = false;
         remap.Add(c.get(), clone.get());
         copy.components_.push_back(std::move(clone));
+        ++structure_;
     }
     created.push_back(&copy);
     for (Transform* child : source.transform_->children())

@@ -82,8 +82,15 @@ public:
     void OnComponentEnabledChanged(Component& component);
 
 private:
+    // The components that may have one per-frame hook, in scene order (objects, then their components): rebuilt
+    // when objects or components come or go, so a frame's passes skip the many components without the hook.
+    struct HookList {
+        uint64_t built = ~uint64_t{0};
+        bool walking = false;
+        std::vector<Ref<Component>> components;
+    };
     template <bool Component::*Skip, class Fn>
-    void ForEachActiveComponent(Fn&& fn);
+    void ForEachActiveComponent(HookList& list, Fn&& fn);
     void Wake(Component& c);
     void RefreshActivation(SceneObject& object, bool parentActive);
     void DisableComponent(Component& c);
@@ -103,6 +110,8 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool needsCompaction_ = false;
+    uint64_t structure_ = 0;  // bumped whenever objects or components come, go or move between scenes
+    HookList fixedHooks_, updateHooks_, lateHooks_;
 };
 
 }  // namespace engine

@@ -149,3 +149,57 @@ TEST_F(LifecycleTest, ObjectsAndComponentsAreFoundInCreationOrder) {
     auto& child = CreateObject("wheel", &b.transform());
     EXPECT_EQ(Find("b/wheel"), &child);
 }
+
+namespace {
+// Writes its label down at every Update; optionally switches its own object off there.
+class Ticker : public Behaviour {
+    BR_COMPONENT(Ticker)
+public:
+    std::string label;
+    bool switchOff = false;
+    void Update() override {
+        g_calls.push_back(label);
+        if (switchOff) gameObject().SetActive(false);
+    }
+};
+Ticker& AddTicker(SceneObject& o, const std::string& label) {
+    auto& t = o.AddComponent<Ticker>();
+    t.label = label;
+    return t;
+}
+}  // namespace
+
+// The frame's passes follow the scene as it changes under way: components added, destroyed and made, in scene
+// order (objects as created, then their components), and an object that switches itself off calls no more of its
+// hooks in that pass.
+TEST_F(LifecycleTest, UpdatesFollowTheSceneAsItChanges) {
+    auto& a = CreateObject("a");
+    auto& b = CreateObject("b");
+    AddTicker(a, "a1");
+    Ticker& b1 = AddTicker(b, "b1");
+    engine.RunFrames(2);
+    g_calls.clear();
+
+    AddTicker(a, "a2");
+    Destroy(b1);
+    AddTicker(CreateObject("c"), "c1");
+    engine.Step();  // b1 goes at the end of this frame; the new ones have started by the next
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "a2", "c1"}));
+
+    AddTicker(b, "b2");
+    engine.Step();
+    a.GetComponent<Ticker>()->switchOff = true;
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "b2", "c1"}));  // a switched off after a1: not a2
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b2", "c1"}));
+    a.SetActive(true);
+    a.GetComponent<Ticker>()->switchOff = false;
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "a2", "b2", "c1"}));
+}
