@@ -8,14 +8,15 @@ detail::ObjectSlotView detail::g_objectSlots;
 
 namespace {
 using Slot = detail::ObjectSlot;
-// Slot 0 is never used, so a default ObjectId is always dead.
+// Slot 0 is never used, so a default ObjectId is always dead. The registry is never taken down: objects kept in
+// static storage (a test's clips, say) may be destroyed at exit after it would have been.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<uint32_t>& FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 
 ObjectId Acquire(Object* o) {
