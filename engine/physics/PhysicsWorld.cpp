@@ -123,6 +123,19 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
     return true;
 }
 
+// A query's ray as Bullet takes it: from the origin along the direction to the reach (at most 1,000 km). False for
+// a ray that is none (not finite, no direction, no reach).
+bool QuerySegment(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from, btVector3& to,
+                  float& reach) {
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return false;
+    const float len = glm::length(direction);
+    if (len < 1e-12f) return false;
+    reach = std::min(maxDistance, 1e6f);
+    from = ToBt(origin);
+    to = ToBt(origin + direction / len * reach);
+    return true;
+}
+
 struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const btVector3& from, const btVector3& to, uint32_t mask)
         : ClosestConvexResultCallback(from, to), mask_(mask) {}
@@ -1148,13 +1161,10 @@ void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, cons
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            uint32_t mask) {
-    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return false;
-    const float len = glm::length(direction);
-    if (len < 1e-12f) return false;
+    btVector3 from, to;
+    float reach;
+    if (!QuerySegment(origin, direction, maxDistance, from, to, reach)) return false;
     Sync();
-    const float reach = std::min(maxDistance, 1e6f);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / len * reach);
     ClosestRay cb(from, to, mask, nullptr);
     CastRay(from, to, cb);
     if (!cb.hasHit()) return false;
@@ -1170,13 +1180,10 @@ bool PhysicsWorld::RayMeetsBodyBounds(const Vector3& origin, const Vector3& dire
     // the shapes of bodies whose broadphase bounds the ray passes through. (The body's own bounds where it is now
     // would not do: Bullet's cast against a box can report a hit a little beside it.) The bounds grow by a
     // centimetre so rounding can never hide a body Raycast would look at.
-    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return false;
-    const float len = glm::length(direction);
-    if (len < 1e-12f) return false;
+    btVector3 from, to;
+    float reach;
+    if (!QuerySegment(origin, direction, maxDistance, from, to, reach)) return false;
     Sync();
-    const float reach = std::min(maxDistance, 1e6f);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / len * reach);
     const btVector3 pad(0.01f, 0.01f, 0.01f);
     for (const BodyRecord* r : bodies_) {
         if (!r->proxy.inWorld || r->body == except) continue;
