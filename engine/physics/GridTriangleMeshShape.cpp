@@ -5,8 +5,7 @@ namespace engine {
 GridTriangleMeshShape::GridTriangleMeshShape(btStridingMeshInterface* mesh, const std::vector<btVector3>& vertices,
                                              const std::vector<int>& indices)
     : btBvhTriangleMeshShape(mesh, true, true) {
-    grid_.AddMesh(nullptr, vertices, indices, btTransform::getIdentity());
-    grid_.Build();
+    grid_.Build(vertices, indices);
 }
 
 void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

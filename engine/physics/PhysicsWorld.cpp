@@ -1068,7 +1068,6 @@ bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi) 
 // hit so far) passes through is cast as Bullet casts it.
 void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb) {
     RefreshStatics();
-    static const std::vector<uint8_t> kAdmitted{1};
     for (const StaticMesh& m : staticMeshes_) {
         auto* object = const_cast<btCollisionObject*>(m.object);
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
@@ -1076,7 +1075,7 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         const btTransform& pose = object->getWorldTransform();
         StaticRayGrid::Hit hit;
         hit.fraction = cb.m_closestHitFraction;
-        if (!m.shape->grid().Cast(pose.invXform(from), pose.invXform(to), kAdmitted, hit)) continue;
+        if (!m.shape->grid().Cast(pose.invXform(from), pose.invXform(to), hit)) continue;
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = 0;
         info.m_triangleIndex = hit.triangle;

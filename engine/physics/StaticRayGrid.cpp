@@ -20,41 +20,25 @@ constexpr double kCellScale = 0.4;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
-void StaticRayGrid::Clear() {
-    meshes_.clear();
+void StaticRayGrid::Build(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
     triangles_.clear();
     starts_.clear();
     entries_.clear();
     heights_.clear();
     seen_.clear();
     nx_ = nz_ = 0;
-}
-
-int StaticRayGrid::AddMesh(const btCollisionObject* object, const std::vector<btVector3>& vertices,
-                           const std::vector<int>& indices, const btTransform& pose) {
-    const int mesh = static_cast<int>(meshes_.size());
-    meshes_.push_back(object);
-    triangles_.reserve(triangles_.size() + indices.size() / 3);
+    triangles_.reserve(indices.size() / 3);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         Triangle t;
-        t.v0 = pose * vertices[static_cast<size_t>(indices[i])];
-        t.v1 = pose * vertices[static_cast<size_t>(indices[i + 1])];
-        t.v2 = pose * vertices[static_cast<size_t>(indices[i + 2])];
+        t.v0 = vertices[static_cast<size_t>(indices[i])];
+        t.v1 = vertices[static_cast<size_t>(indices[i + 1])];
+        t.v2 = vertices[static_cast<size_t>(indices[i + 2])];
         t.normal = (t.v1 - t.v0).cross(t.v2 - t.v0);
         if (t.normal.length2() == 0) continue;  // no area: no ray ever hits it
         t.dist = t.v0.dot(t.normal);
-        t.mesh = mesh;
         t.index = static_cast<int>(i / 3);
         triangles_.push_back(t);
     }
-    return mesh;
-}
-
-void StaticRayGrid::Build() {
-    starts_.clear();
-    entries_.clear();
-    heights_.clear();
-    nx_ = nz_ = 0;
     if (triangles_.empty()) return;
 
     float loX = kInf, loZ = kInf, hiX = -kInf, hiZ = -kInf;
@@ -139,11 +123,9 @@ bool StaticRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback): both faces, the normal turned to face the ray's start,
 // edges with the same small tolerance.
-void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3& to,
-                             const std::vector<uint8_t>& admitted, Hit& hit) const {
+void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3& to, Hit& hit) const {
     for (uint32_t e = starts_[cell]; e < starts_[cell + 1]; ++e) {
         const Triangle& t = triangles_[entries_[e]];
-        if (!admitted[static_cast<size_t>(t.mesh)]) continue;
         const btScalar distA = t.normal.dot(from) - t.dist;
         const btScalar distB = t.normal.dot(to) - t.dist;
         if (distA * distB >= 0) continue;
@@ -158,14 +140,12 @@ void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3
         if (v1p.cross(v2p).dot(t.normal) < tolerance) continue;
         if (v2p.cross(v0p).dot(t.normal) < tolerance) continue;
         hit.fraction = distance;
-        hit.mesh = t.mesh;
         hit.triangle = t.index;
         hit.normal = distA > 0 ? t.normal : -t.normal;
     }
 }
 
-bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted,
-                         Hit& hit) const {
+bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, Hit& hit) const {
     if (nx_ == 0 || !(hit.fraction > 0)) return false;
     const btVector3 d = to - from;
     // The part of the ray over the grid, as fractions of from..to.
@@ -216,7 +196,7 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, const std::
         const size_t c = static_cast<size_t>(cellIndex[1]) * static_cast<size_t>(nx_) + static_cast<size_t>(cellIndex[0]);
         const float ya = from.y() + d.y() * enter, yb = from.y() + d.y() * leave;
         const auto& h = heights_[c];
-        if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, from, to, admitted, hit);
+        if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, from, to, hit);
         // A hit inside a column already crossed is the nearest: anything nearer lies in a column before it.
         if (hit.fraction <= leave) break;
         t1 = std::min(t1, hit.fraction);

@@ -1,9 +1,9 @@
 #pragma once
-// Internal to engine/physics (includes Bullet): the static triangle meshes of a world (a track's road, ground and
-// barriers) binned into a grid of square columns seen from above, for ray casts. A ray walks the columns it
-// crosses in order and stops at the first column that holds a hit, so a wheel's short ray tests a dozen triangles
-// and a driver's long look ahead only the triangles near its line. Hits agree with Bullet's own ray test against
-// the same meshes (the same triangle test, the same edge tolerance, both faces).
+// Internal to engine/physics (includes Bullet): a static triangle mesh (a track's road, ground or barriers) binned
+// into a grid of square columns seen from above, in the mesh's own frame, for ray casts and box queries. A ray
+// walks the columns it crosses in order and stops at the first column that holds a hit, so a wheel's short ray
+// tests a dozen triangles and a driver's long look ahead only the triangles near its line. Hits agree with
+// Bullet's own ray test against the same mesh (the same triangle test, the same edge tolerance, both faces).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,45 +24,33 @@ inline int FloorToInt(float x) {
 
 class StaticRayGrid {
 public:
-    // One mesh: its triangles in world space (vertices and indices as Bullet reads them, placed by `pose`).
-    void Clear();
-    int AddMesh(const btCollisionObject* object, const std::vector<btVector3>& vertices, const std::vector<int>& indices,
-                const btTransform& pose);
-    // Bins the triangles added since Clear.
-    void Build();
+    // Bins the mesh's triangles (vertices and indices as Bullet reads them), replacing any it had.
+    void Build(const std::vector<btVector3>& vertices, const std::vector<int>& indices);
 
     struct Hit {
         float fraction = 1;
-        int mesh = -1;
-        int triangle = -1;  // index in its mesh
+        int triangle = -1;  // index in the mesh
         btVector3 normal{0, 0, 0};  // facing the ray's start, not normalised (as Bullet reports it)
     };
-    // The nearest hit nearer than `hit.fraction` of from..to on the meshes whose flag in `admitted` is set.
-    bool Cast(const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted, Hit& hit) const;
+    // The nearest hit nearer than `hit.fraction` of from..to (in the mesh's frame); false when there is none.
+    bool Cast(const btVector3& from, const btVector3& to, Hit& hit) const;
 
     // False when no triangle can come within the box lo..hi: no column under it holds a triangle at its heights.
     bool MayTouch(const btVector3& lo, const btVector3& hi) const;
 
-    // Calls fn(v0, v1, v2, index in its mesh) once for every triangle whose bounds overlap the
-    // box lo..hi. Not reentrant: a grid answers one such query at a time.
+    // Calls fn(v0, v1, v2, index in the mesh) once for every triangle whose bounds overlap the box lo..hi. Not
+    // reentrant: a grid answers one such query at a time.
     template <class Fn>
     void ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
-
-    size_t meshCount() const { return meshes_.size(); }
-    const btCollisionObject* mesh(int i) const { return meshes_[static_cast<size_t>(i)]; }
-    size_t triangleCount() const { return triangles_.size(); }
 
 private:
     struct Triangle {
         btVector3 v0, v1, v2, normal;  // normal = (v1 - v0) x (v2 - v0)
         float dist;                    // v0 . normal
-        int mesh;
         int index;
     };
-    void TestCell(size_t cell, const btVector3& from, const btVector3& to, const std::vector<uint8_t>& admitted,
-                  Hit& hit) const;
+    void TestCell(size_t cell, const btVector3& from, const btVector3& to, Hit& hit) const;
 
-    std::vector<const btCollisionObject*> meshes_;
     std::vector<Triangle> triangles_;
     // Columns: x from minX_, z from minZ_, cell_ metres square, nx_ by nz_; the triangles of column c are
     // entries_[starts_[c] .. starts_[c + 1]), and every triangle in it lies within heights_[c] (low, high).
