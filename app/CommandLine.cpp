@@ -171,7 +171,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0, not \"" + v + "\"";
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                r.error = "--frames takes a whole number >= 0, not \"" + v + "\"";
         } else if (a == "--seed") {
             if (!value(v)) break;
             if (!ParseNumber(v, o.seed)) r.error = "--seed takes a whole number >= 0, not \"" + v + "\"";

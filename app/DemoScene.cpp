@@ -117,15 +117,18 @@ void BuildTrack(engine::Scene& scene) {
     b.AddRoadStrip(centre, widths, true, 4.0f);
     const float lineWidth[] = {0.25f};
     b.SetColor(Color::FromHex(0xf2f2f2));
-    for (float side : {-1.0f, 1.0f}) b.AddRoadStrip(Offset(centre, side * (width * 0.5f - 0.35f), 0.01f), lineWidth, true);
+    for (float side : {-1.0f, 1.0f})
+        b.AddRoadStrip(Offset(centre, side * (width * 0.5f - 0.35f), 0.01f), lineWidth, true);
     // Dashed centre line: every other segment.
     for (size_t i = 0; i < centre.size(); i += 2) {
-        const Vector3 p0 = centre[i] + Vector3(0, 0.01f, 0), p1 = centre[(i + 1) % centre.size()] + Vector3(0, 0.01f, 0);
+        const Vector3 p0 = centre[i] + Vector3(0, 0.01f, 0),
+                      p1 = centre[(i + 1) % centre.size()] + Vector3(0, 0.01f, 0);
         const Vector3 pts[] = {p0, glm::mix(p0, p1, 0.6f)};
         b.AddRoadStrip(pts, lineWidth, false);
     }
     // Red and white kerbs along the inside.
-    const std::vector<Vector3> kerbIn = Offset(centre, width * 0.5f, 0.04f), kerbOut = Offset(centre, width * 0.5f + 0.9f, 0.04f);
+    const std::vector<Vector3> kerbIn = Offset(centre, width * 0.5f, 0.04f),
+                               kerbOut = Offset(centre, width * 0.5f + 0.9f, 0.04f);
     for (size_t i = 0; i < centre.size(); ++i) {
         const size_t j = (i + 1) % centre.size();
         b.SetColor(i % 2 ? Color::FromHex(0xd8262b) : Color::FromHex(0xf4f4f4));
@@ -137,7 +140,8 @@ void BuildTrack(engine::Scene& scene) {
     auto chequer = std::make_shared<engine::Material>("Standard");
     chequer->mainTexture = engine::Texture::Checker(64, 8, Color::White(), Color::FromHex(0x161616));
     chequer->mainTextureScale = engine::Vector2(4.0f, 1.0f);
-    auto& line = AddMesh(scene, "StartLine", MeshBuilder::Plane(width, 2.0f), chequer, centre[0] + Vector3(0, 0.03f, 0));
+    auto& line =
+        AddMesh(scene, "StartLine", MeshBuilder::Plane(width, 2.0f), chequer, centre[0] + Vector3(0, 0.03f, 0));
     line.transform().SetRotation(engine::Quat::Euler(0, 90, 0));
 }
 
@@ -146,7 +150,8 @@ void BuildProps(engine::Scene& scene) {
     MeshBuilder crates;
     const Color colours[] = {Color::FromHex(0xe23b30), Color::FromHex(0xf2c12e), Color::FromHex(0x2f6fdc),
                              Color::FromHex(0xf07f24), Color::FromHex(0x23a69a)};
-    const Vector3 spots[] = {{0, 1, 0}, {3.2f, 0.75f, 1.5f}, {-3.5f, 0.6f, -1.0f}, {1.5f, 0.6f, -3.5f}, {-1.0f, 2.6f, 0.2f}};
+    const Vector3 spots[] = {
+        {0, 1, 0}, {3.2f, 0.75f, 1.5f}, {-3.5f, 0.6f, -1.0f}, {1.5f, 0.6f, -3.5f}, {-1.0f, 2.6f, 0.2f}};
     const float sizes[] = {2.0f, 1.5f, 1.2f, 1.2f, 1.2f};
     for (int i = 0; i < 5; ++i) {
         crates.SetColor(colours[i]);
@@ -160,7 +165,8 @@ void BuildProps(engine::Scene& scene) {
         const float a = kTau * Hash01(i, 1), r = 48.0f + 60.0f * Hash01(i, 2);
         const float x = std::sin(a) * r, z = std::cos(a) * r, y = GroundHeight(x, z);
         const float s = 0.8f + 0.7f * Hash01(i, 3);
-        trees.SetTransform(glm::translate(engine::Matrix4(1.0f), Vector3(x, y, z)) * glm::scale(engine::Matrix4(1.0f), Vector3(s)));
+        trees.SetTransform(glm::translate(engine::Matrix4(1.0f), Vector3(x, y, z)) *
+                           glm::scale(engine::Matrix4(1.0f), Vector3(s)));
         trees.SetColor(Color::FromHex(0x7a4a26));
         trees.AddCylinder(Vector3(0, 0.8f, 0), 0.25f, 1.6f, 6);
         trees.SetColor(Color::Lerp(Color::FromHex(0x2f7d32), Color::FromHex(0x4caf50), Hash01(i, 4)));
@@ -170,9 +176,11 @@ void BuildProps(engine::Scene& scene) {
     for (int i = 0; i < 24; ++i) {
         const float a = kTau * Hash01(i, 11), r = 30.0f + 70.0f * Hash01(i, 12);
         const float x = std::sin(a) * r, z = std::cos(a) * r;
-        if (std::abs(std::sqrt(x * x / (34.0f * 34.0f) + z * z / (20.0f * 20.0f)) - 1.0f) < 0.35f) continue;  // not on the road
+        if (std::abs(std::sqrt(x * x / (34.0f * 34.0f) + z * z / (20.0f * 20.0f)) - 1.0f) < 0.35f)
+            continue;  // not on the road
         rocks.SetTransform(glm::translate(engine::Matrix4(1.0f), Vector3(x, GroundHeight(x, z), z)) *
-                           glm::scale(engine::Matrix4(1.0f), Vector3(1.2f + Hash01(i, 13), 0.7f + 0.5f * Hash01(i, 14), 1.0f + Hash01(i, 15))));
+                           glm::scale(engine::Matrix4(1.0f), Vector3(1.2f + Hash01(i, 13), 0.7f + 0.5f * Hash01(i, 14),
+                                                                     1.0f + Hash01(i, 15))));
         rocks.SetColor(Color::Lerp(Color::FromHex(0x8a8d91), Color::FromHex(0xa9a49b), Hash01(i, 16)));
         rocks.AddSphere(Vector3(0.0f), 0.9f, 7, 5);
     }
@@ -188,7 +196,8 @@ void BuildProps(engine::Scene& scene) {
     stand.SetColor(Color::FromHex(0xd8d8d8));
     stand.AddBox(Vector3(0, 6.6f, 2.5f), Vector3(15, 0.3f, 6.0f));
     for (float x : {-7.0f, 7.0f}) stand.AddBox(Vector3(x, 3.3f, 5.0f), Vector3(0.3f, 6.6f, 0.3f));
-    auto& grandstand = AddMesh(scene, "Grandstand", stand.Build("Grandstand"), FlatVertexColored(), Vector3(0, 0, 26.5f));
+    auto& grandstand =
+        AddMesh(scene, "Grandstand", stand.Build("Grandstand"), FlatVertexColored(), Vector3(0, 0, 26.5f));
     (void)grandstand;
 
     // Sign over the stand.
@@ -257,7 +266,8 @@ int RunDemo(int frames, const char* screenshotPath, int width, int height, bool 
     engine::EngineConfig config;
     config.headless = false;
     engine::Engine engine(config);
-    engine::Renderer* opened = OpenShowcaseWindow(engine, "Brontal Race — renderer demo", width, height, fullscreen, frames);
+    engine::Renderer* opened =
+        OpenShowcaseWindow(engine, "Brontal Race — renderer demo", width, height, fullscreen, frames);
     if (!opened) return 1;
     engine::Renderer& r = *opened;
     BuildDemoScene(engine.scene());

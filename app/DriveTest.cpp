@@ -112,7 +112,8 @@ public:
             case Part::LetGo:
                 if (inPart >= 2.0) Next(t);
                 break;
-            case Part::End: break;
+            case Part::End:
+                break;
         }
         // Held below the speed the corners ahead allow: off the throttle above it, on the brakes well above it.
         const float motor = speed < safe ? 1.0f : 0.0f;
@@ -126,18 +127,24 @@ public:
         }
         if (driving && t < reverseUntil_) return {"back out", Act::Drive, 0.0f, 1.0f, -steer, 0.0f};
         switch (part_) {
-            case Part::Accelerate: return {"full throttle", Act::Drive, motor, brake, steer, 0.0f};
+            case Part::Accelerate:
+                return {"full throttle", Act::Drive, motor, brake, steer, 0.0f};
             // Rear wheels locked, still steering for the road so the slide stays on it.
             case Part::Slide: {
                 // A flick of the wheel to swing the tail out, then steering for the road again.
                 const float flick = t - partStart_ < kFlickTime ? slideSide_ : 0.0f;
                 return {"handbrake slide", Act::Slide, 0.0f, 0.0f, std::clamp(steer + flick, -1.0f, 1.0f), 1.0f};
             }
-            case Part::Catch: return {"catch it", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
-            case Part::DriveOn: return {"drive on", Act::Drive, 0.8f * motor, brake, steer, 0.0f};
-            case Part::Brake: return {"brake", Act::Brake, 0.0f, 1.0f, steer, 0.0f};
-            case Part::LetGo: return {"let go", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
-            case Part::End: break;
+            case Part::Catch:
+                return {"catch it", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
+            case Part::DriveOn:
+                return {"drive on", Act::Drive, 0.8f * motor, brake, steer, 0.0f};
+            case Part::Brake:
+                return {"brake", Act::Brake, 0.0f, 1.0f, steer, 0.0f};
+            case Part::LetGo:
+                return {"let go", Act::Drive, 0.0f, 0.0f, steer, 0.0f};
+            case Part::End:
+                break;
         }
         return {"end", Act::End, 0.0f, 0.0f, 0.0f, 0.0f};
     }
@@ -168,7 +175,8 @@ private:
 
     bool RightOfRoute(const engine::Transform& body) {
         const Trelvik::RoutePoint p = route_.GetRoutePoint(passed_);
-        return engine::Vec::Dot(engine::Vec::Cross(p.direction, body.position() - p.position), engine::Vec::Up()) < 0.0f;
+        return engine::Vec::Dot(engine::Vec::Cross(p.direction, body.position() - p.position), engine::Vec::Up()) <
+               0.0f;
     }
 
     // How far (degrees) the route turns over the distance the car needs to slow down.
@@ -195,9 +203,12 @@ constexpr double kHold = Car_Controller::kUnfreezeDelay;
 
 engine::SkyKind SkyOf(int skyBox) {
     switch (skyBox) {
-        case 1: return engine::SkyKind::Dusk;
-        case 2: return engine::SkyKind::Overcast;
-        default: return engine::SkyKind::ClearNoon;
+        case 1:
+            return engine::SkyKind::Dusk;
+        case 2:
+            return engine::SkyKind::Overcast;
+        default:
+            return engine::SkyKind::ClearNoon;
     }
 }
 
@@ -231,8 +242,8 @@ void BuildTrackEffects() {
     marks.AddComponent<Trelvik::Skidmark>().skidmarksMaterial = content::VehicleTemplateBuilder::SkidmarkMaterial();
     engine::SceneObject& surfaces = engine::CreateObject("SurfaceManager");
     auto& manager = surfaces.AddComponent<Trelvik::SurfaceManager>();
-    manager.terrainSurfaceTypes.push_back({"Asphalt", Trelvik::SurfaceType::OnRoad,
-                                           content::VehicleTemplateBuilder::BuildTyreSmoke()});
+    manager.terrainSurfaceTypes.push_back(
+        {"Asphalt", Trelvik::SurfaceType::OnRoad, content::VehicleTemplateBuilder::BuildTyreSmoke()});
 }
 
 // Sits above and behind the car, looking a little ahead of it.
@@ -320,8 +331,8 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
     const engine::Transform* pole = layout.SpawnPointObj && layout.SpawnPointObj->transform().childCount() > 0
                                         ? layout.SpawnPointObj->transform().GetChild(0)
                                         : nullptr;
-    engine::SceneObject& vehicle = pole ? engine::Instantiate(carTemplate, pole->position(), pole->rotation())
-                                        : engine::Instantiate(carTemplate);
+    engine::SceneObject& vehicle =
+        pole ? engine::Instantiate(carTemplate, pole->position(), pole->rotation()) : engine::Instantiate(carTemplate);
     scene.EndBuild();
     auto& car = *vehicle.GetComponent<Car_Controller>();
     car.controllable = true;
@@ -360,7 +371,10 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
         car.brakeInput = in.brake;
         car.steerInput = in.steer;
         car.handbrakeInput = in.handbrake;
-        if (windowed) engine.Frame(1.0 / 60.0); else engine.Step();
+        if (windowed)
+            engine.Frame(1.0 / 60.0);
+        else
+            engine.Step();
         FollowCar(cameraObject.transform(), vehicle.transform());
         ++frames;
         if (EngineNotePlaying(car)) ++engineFrames;
@@ -387,9 +401,8 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
             const Vector3 p = vehicle.transform().position();
             const engine::AudioSource* note = car.engineAudioSource.get();
             std::printf("%6.1f  %-16s %4.0f %-4s %2d %5.2f %8.1f %8.1f %6d %6d %6.2f\n", engine::Time::time(), in.what,
-                        car.currentSpeed, unit, car.currentGear, car.steerInput, p.x, p.z,
-                        marks ? marks->markIndex : 0, CountSmoke(vehicle),
-                        EngineNotePlaying(car) && note ? note->pitch : 0.0f);
+                        car.currentSpeed, unit, car.currentGear, car.steerInput, p.x, p.z, marks ? marks->markIndex : 0,
+                        CountSmoke(vehicle), EngineNotePlaying(car) && note ? note->pitch : 0.0f);
         }
         // The picture is taken just after the slide: the marks behind the car and the smoke still in the air.
         if (!shotTaken && slid && in.act != Act::Slide && t >= slideEnded + 0.3) {
@@ -399,14 +412,15 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
         if (engine.quitRequested()) break;
     }
 
-    std::printf("top %.0f %s, braked from %.0f down to %.0f, %d skid sections and up to %d smoke puffs by the end of the "
-                "slide, least upright %.2f, engine note playing in %d of %d frames\n",
-                topReached, unit, speedBeforeBrake, speedAfterBrake, marksAfterSlide, mostSmoke, worstTilt,
-                engineFrames, frames);
+    std::printf(
+        "top %.0f %s, braked from %.0f down to %.0f, %d skid sections and up to %d smoke puffs by the end of the "
+        "slide, least upright %.2f, engine note playing in %d of %d frames\n",
+        topReached, unit, speedBeforeBrake, speedAfterBrake, marksAfterSlide, mostSmoke, worstTilt, engineFrames,
+        frames);
     // A track's corners keep the car below the top speed the pad allows.
     const float wantedTop = (track.empty() ? 0.5f : 0.3f) * design.controller.topSpeed;
-    const bool ok = topReached > wantedTop && braked && speedAfterBrake < 0.3f * speedBeforeBrake && marksAfterSlide > 0 &&
-                    mostSmoke > 0 && worstTilt > 0.7f && engineFrames == frames;
+    const bool ok = topReached > wantedTop && braked && speedAfterBrake < 0.3f * speedBeforeBrake &&
+                    marksAfterSlide > 0 && mostSmoke > 0 && worstTilt > 0.7f && engineFrames == frames;
     std::printf("%s\n", ok ? "drive test passed" : "drive test FAILED");
     return ok ? 0 : 1;
 }

@@ -1,9 +1,8 @@
 #include "app/HeadlessDemo.h"
 
-#include "app/EngineSetup.h"
-
 #include <cstdio>
 
+#include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -14,20 +14,20 @@
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/menu/MenuManager.h"
-#include "game/presentation/RaceUI.h"
-#include "game/state/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/WindowEvents.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/RenderSubsystem.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/menu/MenuManager.h"
+#include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/state/GameData.h"
 #include "game/vehicle/Car_Controller.h"
 #include "nlohmann/json.hpp"
 
@@ -46,8 +46,8 @@ using Json = nlohmann::ordered_json;
 
 // The saved progress a race can change, as the store holds it now.
 Json ProgressKeys(const std::string& track) {
-    using engine::KeyValueStore;
     using ::GameData;
+    using engine::KeyValueStore;
     Json keys;
     keys["UnlockedLevels"] = KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1);
     keys["Currency"] = KeyValueStore::GetInt(GameData::currencyKey, 0);
@@ -187,8 +187,9 @@ public:
         engine::Log::SetStderrEnabled(false);
         sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Info) return;
-            std::fprintf(stderr, "%s%.*s\n", level == engine::LogLevel::Error ? "error: " : "warning: ",
-                         static_cast<int>(text.size()), text.data());
+            std::fprintf(stderr, "%s%.*s\n",
+                         level == engine::LogLevel::Error ? "error: " : "warning: ", static_cast<int>(text.size()),
+                         text.data());
         });
     }
     ~ConsoleLog() {
@@ -240,7 +241,9 @@ private:
     Clock::time_point last_;
 };
 
-bool Stopped(const engine::Engine& engine) { return engine.quitRequested() || engine::WindowEvents::QuitRequested(); }
+bool Stopped(const engine::Engine& engine) {
+    return engine.quitRequested() || engine::WindowEvents::QuitRequested();
+}
 
 void PrintEvents(const content::RaceWatcher& watcher, size_t& printed) {
     const auto& events = watcher.events();
@@ -404,8 +407,8 @@ int RunRace(const Options& o) {
     const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven;
     // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
     const bool explicitLimit = o.seconds || o.frames >= 0;
-    const std::string outcome = lapsDriven ? "laps driven"
-                                : over     ? "ended"
+    const std::string outcome = lapsDriven       ? "laps driven"
+                                : over           ? "ended"
                                 : stoppedAtLimit ? "stopped at the time limit"
                                                  : "window closed";
     if (!o.report.empty() && !WriteReport(o.report, RaceReport(o, watcher, settings, before, outcome, game, real)))

@@ -36,7 +36,9 @@ using engine::Transform;
 using engine::UiFactory;
 using engine::Vector2;
 
-const engine::UiStyle& Style() { return engine::UiStyle::Default(); }
+const engine::UiStyle& Style() {
+    return engine::UiStyle::Default();
+}
 
 // A dusk sky for the background, so the HUD is seen over something like the game's world.
 std::shared_ptr<engine::Texture> Sky() {
@@ -45,8 +47,8 @@ std::shared_ptr<engine::Texture> Sky() {
     return t;
 }
 
-Text& Label(Transform& parent, const char* name, std::string_view text, float size, const Color& c,
-            TextAnchor align, bool bold = false) {
+Text& Label(Transform& parent, const char* name, std::string_view text, float size, const Color& c, TextAnchor align,
+            bool bold = false) {
     Text& t = UiFactory::CreateText(name, parent, text, size, c, align, bold);
     t.shadowColor = Color(0, 0, 0, 0.45f);
     return t;
@@ -112,8 +114,9 @@ void BuildCard(Transform& root) {
     Image& card = UiFactory::CreatePanel("Card", root, s.panel, 18);
     card.rectTransform()->Place(Anchor::Center, {0, 0}, {560, 560});
     Transform& c = card.transform();
-    Label(c, "Title", "SETTINGS", 38, s.text, TextAnchor::MiddleLeft, true).rectTransform()->Place(
-        Anchor::TopLeft, {28, 22}, {300, 48});
+    Label(c, "Title", "SETTINGS", 38, s.text, TextAnchor::MiddleLeft, true)
+        .rectTransform()
+        ->Place(Anchor::TopLeft, {28, 22}, {300, 48});
     Label(c, "Coins", "12,450", 26, s.accent, TextAnchor::MiddleRight, true)
         .rectTransform()
         ->Place(Anchor::TopRight, {64, 26}, {200, 40});
@@ -209,12 +212,18 @@ void PlayScript(engine::Engine& engine) {
 
 // The demo's blocks: none may overlap another or leave the screen.
 bool LayoutHolds() {
-    const char* blocks[] = {"RaceCanvas/RacePanel/PositionBox", "RaceCanvas/RacePanel/Standings",
-                            "RaceCanvas/RacePanel/LapTimes",    "RaceCanvas/RacePanel/TotalTime",
-                            "RaceCanvas/RacePanel/Pause",       "RaceCanvas/RacePanel/Speedometer",
-                            "RaceCanvas/RacePanel/Nitro",       "RaceCanvas/RacePanel/NitroCaption",
-                            "RaceCanvas/RacePanel/Gear",        "RaceCanvas/RacePanel/GearCaption",
-                            "Controls/Pedals",                  "Cards/Card"};
+    const char* blocks[] = {"RaceCanvas/RacePanel/PositionBox",
+                            "RaceCanvas/RacePanel/Standings",
+                            "RaceCanvas/RacePanel/LapTimes",
+                            "RaceCanvas/RacePanel/TotalTime",
+                            "RaceCanvas/RacePanel/Pause",
+                            "RaceCanvas/RacePanel/Speedometer",
+                            "RaceCanvas/RacePanel/Nitro",
+                            "RaceCanvas/RacePanel/NitroCaption",
+                            "RaceCanvas/RacePanel/Gear",
+                            "RaceCanvas/RacePanel/GearCaption",
+                            "Controls/Pedals",
+                            "Cards/Card"};
     std::vector<engine::Rect> rects;
     bool ok = true;
     const Vector2 screen = engine::Canvas::ScreenSize();

@@ -22,9 +22,9 @@ struct TrackMesh {
 };
 
 struct FloorResult {
-    double stepMicros = 0;        // wall-clock µs per physics step
-    double realTimeFactor = 0;    // simulated seconds per wall-clock second
-    double metresDriven = 0;      // mean per car, to show the cars really lapped
+    double stepMicros = 0;      // wall-clock µs per physics step
+    double realTimeFactor = 0;  // simulated seconds per wall-clock second
+    double metresDriven = 0;    // mean per car, to show the cars really lapped
     int steps = 0;
 };
 
@@ -128,8 +128,8 @@ private:
         c.vehicle->setCoordinateSystem(0, 1, 2);
         for (int w = 0; w < 4; ++w) {
             const btVector3 p(w % 2 == 0 ? -0.8f : 0.8f, 0.0f, w < 2 ? 1.3f : -1.3f);
-            btWheelInfo& info = c.vehicle->addWheel(p, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.34f,
-                                                     tuning_, w < 2);
+            btWheelInfo& info =
+                c.vehicle->addWheel(p, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.34f, tuning_, w < 2);
             info.m_suspensionStiffness = 30.0f;
             info.m_wheelsDampingRelaxation = 2.3f;
             info.m_wheelsDampingCompression = 4.4f;

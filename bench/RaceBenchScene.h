@@ -55,7 +55,9 @@ struct RaceEngine {
         engine::RenderSubsystem::Install(*engine);
         engine::UiSubsystem::Install(*engine);
     }
-    explicit RaceEngine(uint32_t seed) : RaceEngine(seed, [](engine::Engine&) {}, [](engine::Engine&) {}) {}
+    explicit RaceEngine(uint32_t seed)
+        : RaceEngine(
+              seed, [](engine::Engine&) {}, [](engine::Engine&) {}) {}
 
     // Loads the track and steps until the racers stand on the grid with the computer driving every car.
     bool Load(const std::string& track, uint32_t seed) {

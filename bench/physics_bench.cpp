@@ -16,9 +16,9 @@ namespace {
 
 using namespace engine;
 
-constexpr float kRadius = 300.0f;     // centre line of the ring
-constexpr float kHalfWidth = 7.0f;    // road half width
-constexpr float kSegment = 2.0f;      // length of one strip of road
+constexpr float kRadius = 300.0f;   // centre line of the ring
+constexpr float kHalfWidth = 7.0f;  // road half width
+constexpr float kSegment = 2.0f;    // length of one strip of road
 constexpr float kBarrierHeight = 1.2f;
 constexpr int kCars = 10;
 
@@ -46,7 +46,7 @@ SceneObject& RingRoad() {
         for (int i = 0; i < across; ++i)
             indices.insert(indices.end(), {a + i, b + i, a + i + 1, a + i + 1, b + i, b + i + 1});
         const int w = across + 1;
-        indices.insert(indices.end(), {a + w, a + w + 1, b + w, b + w, a + w + 1, b + w + 1});              // inner wall
+        indices.insert(indices.end(), {a + w, a + w + 1, b + w, b + w, a + w + 1, b + w + 1});  // inner wall
         indices.insert(indices.end(), {a + w + 2, b + w + 2, a + w + 3, a + w + 3, b + w + 2, b + w + 3});  // outer
     }
     SceneObject& road = CreateObject("Ring");
@@ -66,7 +66,8 @@ struct Race {
             // Spread round the ring, two lanes, heading anticlockwise seen from above.
             const float a = 2 * Mathf::PI * static_cast<float>(i) / kCars;
             const float lane = (i % 2 == 0) ? -3.0f : 3.0f;
-            const Vector3 at = Vector3(std::cos(a), 0, std::sin(a)) * (kRadius + lane) + Vector3(0, rig::kRideHeight, 0);
+            const Vector3 at =
+                Vector3(std::cos(a), 0, std::sin(a)) * (kRadius + lane) + Vector3(0, rig::kRideHeight, 0);
             const Vector3 heading(-std::sin(a), 0, std::cos(a));
             cars.push_back(rig::MakeCar(at, 0, "Car" + std::to_string(i)));
             cars.back().root->transform().SetRotation(Quat::LookRotation(heading));
@@ -104,9 +105,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     const uint64_t before = PhysicsSubsystem::LibraryAllocations();
     for (auto _ : state) race.Step();
     ReportAllocations(state, before);
-    state.counters["per_car"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCars,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_car"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCars,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     float slowest = 1e9f;
     for (const rig::Car& car : race.cars) slowest = std::min(slowest, car.forwardSpeed());
     state.counters["slowest_car_mps"] = slowest;

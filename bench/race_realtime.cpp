@@ -49,16 +49,26 @@ std::atomic<uint64_t> g_allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 // Time stamps of one frame, taken by two subsystems installed either side of the physics subsystem.
 struct FrameMarks {
@@ -118,7 +128,9 @@ void SampleComponents(Sums& sums) {
     ++sums.driverSamples;
 }
 
-uint64_t BulletAllocations() { return engine::PhysicsSubsystem::LibraryAllocations(); }
+uint64_t BulletAllocations() {
+    return engine::PhysicsSubsystem::LibraryAllocations();
+}
 
 double PeakRssMb() {
     rusage usage{};
@@ -128,9 +140,9 @@ double PeakRssMb() {
 
 void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
     constexpr uint32_t kSeed = 7;
-    constexpr double kLongest = 900.0;   // simulated seconds: a race that takes longer is reported, not waited for
-    constexpr double kWarmUp = 2.0;      // after "GO!"
-    constexpr double kCounted = 60.0;    // simulated seconds of allocation counting
+    constexpr double kLongest = 900.0;  // simulated seconds: a race that takes longer is reported, not waited for
+    constexpr double kWarmUp = 2.0;     // after "GO!"
+    constexpr double kCounted = 60.0;   // simulated seconds of allocation counting
     for (auto _ : state) {
         FrameMarks marks;
         racebench::RaceEngine race(
@@ -229,8 +241,7 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
             "allocations per frame %.3f (Bullet %.3f); peak %.0f MB\n",
             track.c_str(), simulated, wall, rtf, f.realTimeFactor, rtf / f.realTimeFactor, sums.frame / n,
             sums.physics / n, sums.fixedUpdate / n, driversFixed, sums.fixedUpdate / n - driversFixed, sums.rest / n,
-            driversScan, ranking,
-            countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
+            driversScan, ranking, countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
         std::fflush(stdout);
     }

@@ -37,8 +37,9 @@ struct Hud {
         gauge->fillMethod = Image::FillMethod::Radial360;
         gauge->rectTransform()->Place(Anchor::BottomRight, {24, 24}, {230, 230});
         for (int i = 0; i < 6; ++i)
-            UiFactory::CreateButton("Button", root, "Pedal").GetComponent<RectTransform>()->Place(
-                Anchor::BottomLeft, {24.0f + 150 * i, 24}, {136, 136});
+            UiFactory::CreateButton("Button", root, "Pedal")
+                .GetComponent<RectTransform>()
+                ->Place(Anchor::BottomLeft, {24.0f + 150 * i, 24}, {136, 136});
         script.TouchDown(0, {90, 90});
         engine.RunFrames(30);
     }

@@ -61,8 +61,8 @@ void Tyres(engine::MeshBuilder& b, const TrackPlan& plan, float height) {
         for (int k = 0; k < count; ++k) {
             TrackSample t = line.At(k * step);
             float off = RoadProfile::BarrierOffset(t.width) + RoadProfile::kBarrierThickness * 0.5f;
-            Vector3 c = t.position + t.right * (side * off) +
-                        Vector3(0, -RoadProfile::kGroundBelowRoad + height * 0.5f, 0);
+            Vector3 c =
+                t.position + t.right * (side * off) + Vector3(0, -RoadProfile::kGroundBelowRoad + height * 0.5f, 0);
             b.SetColor(k % 5 == 0 ? (k % 10 == 0 ? TrackPalette::KerbRed() : TrackPalette::KerbWhite())
                                   : TrackPalette::Tyre());
             b.AddCylinder(c, kRadius, height, 7, true);

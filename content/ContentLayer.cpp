@@ -1,4 +1,6 @@
 // The content layer: scene builders and object templates made from assets/.
 namespace content {
-const char* ContentLayerName() { return "content"; }
+const char* ContentLayerName() {
+    return "content";
+}
 }  // namespace content

@@ -49,16 +49,24 @@ nlohmann::json JsonField::ParseText(const std::string& file, const std::string& 
 
 std::string JsonField::Got() const {
     switch (value_.type()) {
-        case nlohmann::json::value_t::null: return "got null";
-        case nlohmann::json::value_t::boolean: return value_.get<bool>() ? "got true" : "got false";
-        case nlohmann::json::value_t::string: return "got \"" + value_.get<std::string>() + "\"";
-        case nlohmann::json::value_t::array: return "got a list";
-        case nlohmann::json::value_t::object: return "got an object";
-        default: return "got " + FormatNumber(value_.get<double>());
+        case nlohmann::json::value_t::null:
+            return "got null";
+        case nlohmann::json::value_t::boolean:
+            return value_.get<bool>() ? "got true" : "got false";
+        case nlohmann::json::value_t::string:
+            return "got \"" + value_.get<std::string>() + "\"";
+        case nlohmann::json::value_t::array:
+            return "got a list";
+        case nlohmann::json::value_t::object:
+            return "got an object";
+        default:
+            return "got " + FormatNumber(value_.get<double>());
     }
 }
 
-void JsonField::Fail(const std::string& expected) const { throw ContentError(file_, path_, expected); }
+void JsonField::Fail(const std::string& expected) const {
+    throw ContentError(file_, path_, expected);
+}
 
 void JsonField::ExpectObject() const {
     if (!value_.is_object()) Fail("an object, " + Got());
@@ -105,7 +113,8 @@ JsonField JsonField::At(size_t index) const {
 }
 
 double JsonField::Number(double minimum, double maximum) const {
-    if (!value_.is_number()) Fail("a number from " + FormatNumber(minimum) + " to " + FormatNumber(maximum) + ", " + Got());
+    if (!value_.is_number())
+        Fail("a number from " + FormatNumber(minimum) + " to " + FormatNumber(maximum) + ", " + Got());
     double v = value_.get<double>();
     if (!std::isfinite(v) || v < minimum || v > maximum)
         Fail("a number from " + FormatNumber(minimum) + " to " + FormatNumber(maximum) + ", " + Got());

@@ -2,11 +2,10 @@
 // JsonField: one value of a data file together with where it sits ("points[3].width"), so that every reading
 // step can fail with a ContentError that names the file, the field and what was expected.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace content {
 

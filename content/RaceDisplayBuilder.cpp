@@ -31,10 +31,12 @@ using engine::Text;
 using engine::TextAnchor;
 using engine::Transform;
 using engine::Vector2;
-using Trelvik::RaceUI;
 using Trelvik::RacerInfoUI;
+using Trelvik::RaceUI;
 
-const engine::UiStyle& Style() { return engine::UiStyle::Default(); }
+const engine::UiStyle& Style() {
+    return engine::UiStyle::Default();
+}
 
 const Color kDim(0.0f, 0.0f, 0.0f, 0.5f);
 const Color kNitro = Color::FromHex(0x3AA8FF);
@@ -114,8 +116,8 @@ public:
         b.colors.pressedColor = Color(0.78f, 0.78f, 0.78f, 1.0f);
         b.colors.fadeDuration = 0.08f;
         b.onClick.AddCall(display, std::move(method));
-        Text& t = Label("Label", bg.transform(), label, Style().buttonFontSize, Style().text, TextAnchor::MiddleCenter,
-                        true);
+        Text& t =
+            Label("Label", bg.transform(), label, Style().buttonFontSize, Style().text, TextAnchor::MiddleCenter, true);
         t.rectTransform()->Stretch(10, 4, 10, 4);
         t.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
         t.shadowOffset = Vector2(0.0f, -2.0f);
@@ -146,7 +148,9 @@ private:
     engine::Scene& scene_;
 };
 
-void Place(Text& t, Anchor anchor, Vector2 at, Vector2 size) { t.rectTransform()->Place(anchor, at, size); }
+void Place(Text& t, Anchor anchor, Vector2 at, Vector2 size) {
+    t.rectTransform()->Place(anchor, at, size);
+}
 
 SceneObject& Inactive(SceneObject& object) {
     object.SetActive(false);
@@ -169,7 +173,8 @@ void BuildPositionAndLap(Ui& ui, Transform& panel, RaceUI& display) {
 
 void BuildStandings(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
-    RectTransform& list = ui.Rect("Standings", panel, Anchor::TopLeft, {24, 150}, {250, 30.0f * RaceDisplayBuilder::kStandingsRows});
+    RectTransform& list =
+        ui.Rect("Standings", panel, Anchor::TopLeft, {24, 150}, {250, 30.0f * RaceDisplayBuilder::kStandingsRows});
     display.standingsObj = list.gameObject();
     for (int i = 0; i < RaceDisplayBuilder::kStandingsRows; ++i) {
         Image& row = ui.Panel("Row" + std::to_string(i + 1), list.transform(), kHudCard, 8);
@@ -386,7 +391,8 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
     }
     display.racingUI.RefColor = {kPlayerRow, kOtherRow};
     // The full-nitro video is not offered: the one button goes on to the race.
-    engine::Button& go = ui.Button("Start", card, "START \u25B6", s.good, display, "WatchVideoToGetFullNitro_NoBtnClicked");
+    engine::Button& go =
+        ui.Button("Start", card, "START \u25B6", s.good, display, "WatchVideoToGetFullNitro_NoBtnClicked");
     go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {0, 20}, {240, 60});
     Inactive(screen);
 }
@@ -415,8 +421,8 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
     // A race lost at the line keeps these words; a knock-out, an elimination or a time-out brings its own.
     display.failTitle = ui.Title(card, "RACE LOST", s.bad, 36);
     display.failTitle->fontSize = 58;
-    Text& reason = ui.Label("Reason", card, "Only the first two places win the race.", 26, s.mutedText,
-                            TextAnchor::MiddleCenter);
+    Text& reason =
+        ui.Label("Reason", card, "Only the first two places win the race.", 26, s.mutedText, TextAnchor::MiddleCenter);
     Place(reason, Anchor::Top, {0, 120}, {580, 60});
     display.failReason = reason;
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
@@ -439,13 +445,17 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     Place(place, Anchor::Left, {14, 0}, {86, 84});
     Text& tag = ui.Label("PlaceTag", r, "", 30, s.text, TextAnchor::UpperLeft, true);
     Place(tag, Anchor::Left, {104, -2}, {60, 50});
-    ui.Label("PlaceCaption", r, "PLACE", 16, s.mutedText, TextAnchor::MiddleLeft).rectTransform()->Place(
-        Anchor::Left, {106, -24}, {80, 22});
+    ui.Label("PlaceCaption", r, "PLACE", 16, s.mutedText, TextAnchor::MiddleLeft)
+        .rectTransform()
+        ->Place(Anchor::Left, {106, -24}, {80, 22});
     Image& coin = ui.Picture("Coin", r, Sprite::Circle(), s.accent);
     coin.rectTransform()->Place(Anchor::Left, {240, 0}, {40, 40});
-    ui.Picture("Inner", coin.transform(), Sprite::Ring(0.25f), Color::FromHex(0xC77D00)).rectTransform()->Stretch(7, 7, 7, 7);
-    ui.Label("RewardCaption", r, "REWARD", 16, s.mutedText, TextAnchor::MiddleLeft).rectTransform()->Place(
-        Anchor::Left, {292, -24}, {120, 22});
+    ui.Picture("Inner", coin.transform(), Sprite::Ring(0.25f), Color::FromHex(0xC77D00))
+        .rectTransform()
+        ->Stretch(7, 7, 7, 7);
+    ui.Label("RewardCaption", r, "REWARD", 16, s.mutedText, TextAnchor::MiddleLeft)
+        .rectTransform()
+        ->Place(Anchor::Left, {292, -24}, {120, 22});
     Text& reward = ui.Label("Currency", r, "", 44, s.accent, TextAnchor::MiddleLeft, true);
     Place(reward, Anchor::Left, {290, 8}, {200, 56});
     engine::Button& twice = ui.Button("DoubleReward", r, "\u00D72 WATCH VIDEO", s.button, display, "VideoDoubleReward");
@@ -464,7 +474,8 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
 
 void BuildResultsTable(Ui& ui, Transform& card, RaceUI& display) {
     const auto& s = Style();
-    RectTransform& table = ui.Rect("RaceResults", card, Anchor::TopLeft, {32, 214}, {936, 36.0f + 40.0f * RaceDisplayBuilder::kResultRows});
+    RectTransform& table = ui.Rect("RaceResults", card, Anchor::TopLeft, {32, 214},
+                                   {936, 36.0f + 40.0f * RaceDisplayBuilder::kResultRows});
     display.raceResultsPanel = table.gameObject();
     Transform& t = table.transform();
     struct Column {
@@ -519,8 +530,9 @@ void BuildDriftResults(Ui& ui, Transform& card, RaceUI& display) {
     d.driftRaceTime = line("Time", 1);
     d.bestDrift = line("BestDrift", 2);
     d.longestDrift = line("LongestDrift", 3);
-    ui.Label("MedalCaption", b, "MEDAL", 18, s.mutedText, TextAnchor::MiddleCenter, true).rectTransform()->Place(
-        Anchor::TopRight, {60, 20}, {160, 26});
+    ui.Label("MedalCaption", b, "MEDAL", 18, s.mutedText, TextAnchor::MiddleCenter, true)
+        .rectTransform()
+        ->Place(Anchor::TopRight, {60, 20}, {160, 26});
     const auto medal = [&](const char* name, const Color& c) -> engine::Ref<Image> {
         Image& m = ui.Picture(name, b, Sprite::Circle(), c);
         m.rectTransform()->Place(Anchor::TopRight, {80, 60}, {120, 120});
@@ -538,14 +550,16 @@ engine::Ref<SceneObject> BuildMissionResult(Ui& ui, Transform& card, const char*
     const auto& s = Style();
     RectTransform& box = ui.Rect(name, card, Anchor::TopLeft, {32, 214}, {936, 276});
     Transform& b = box.transform();
-    ui.Label("Caption", b, caption, 26, s.mutedText, TextAnchor::MiddleLeft, true).rectTransform()->Place(
-        Anchor::TopLeft, {24, 20}, {400, 40});
+    ui.Label("Caption", b, caption, 26, s.mutedText, TextAnchor::MiddleLeft, true)
+        .rectTransform()
+        ->Place(Anchor::TopLeft, {24, 20}, {400, 40});
     collected = ui.Label("Collected", b, "", 40, s.text, TextAnchor::MiddleLeft, true);
     Place(*collected, Anchor::TopLeft, {24, 70}, {400, 56});
     coins = ui.Label("Coins", b, "", 26, s.accent, TextAnchor::MiddleLeft);
     Place(*coins, Anchor::TopLeft, {24, 140}, {400, 40});
-    ui.Label("ScoreCaption", b, "LEVEL SCORE", 18, s.mutedText, TextAnchor::MiddleRight, true).rectTransform()->Place(
-        Anchor::TopRight, {24, 20}, {300, 26});
+    ui.Label("ScoreCaption", b, "LEVEL SCORE", 18, s.mutedText, TextAnchor::MiddleRight, true)
+        .rectTransform()
+        ->Place(Anchor::TopRight, {24, 20}, {300, 26});
     score = ui.Label("Score", b, "", 56, s.accent, TextAnchor::MiddleRight, true);
     Place(*score, Anchor::TopRight, {24, 52}, {300, 70});
     Inactive(box.gameObject());
@@ -565,11 +579,12 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
     BuildReward(ui, card, display);
     BuildResultsTable(ui, card, display);
     BuildDriftResults(ui, card, display);
-    display.checkPointResultPanel = BuildMissionResult(ui, card, "CheckpointResults", "CHECKPOINTS",
-                                                       display.targetCheckPointCollected,
-                                                       display.checkPointsTotalCoinsTxt, display.levelScoreCheckPoint);
-    display.flagCollectResultPanel = BuildMissionResult(ui, card, "FlagResults", "FLAGS", display.targetFlagPointCollected,
-                                                        display.flagTotalCoinsTxt, display.levelScoreFlagTxt);
+    display.checkPointResultPanel =
+        BuildMissionResult(ui, card, "CheckpointResults", "CHECKPOINTS", display.targetCheckPointCollected,
+                           display.checkPointsTotalCoinsTxt, display.levelScoreCheckPoint);
+    display.flagCollectResultPanel =
+        BuildMissionResult(ui, card, "FlagResults", "FLAGS", display.targetFlagPointCollected,
+                           display.flagTotalCoinsTxt, display.levelScoreFlagTxt);
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
         b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {216, 66});
@@ -588,8 +603,9 @@ void BuildReplayBar(Ui& ui, Transform& canvas, RaceUI& display) {
     Transform& b = bar.transform();
     Image& dot = ui.Picture("Rec", b, Sprite::Circle(), s.bad);
     dot.rectTransform()->Place(Anchor::Left, {20, 0}, {18, 18});
-    ui.Label("Title", b, "REPLAY", 26, s.text, TextAnchor::MiddleLeft, true).rectTransform()->Place(
-        Anchor::Left, {46, 0}, {130, 40});
+    ui.Label("Title", b, "REPLAY", 26, s.text, TextAnchor::MiddleLeft, true)
+        .rectTransform()
+        ->Place(Anchor::Left, {46, 0}, {130, 40});
     Image& track = ui.Panel("Track", b, s.track, 8);
     track.rectTransform()->Place(Anchor::Right, {24, 0}, {400, 16});
     Image& progress = ui.Panel("Progress", track.transform(), s.accent, 8);
@@ -614,7 +630,8 @@ void BuildHelpPopup(Ui& ui, Transform& canvas, RaceUI& display) {
     help.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     help.lineSpacing = 1.2f;
     Place(help, Anchor::Top, {0, 104}, {560, 130});
-    engine::Button& go = ui.Button("Continue", card, "CONTINUE \u25B6", s.good, display, "HelpPopup_ContinueBtnClicked");
+    engine::Button& go =
+        ui.Button("Continue", card, "CONTINUE \u25B6", s.good, display, "HelpPopup_ContinueBtnClicked");
     go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {0, 28}, {260, 64});
     Inactive(screen);
 }

@@ -36,9 +36,9 @@ struct GridShot {
 };
 constexpr float kGridLookHeight = 1.0f;
 const GridShot kGridShots[3] = {
-    {"StartingGridCamera", Vector3(-4.0f, 2.5f, 12.0f), 50.0f},   // ahead of the pole, the field behind it
-    {"StartingGridCamera2", Vector3(9.0f, 1.5f, -6.0f), 45.0f},   // low beside the grid
-    {"StartingGridCamera3", Vector3(0.0f, 14.0f, -22.0f), 55.0f}, // high behind the field
+    {"StartingGridCamera", Vector3(-4.0f, 2.5f, 12.0f), 50.0f},    // ahead of the pole, the field behind it
+    {"StartingGridCamera2", Vector3(9.0f, 1.5f, -6.0f), 45.0f},    // low beside the grid
+    {"StartingGridCamera3", Vector3(0.0f, 14.0f, -22.0f), 55.0f},  // high behind the field
 };
 
 engine::Camera& AddCamera(engine::Scene& scene, const std::string& name, Transform& parent, bool enabled) {

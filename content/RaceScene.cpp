@@ -60,9 +60,12 @@ struct Build {
 
 engine::SkyKind SkyOf(int skyBox) {
     switch (skyBox) {
-        case 1: return engine::SkyKind::Dusk;
-        case 2: return engine::SkyKind::Overcast;
-        default: return engine::SkyKind::ClearNoon;
+        case 1:
+            return engine::SkyKind::Dusk;
+        case 2:
+            return engine::SkyKind::Overcast;
+        default:
+            return engine::SkyKind::ClearNoon;
     }
 }
 
@@ -174,12 +177,13 @@ void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, st
                          std::string fileLabel, const Overrides& overrides) {
     auto build = std::make_shared<Build>();
     std::vector<engine::SceneManager::Stage> stages;
-    stages.push_back(Guarded(build, true, [file = std::move(designFile), label = std::move(fileLabel)](
-                                              engine::Scene& scene, Build& b) { BuildTrack(scene, b, file, label); }));
+    stages.push_back(Guarded(
+        build, true, [file = std::move(designFile), label = std::move(fileLabel)](engine::Scene& scene, Build& b) {
+            BuildTrack(scene, b, file, label);
+        }));
     stages.push_back(Guarded(build, false, [](engine::Scene&, Build& b) { b.vehicles = &VehicleTemplates(); }));
-    stages.push_back(Guarded(build, false, [overrides](engine::Scene& scene, Build& b) {
-        BuildRaceMachinery(scene, b, overrides);
-    }));
+    stages.push_back(Guarded(build, false,
+                             [overrides](engine::Scene& scene, Build& b) { BuildRaceMachinery(scene, b, overrides); }));
     scenes.Register(std::move(sceneName), std::move(stages));
 }
 
@@ -191,7 +195,8 @@ void RaceScene::StoreOverrides(const Overrides& overrides) {
         KeyValueStore::SetString(GameData::raceTypeKey, RaceManager::RaceTypeName(*overrides.raceType));
     if (overrides.laps) KeyValueStore::SetInt(GameData::lapsKey, *overrides.laps);
     if (overrides.opponents) KeyValueStore::SetInt(GameData::opponentsKey, *overrides.opponents);
-    if (overrides.difficulty) KeyValueStore::SetString(GameData::aiDifficultyKey, DifficultyName(*overrides.difficulty));
+    if (overrides.difficulty)
+        KeyValueStore::SetString(GameData::aiDifficultyKey, DifficultyName(*overrides.difficulty));
     if (overrides.vehicle) {
         // As the garage hands a vehicle over: the index picks the template, the name says which was meant.
         Trelvik::MenuManager::vehicleIndex = *overrides.vehicle;

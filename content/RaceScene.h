@@ -59,7 +59,8 @@ public:
     static constexpr int kMaxOpponents = 9;
 
     // Registers a race scene for every track design in assets/tracks; returns their scene names, sorted.
-    static std::vector<std::string> RegisterShippedTracks(engine::SceneManager& scenes, const Overrides& overrides = {});
+    static std::vector<std::string> RegisterShippedTracks(engine::SceneManager& scenes,
+                                                          const Overrides& overrides = {});
     // Registers one race scene for a design file; fileLabel is how messages name the file ("tracks/x.json").
     static void Register(engine::SceneManager& scenes, std::string sceneName, std::filesystem::path designFile,
                          std::string fileLabel, const Overrides& overrides = {});

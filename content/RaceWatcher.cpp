@@ -112,9 +112,12 @@ void RaceWatcher::ObserveRacer(Racer& r, const RaceManager& race, double now) {
 
 std::string_view RaceWatcher::KnockoutReason(RaceManager::RaceType type) {
     switch (type) {
-        case RaceManager::RaceType::LapKnockout: return "knocked out";
-        case RaceManager::RaceType::Elimination: return "eliminated";
-        default: return "timed out";
+        case RaceManager::RaceType::LapKnockout:
+            return "knocked out";
+        case RaceManager::RaceType::Elimination:
+            return "eliminated";
+        default:
+            return "timed out";
     }
 }
 

@@ -32,11 +32,21 @@ void AddBand(engine::MeshBuilder& b, const TrackSample& s0, const TrackSample& s
     }
 }
 
-float Zero(float) { return 0; }
-float AsphaltEdge(float w) { return w * 0.5f - RoadProfile::kEdgeLineWidth; }
-float RoadEdge(float w) { return w * 0.5f; }
-float KerbOuter(float w) { return RoadProfile::KerbOuter(w); }
-float ShoulderOuter(float w) { return RoadProfile::ShoulderOuter(w); }
+float Zero(float) {
+    return 0;
+}
+float AsphaltEdge(float w) {
+    return w * 0.5f - RoadProfile::kEdgeLineWidth;
+}
+float RoadEdge(float w) {
+    return w * 0.5f;
+}
+float KerbOuter(float w) {
+    return RoadProfile::KerbOuter(w);
+}
+float ShoulderOuter(float w) {
+    return RoadProfile::ShoulderOuter(w);
+}
 
 // A flat quad lying on the road between two distances and two lateral offsets, lifted clear of the asphalt.
 void AddDecal(engine::MeshBuilder& b, const TrackCentreLine& line, float d0, float d1, float u0, float u1) {

@@ -11,8 +11,8 @@ struct SceneryItem {
     engine::Vector3 position{0.0f};  // on the ground
     float yaw = 0;                   // degrees
     float scale = 1;
-    float radius = 1;                // footprint, for keeping items apart and off the road
-    int variant = 0;                 // colour / shape variation
+    float radius = 1;  // footprint, for keeping items apart and off the road
+    int variant = 0;   // colour / shape variation
 };
 
 }  // namespace content

@@ -1,7 +1,6 @@
 #include "content/SceneryMesh.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/RoadProfile.h"
@@ -34,7 +33,7 @@ const Color kSeats[] = {Color(0.15f, 0.35f, 0.85f), Color(0.85f, 0.15f, 0.15f), 
                         Color(0.10f, 0.65f, 0.45f)};
 const Color kWalls[] = {Color(0.93f, 0.87f, 0.72f), Color(0.72f, 0.36f, 0.26f), Color(0.62f, 0.76f, 0.86f),
                         Color(0.85f, 0.85f, 0.82f)};
-const Color kCrowd[] = {Color(0.9f, 0.2f, 0.2f), Color(0.95f, 0.95f, 0.95f), Color(0.2f, 0.3f, 0.8f),
+const Color kCrowd[] = {Color(0.9f, 0.2f, 0.2f),  Color(0.95f, 0.95f, 0.95f), Color(0.2f, 0.3f, 0.8f),
                         Color(0.95f, 0.8f, 0.2f), Color(0.15f, 0.15f, 0.15f), Color(0.3f, 0.7f, 0.3f)};
 
 void Tree(engine::MeshBuilder& b, const SceneryItem& it) {
@@ -118,10 +117,18 @@ std::shared_ptr<engine::Mesh> SceneryMesh::Build(const std::vector<SceneryItem>&
     for (const SceneryItem& it : items) {
         if (it.kind != kind) continue;
         switch (kind) {
-            case SceneryItem::Kind::Tree: Tree(b, it); break;
-            case SceneryItem::Kind::Rock: Rock(b, it); break;
-            case SceneryItem::Kind::Grandstand: Grandstand(b, it); break;
-            case SceneryItem::Kind::Building: Building(b, it); break;
+            case SceneryItem::Kind::Tree:
+                Tree(b, it);
+                break;
+            case SceneryItem::Kind::Rock:
+                Rock(b, it);
+                break;
+            case SceneryItem::Kind::Grandstand:
+                Grandstand(b, it);
+                break;
+            case SceneryItem::Kind::Building:
+                Building(b, it);
+                break;
         }
     }
     if (b.vertexCount() == 0) return nullptr;

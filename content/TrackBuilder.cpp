@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/BarrierMesh.h"
@@ -213,7 +212,8 @@ private:
         SceneObject& timed = Child("CheckPointObj", holder);
         for (size_t k = 0; k < plan_.lapCheckpoints.size(); ++k) {
             const TrackPlacement& p = plan_.lapCheckpoints[k];
-            auto& cp = Trigger(Numbered("Checkpoint", static_cast<int>(k + 1)), timed, p).AddComponent<Trelvik::Checkpoint>();
+            auto& cp =
+                Trigger(Numbered("Checkpoint", static_cast<int>(k + 1)), timed, p).AddComponent<Trelvik::Checkpoint>();
             cp.checkpointType = Trelvik::Checkpoint::CheckpointType::TimeCheckpoint;
             cp.timeToAdd = p.timeToAdd;
         }
@@ -233,8 +233,9 @@ private:
         SceneObject& zones = Child("BrakeZones", root);
         for (size_t k = 0; k < plan_.brakeZones.size(); ++k) {
             const TrackPlacement& p = plan_.brakeZones[k];
-            Trigger(Numbered("BrakeZone", static_cast<int>(k + 1)), zones, p).AddComponent<Trelvik::Brakezone>().targetSpeed =
-                p.targetSpeed;
+            Trigger(Numbered("BrakeZone", static_cast<int>(k + 1)), zones, p)
+                .AddComponent<Trelvik::Brakezone>()
+                .targetSpeed = p.targetSpeed;
         }
         layout.brakeZones = zones;
 
@@ -255,8 +256,8 @@ private:
         auto arch = MissionArch();
         SceneObject& missions = Child("MissionCheckpoints", root);
         for (size_t k = 0; k < plan_.missionCheckpoints.size(); ++k) {
-            SceneObject& t = Trigger(Numbered("MissionCheckpoint", static_cast<int>(k + 1)), missions,
-                                     plan_.missionCheckpoints[k]);
+            SceneObject& t =
+                Trigger(Numbered("MissionCheckpoint", static_cast<int>(k + 1)), missions, plan_.missionCheckpoints[k]);
             Show(Child("Marker", t), arch, painted_);
         }
         // Switched on by a mission level only, which then shows one trigger at a time.
@@ -266,8 +267,8 @@ private:
         auto flag = FlagPole(), drop = DropRing();
         SceneObject& flags = Child("FlagPoints", root);
         for (size_t k = 0; k < plan_.flagPickUps.size(); ++k) {
-            Show(Child("Marker", Trigger(Numbered("PickUp", static_cast<int>(k + 1)), flags, plan_.flagPickUps[k])), flag,
-                 painted_);
+            Show(Child("Marker", Trigger(Numbered("PickUp", static_cast<int>(k + 1)), flags, plan_.flagPickUps[k])),
+                 flag, painted_);
             Show(Child("Marker", Trigger(Numbered("Drop", static_cast<int>(k + 1)), flags, plan_.flagDrops[k])), drop,
                  painted_);
         }

@@ -71,7 +71,9 @@ struct DensePoint {
     double distance;
 };
 
-Vector3 Horizontal(const Vector3& v) { return engine::Vec::Normalized(Vector3(v.x, 0, v.z)); }
+Vector3 Horizontal(const Vector3& v) {
+    return engine::Vec::Normalized(Vector3(v.x, 0, v.z));
+}
 
 std::string Metres(float v) {
     std::ostringstream out;
@@ -184,9 +186,8 @@ void TrackCentreLine::Validate(const TrackDesign& design) const {
         float limit = RoadProfile::MinCornerRadius(s.width);
         if (std::fabs(s.curvature) * limit > 1.0f) {
             throw ContentError(design.file, "points[" + std::to_string(s.segment) + "]",
-                               "corners no tighter than " + Metres(limit) + " radius for a road " +
-                                   Metres(s.width) + " wide, got " + Metres(1.0f / std::fabs(s.curvature)) +
-                                   " after this point");
+                               "corners no tighter than " + Metres(limit) + " radius for a road " + Metres(s.width) +
+                                   " wide, got " + Metres(1.0f / std::fabs(s.curvature)) + " after this point");
         }
     }
 
@@ -217,16 +218,17 @@ void TrackCentreLine::Validate(const TrackDesign& design) const {
                     along = std::min(along, length_ - along);
                     float need = RoadProfile::BarrierOffset(sa.width) + RoadProfile::BarrierOffset(sb.width) + 1;
                     // Within half a turn of the tightest allowed corner the two samples are one stretch of road.
-                    float sameStretch = kPi * std::max(RoadProfile::MinCornerRadius(sa.width),
-                                                       RoadProfile::MinCornerRadius(sb.width)) + 2 * spacing_;
+                    float sameStretch =
+                        kPi * std::max(RoadProfile::MinCornerRadius(sa.width), RoadProfile::MinCornerRadius(sb.width)) +
+                        2 * spacing_;
                     if (along <= sameStretch) continue;
                     float apart = std::hypot(sa.position.x - sb.position.x, sa.position.z - sb.position.z);
                     if (apart < need) {
                         throw ContentError(design.file, "points",
                                            "a road that keeps clear of itself, but the stretch after points[" +
                                                std::to_string(sb.segment) + "] comes within " + Metres(apart) +
-                                               " of the stretch after points[" + std::to_string(sa.segment) +
-                                               "] (" + Metres(need) + " needed for both roads and barriers)");
+                                               " of the stretch after points[" + std::to_string(sa.segment) + "] (" +
+                                               Metres(need) + " needed for both roads and barriers)");
                     }
                 }
             }

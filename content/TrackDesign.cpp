@@ -26,7 +26,8 @@ TrackControlPoint ReadPoint(const JsonField& f, float defaultWidth) {
     p.x = static_cast<float>(f.Require("x").Number(-5000, 5000));
     p.z = static_cast<float>(f.Require("z").Number(-5000, 5000));
     p.width = defaultWidth;
-    if (auto w = f.Optional("width")) p.width = static_cast<float>(w->Number(TrackDesign::kMinWidth, TrackDesign::kMaxWidth));
+    if (auto w = f.Optional("width"))
+        p.width = static_cast<float>(w->Number(TrackDesign::kMinWidth, TrackDesign::kMaxWidth));
     if (auto h = f.Optional("height")) p.height = static_cast<float>(h->Number(-100, 300));
     return p;
 }
@@ -102,7 +103,8 @@ std::vector<std::string> TrackDesign::ShippedTracks() {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::AssetPath("tracks"), ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -15,8 +15,8 @@ namespace content {
 struct TrackControlPoint {
     float x = 0;
     float z = 0;
-    float width = 12;   // road width, edge line to edge line
-    float height = 0;   // road surface height
+    float width = 12;  // road width, edge line to edge line
+    float height = 0;  // road surface height
 };
 
 struct TrackDesign {
@@ -31,7 +31,7 @@ struct TrackDesign {
     float sceneryDensity = 0.5f;  // 0 bare .. 1 dense
     uint32_t seed = 1;            // scatter of the scenery
     BarrierStyle barrier = BarrierStyle::Wall;
-    int checkpoints = 4;          // time checkpoints of a lap
+    int checkpoints = 4;  // time checkpoints of a lap
     int speedTraps = 2;
     int nitroPickups = 3;
     float brakeCornerRadius = 45;  // corners tighter than this get a brake zone before them

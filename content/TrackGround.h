@@ -9,9 +9,9 @@ namespace content {
 
 class TrackGround {
 public:
-    static constexpr float kMargin = 220.0f;   // ground beyond the track's outermost samples
-    static constexpr float kApron = 6.0f;      // flat ground past the shoulder, where the barriers stand
-    static constexpr float kBlend = 60.0f;     // from the apron into the hills
+    static constexpr float kMargin = 220.0f;  // ground beyond the track's outermost samples
+    static constexpr float kApron = 6.0f;     // flat ground past the shoulder, where the barriers stand
+    static constexpr float kBlend = 60.0f;    // from the apron into the hills
 
     TrackGround(const TrackCentreLine& line, const TrackSampleGrid& grid);
 

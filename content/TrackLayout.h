@@ -17,22 +17,22 @@ struct TrackLayout {
     engine::Ref<engine::SceneObject> SpeedTrapObj;          // speed-trap gates
     engine::Ref<engine::SceneObject> CinematicCamParent;    // cinematic camera points
     engine::Ref<engine::SceneObject> timeTrialStartPoint;
-    engine::Ref<engine::SceneObject> finishLine;            // trigger tagged "FinishLine"
+    engine::Ref<engine::SceneObject> finishLine;  // trigger tagged "FinishLine"
     engine::Ref<engine::SceneObject> brakeZones;
-    engine::Ref<engine::SceneObject> nitroPickups;          // triggers tagged "NitroTrigger"
+    engine::Ref<engine::SceneObject> nitroPickups;  // triggers tagged "NitroTrigger"
     // Mission triggers, built switched off: only a mission level turns its holder on.
-    engine::Ref<engine::SceneObject> missionCheckpoints;    // one trigger per mission checkpoint, in order
-    engine::Ref<engine::SceneObject> flagPoints;            // "PickUp01".. and "Drop01".. triggers
+    engine::Ref<engine::SceneObject> missionCheckpoints;  // one trigger per mission checkpoint, in order
+    engine::Ref<engine::SceneObject> flagPoints;          // "PickUp01".. and "Drop01".. triggers
     engine::Ref<engine::SceneObject> road;
     engine::Ref<engine::SceneObject> ground;
     engine::Ref<engine::SceneObject> barriers;
     engine::Ref<engine::SceneObject> scenery;
-    engine::Ref<engine::SceneObject> skidmarks;        // the Skidmark every vehicle's tyre strips are drawn by
-    engine::Ref<engine::SceneObject> surfaceManager;   // road and grass, and the tyre smoke
+    engine::Ref<engine::SceneObject> skidmarks;       // the Skidmark every vehicle's tyre strips are drawn by
+    engine::Ref<engine::SceneObject> surfaceManager;  // road and grass, and the tyre smoke
 
     int MiniMapCameraSize = 1000;
     engine::Vector3 MiniCamPos{241, 115, -372};
-    int skyBox = 0;                     // 0 noon, 1 dusk, 2 overcast
+    int skyBox = 0;                    // 0 noon, 1 dusk, 2 overcast
     float initialCheckpointTime = 10;  // a fair starting clock for a checkpoint race on this track
     // Half the road's width where it is widest, from the centre line to the edge line; 0 for no road.
     float roadHalfWidth = 0;

@@ -15,21 +15,21 @@ struct TrackPlan {
     TrackDesign design;
     TrackCentreLine centreLine;
 
-    std::vector<TrackPlacement> routeNodes;   // in driving order, the first just after the finish line
-    std::vector<TrackPlacement> gridSlots;    // pole position first, all behind the finish line
-    TrackPlacement timeTrialStart;            // behind the grid: a flying start through the finish line
-    TrackPlacement finishLine;                // trigger volume across the road
+    std::vector<TrackPlacement> routeNodes;      // in driving order, the first just after the finish line
+    std::vector<TrackPlacement> gridSlots;       // pole position first, all behind the finish line
+    TrackPlacement timeTrialStart;               // behind the grid: a flying start through the finish line
+    TrackPlacement finishLine;                   // trigger volume across the road
     std::vector<TrackPlacement> lapCheckpoints;  // time checkpoints, in driving order
     std::vector<TrackPlacement> speedTraps;      // near the ends of the longest straights
     std::vector<TrackPlacement> brakeZones;      // before corners tighter than the design's radius
     std::vector<TrackPlacement> nitroPickups;
-    std::vector<TrackPlacement> cameraPoints;    // cinematic camera positions beside the track
+    std::vector<TrackPlacement> cameraPoints;  // cinematic camera positions beside the track
     std::vector<TrackPlacement> missionCheckpoints;
-    std::vector<TrackPlacement> flagPickUps;     // flagPickUps[i] is delivered at flagDrops[i]
+    std::vector<TrackPlacement> flagPickUps;  // flagPickUps[i] is delivered at flagDrops[i]
     std::vector<TrackPlacement> flagDrops;
-    std::vector<TrackPlacement> barriersLeft;    // box sections along each side
+    std::vector<TrackPlacement> barriersLeft;  // box sections along each side
     std::vector<TrackPlacement> barriersRight;
-    std::vector<bool> kerbLeft, kerbRight;       // per centre-line sample: a kerb on that side
+    std::vector<bool> kerbLeft, kerbRight;  // per centre-line sample: a kerb on that side
     std::vector<SceneryItem> scenery;
 
     // For the race scene.

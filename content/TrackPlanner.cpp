@@ -342,7 +342,8 @@ std::vector<TrackPlacement> BarrierSide(const TrackCentreLine& line, float side,
         p.distance = s[i].distance;
         p.rotation = Quat::LookRotation(chord);
         // Sections overlap by a wall's thickness so the outside of a bend shows no gaps.
-        p.size = Vector3(RoadProfile::kBarrierThickness, height, Vec::Magnitude(chord) + RoadProfile::kBarrierThickness);
+        p.size =
+            Vector3(RoadProfile::kBarrierThickness, height, Vec::Magnitude(chord) + RoadProfile::kBarrierThickness);
         float base = -RoadProfile::kGroundBelowRoad;
         p.position = (a + b) * 0.5f + Vector3(0, base + height * 0.5f, 0);
         out.push_back(p);

@@ -5,7 +5,7 @@
 namespace content {
 
 struct TrackSample {
-    engine::Vector3 position{0.0f};  // centre of the road surface
+    engine::Vector3 position{0.0f};    // centre of the road surface
     engine::Vector3 forward{0, 0, 1};  // horizontal unit direction of travel
     engine::Vector3 right{1, 0, 0};    // horizontal unit vector to the driver's right
     float width = 12;                  // road width

@@ -12,9 +12,9 @@ namespace content {
 class TrackSampleGrid {
 public:
     struct Hit {
-        int sample = -1;       // -1 when nothing lies within the search radius
-        float distance = 0;    // horizontal distance to the sample
-        float lateral = 0;     // signed distance along the sample's right vector
+        int sample = -1;     // -1 when nothing lies within the search radius
+        float distance = 0;  // horizontal distance to the sample
+        float lateral = 0;   // signed distance along the sample's right vector
     };
 
     explicit TrackSampleGrid(const TrackCentreLine& line, float cellSize = 24.0f);

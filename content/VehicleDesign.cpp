@@ -1,10 +1,9 @@
 #include "content/VehicleDesign.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Resources.h"
@@ -22,7 +21,9 @@ struct Fault {
     std::string text;
 };
 
-[[noreturn]] void Fail(const std::string& field, const std::string& what) { throw Fault{field + ": " + what}; }
+[[noreturn]] void Fail(const std::string& field, const std::string& what) {
+    throw Fault{field + ": " + what};
+}
 
 std::string Trimmed(const json& v) {
     std::string s = v.dump();
@@ -38,7 +39,8 @@ std::string FormatNumber(float v) {
 // Reads the fields of one JSON object; every key must be one the game knows.
 class ObjectReader {
 public:
-    ObjectReader(const json& j, std::string path, std::initializer_list<const char*> known) : j_(j), path_(std::move(path)) {
+    ObjectReader(const json& j, std::string path, std::initializer_list<const char*> known)
+        : j_(j), path_(std::move(path)) {
         if (!j_.is_object()) Fail(path_, "expected an object, got " + Trimmed(j_));
         for (auto it = j_.begin(); it != j_.end(); ++it) {
             bool ok = false;
@@ -127,7 +129,10 @@ public:
         uint32_t rgb = 0;
         for (size_t i = 1; i < 7; ++i) {
             const char c = s[i];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) Fail(Field(field), expected);
             rgb = rgb * 16 + static_cast<uint32_t>(d);
         }
@@ -152,8 +157,9 @@ FrictionCurveDesign ReadCurve(const json& j, const std::string& path, FrictionCu
 }
 
 BodyDesign ReadBody(const json& j, const std::string& path) {
-    ObjectReader r(j, path, {"length", "width", "height", "groundClearance", "cabinLength", "cabinHeight",
-                             "cabinOffset", "bonnetLength"});
+    ObjectReader r(
+        j, path,
+        {"length", "width", "height", "groundClearance", "cabinLength", "cabinHeight", "cabinOffset", "bonnetLength"});
     BodyDesign b;
     b.length = r.Number("length", b.length, 1.0f, 20.0f);
     b.width = r.Number("width", b.width, 0.5f, 5.0f);
@@ -163,16 +169,20 @@ BodyDesign ReadBody(const json& j, const std::string& path) {
     b.cabinHeight = r.Number("cabinHeight", b.cabinHeight, 0.0f, 5.0f);
     b.cabinOffset = r.Number("cabinOffset", b.cabinOffset, -10.0f, 10.0f);
     b.bonnetLength = r.Number("bonnetLength", b.bonnetLength, 0.0f, 10.0f);
-    if (b.cabinLength > b.length) Fail(r.Field("cabinLength"), "expected at most the body length (" + FormatNumber(b.length) + ")");
+    if (b.cabinLength > b.length)
+        Fail(r.Field("cabinLength"), "expected at most the body length (" + FormatNumber(b.length) + ")");
     if (std::fabs(b.cabinOffset) + b.cabinLength / 2 > b.length / 2 + 1e-4f)
-        Fail(r.Field("cabinOffset"), "expected the cabin to stay on the body (|cabinOffset| + cabinLength / 2 at most length / 2)");
-    if (b.bonnetLength > b.length) Fail(r.Field("bonnetLength"), "expected at most the body length (" + FormatNumber(b.length) + ")");
+        Fail(r.Field("cabinOffset"),
+             "expected the cabin to stay on the body (|cabinOffset| + cabinLength / 2 at most length / 2)");
+    if (b.bonnetLength > b.length)
+        Fail(r.Field("bonnetLength"), "expected at most the body length (" + FormatNumber(b.length) + ")");
     return b;
 }
 
 WheelDesign ReadWheels(const json& j, const std::string& path) {
-    ObjectReader r(j, path, {"radius", "width", "wheelbase", "track", "suspensionDistance", "targetPosition",
-                             "forwardFriction", "sidewaysFriction"});
+    ObjectReader r(j, path,
+                   {"radius", "width", "wheelbase", "track", "suspensionDistance", "targetPosition", "forwardFriction",
+                    "sidewaysFriction"});
     WheelDesign w;
     w.radius = r.Number("radius", w.radius, 0.1f, 2.0f);
     w.width = r.Number("width", w.width, 0.05f, 2.0f);
@@ -180,18 +190,42 @@ WheelDesign ReadWheels(const json& j, const std::string& path) {
     w.track = r.Number("track", w.track, 0.5f, 5.0f);
     w.suspensionDistance = r.Number("suspensionDistance", w.suspensionDistance, 0.0f, 2.0f, true);
     w.targetPosition = r.Number("targetPosition", w.targetPosition, 0.0f, 1.0f);
-    if (r.Has("forwardFriction")) w.forwardFriction = ReadCurve(r.At("forwardFriction"), r.Field("forwardFriction"), w.forwardFriction);
-    if (r.Has("sidewaysFriction")) w.sidewaysFriction = ReadCurve(r.At("sidewaysFriction"), r.Field("sidewaysFriction"), w.sidewaysFriction);
+    if (r.Has("forwardFriction"))
+        w.forwardFriction = ReadCurve(r.At("forwardFriction"), r.Field("forwardFriction"), w.forwardFriction);
+    if (r.Has("sidewaysFriction"))
+        w.sidewaysFriction = ReadCurve(r.At("sidewaysFriction"), r.Field("sidewaysFriction"), w.sidewaysFriction);
     return w;
 }
 
 ControllerDesign ReadController(const json& j, const std::string& path) {
     ObjectReader r(j, path,
-                   {"propulsion", "speedUnit", "engineTorque", "brakeTorque", "handbrakeTourque", "maxSteerAngle",
-                    "topSpeed", "boost", "maxReverseSpeed", "brakeForce", "numberOfGears", "centerOfMass",
-                    "antiRollAmount", "downforce", "steerHelper", "traction", "forwardSlipLimit", "sidewaySlipLimit",
-                    "controllable", "enableSlipstream", "enableNitro", "slipstreamRayHeight", "slipstreamRayLength",
-                    "slipstreamStrength", "nitroStrength", "nitroRegenerationRate", "nitroDepletionRate",
+                   {"propulsion",
+                    "speedUnit",
+                    "engineTorque",
+                    "brakeTorque",
+                    "handbrakeTourque",
+                    "maxSteerAngle",
+                    "topSpeed",
+                    "boost",
+                    "maxReverseSpeed",
+                    "brakeForce",
+                    "numberOfGears",
+                    "centerOfMass",
+                    "antiRollAmount",
+                    "downforce",
+                    "steerHelper",
+                    "traction",
+                    "forwardSlipLimit",
+                    "sidewaySlipLimit",
+                    "controllable",
+                    "enableSlipstream",
+                    "enableNitro",
+                    "slipstreamRayHeight",
+                    "slipstreamRayLength",
+                    "slipstreamStrength",
+                    "nitroStrength",
+                    "nitroRegenerationRate",
+                    "nitroDepletionRate",
                     "nitroAddedSpeed"});
     ControllerDesign c;
     c.rwd = r.Choice("propulsion", "RWD", "FWD", c.rwd);
@@ -239,7 +273,8 @@ GarageDesign ReadGarage(const json& j, const std::string& path) {
 }
 
 VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
-    ObjectReader r(j, path, {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "garage"});
+    ObjectReader r(j, path,
+                   {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "garage"});
     VehicleDesign v;
     v.name = r.String("name", "", true);
     if (v.name.empty()) Fail(r.Field("name"), "expected a non-empty name");
@@ -265,10 +300,10 @@ VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     const float sag = v.mass * 9.81f * 0.25f / Trelvik::Car_Controller::kWheelSpring;
     const float rest = v.wheels.targetPosition * v.wheels.suspensionDistance + sag;
     if (rest > 0.85f * v.wheels.suspensionDistance)
-        Fail(path + ".wheels.targetPosition",
-             "expected a lower spring rest point or a longer suspensionDistance: a " + FormatNumber(v.mass) +
-                 " kg vehicle sits " + FormatNumber(rest) + " m into its " + FormatNumber(v.wheels.suspensionDistance) +
-                 " m of travel (at most 85 % leaves room for bumps)");
+        Fail(path + ".wheels.targetPosition", "expected a lower spring rest point or a longer suspensionDistance: a " +
+                                                  FormatNumber(v.mass) + " kg vehicle sits " + FormatNumber(rest) +
+                                                  " m into its " + FormatNumber(v.wheels.suspensionDistance) +
+                                                  " m of travel (at most 85 % leaves room for bumps)");
     return v;
 }
 
@@ -282,7 +317,8 @@ std::vector<VehicleDesign> ReadList(const json& root, const char* field, bool pl
         const std::string path = std::string(field) + "[" + std::to_string(i) + "]";
         out.push_back(ReadVehicle(list[i], path, player));
         for (size_t k = 0; k < i; ++k)
-            if (out[k].name == out[i].name) Fail(path + ".name", "expected a name not used before (\"" + out[i].name + "\")");
+            if (out[k].name == out[i].name)
+                Fail(path + ".name", "expected a name not used before (\"" + out[i].name + "\")");
     }
     return out;
 }
@@ -297,7 +333,8 @@ std::optional<VehicleTable> VehicleTable::Parse(std::string_view text, std::stri
     try {
         if (!root.is_object()) Fail("(top level)", "expected an object with \"players\" and \"opponents\" lists");
         for (auto it = root.begin(); it != root.end(); ++it)
-            if (it.key() != "players" && it.key() != "opponents" && it.key() != "about") Fail(it.key(), "unknown field");
+            if (it.key() != "players" && it.key() != "opponents" && it.key() != "about")
+                Fail(it.key(), "unknown field");
         VehicleTable table;
         table.players = ReadList(root, "players", true);
         table.opponents = ReadList(root, "opponents", false);
@@ -319,6 +356,8 @@ std::optional<VehicleTable> VehicleTable::LoadFile(const std::string& path, std:
     return Parse(buffer.str(), path, error);
 }
 
-std::string VehicleTable::DefaultPath() { return engine::Resources::AssetPath("vehicles.json").string(); }
+std::string VehicleTable::DefaultPath() {
+    return engine::Resources::AssetPath("vehicles.json").string();
+}
 
 }  // namespace content

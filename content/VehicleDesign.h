@@ -53,7 +53,7 @@ struct WheelDesign {
 
 // Every tuning field of Car_Controller; the defaults are the controller's own.
 struct ControllerDesign {
-    bool rwd = true;  // false: front-wheel drive
+    bool rwd = true;   // false: front-wheel drive
     bool kph = false;  // false: miles per hour
     float engineTorque = 800.0f;
     float brakeTorque = 2000.0f;

@@ -117,8 +117,7 @@ struct Layout {
     // The wheels rest where the springs carry a quarter of the weight.
     float restCompression() const {
         const float sag = d.mass * kGravity * 0.25f / Car_Controller::kWheelSpring;
-        return std::min(d.wheels.suspensionDistance,
-                        d.wheels.targetPosition * d.wheels.suspensionDistance + sag);
+        return std::min(d.wheels.suspensionDistance, d.wheels.targetPosition * d.wheels.suspensionDistance + sag);
     }
     float wheelTopOfTravel() const { return d.wheels.radius + d.wheels.suspensionDistance - restCompression(); }
     float tailLampY() const { return d.body.groundClearance + d.body.height * 0.72f; }
@@ -181,7 +180,8 @@ std::shared_ptr<engine::Mesh> CabinMesh(const Layout& l) {
     m.AddBox({0, y0 + b.cabinHeight * 0.14f, b.cabinOffset}, {w + 0.02f, b.cabinHeight * 0.28f, b.cabinLength + 0.01f});
     for (float side : {-1.0f, 1.0f})
         for (float end : {-1.0f, 1.0f})
-            m.AddBox({side * (w * 0.5f - 0.03f), y0 + b.cabinHeight * 0.5f, b.cabinOffset + end * (b.cabinLength * 0.5f - 0.04f)},
+            m.AddBox({side * (w * 0.5f - 0.03f), y0 + b.cabinHeight * 0.5f,
+                      b.cabinOffset + end * (b.cabinLength * 0.5f - 0.04f)},
                      {0.08f, b.cabinHeight, 0.1f});
     return m.Build(l.d.name + "_Cabin");
 }
@@ -191,8 +191,8 @@ std::shared_ptr<engine::Mesh> BonnetMesh(const Layout& l) {
     MeshBuilder m;
     m.SetColor(Color::White().Scaled(1.08f));  // catches a little more light than the body
     const float h = 0.11f;
-    m.AddWedge({0, l.bodyTop() + h * 0.5f, l.halfLength() - b.bonnetLength * 0.5f}, {b.width * 0.94f, h, b.bonnetLength},
-               0.025f);
+    m.AddWedge({0, l.bodyTop() + h * 0.5f, l.halfLength() - b.bonnetLength * 0.5f},
+               {b.width * 0.94f, h, b.bonnetLength}, 0.025f);
     return m.Build(l.d.name + "_Bonnet");
 }
 
@@ -229,7 +229,8 @@ std::shared_ptr<engine::Mesh> SteeringWheelMesh() {
 std::shared_ptr<engine::Mesh> BrakeLightMesh(const Layout& l) {
     MeshBuilder m;
     const float lampX = l.d.body.width * 0.5f - 0.26f;
-    for (float side : {-1.0f, 1.0f}) m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.02f}, {0.32f, 0.13f, 0.03f});
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.02f}, {0.32f, 0.13f, 0.03f});
     return m.Build("BrakeLights");
 }
 
@@ -316,7 +317,8 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     SceneObject& cabin = Child(root, "Cabin");
     ShowPainted(cabin, CabinMesh(l), paint);
     if (b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
-        Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset}, {l.cabinWidth(), b.cabinHeight, b.cabinLength});
+        Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset},
+            {l.cabinWidth(), b.cabinHeight, b.cabinLength});
     SceneObject& bonnet = Child(root, "Bonnet");
     ShowPainted(bonnet, BonnetMesh(l), paint);
 
@@ -387,8 +389,8 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
 
     // The driver sits on the left.
     const float driverX = -l.cabinWidth() * 0.22f;
-    SceneObject& steering = Child(root, "SteeringWheel",
-                                  {driverX, l.bodyTop() + b.cabinHeight * 0.38f, l.cabinFront() - 0.42f});
+    SceneObject& steering =
+        Child(root, "SteeringWheel", {driverX, l.bodyTop() + b.cabinHeight * 0.38f, l.cabinFront() - 0.42f});
     Show(steering, SteeringWheelMesh(), PlainMaterial());
     car.steeringWheel = steering.transform();
 
@@ -400,7 +402,8 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     Child(root, "CameraMount_Bumper", {0, l.bodyTop() * 0.45f, l.halfLength() + 0.05f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::Fixed;
-    Child(root, "CameraMount_Cockpit", {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
+    Child(root, "CameraMount_Cockpit",
+          {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;
 

@@ -34,7 +34,7 @@ public:
         bool racerParts = true;
     };
     struct Templates {
-        std::vector<engine::Ref<engine::SceneObject>> players;    // garage order
+        std::vector<engine::Ref<engine::SceneObject>> players;  // garage order
         std::vector<engine::Ref<engine::SceneObject>> opponents;
     };
 

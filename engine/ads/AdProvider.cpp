@@ -8,7 +8,9 @@ AdId g_nextAdId = 1;
 AdListenerId g_nextListenerId = 1;
 }  // namespace
 
-AdId AdProvider::NewAdId() { return g_nextAdId++; }
+AdId AdProvider::NewAdId() {
+    return g_nextAdId++;
+}
 
 void AdProvider::Destroy(AdId ad) {
     if (ad == kNoAd) return;
@@ -40,7 +42,8 @@ void AdProvider::RemoveListener(AdListenerId id) {
 }
 
 size_t AdProvider::ListenerCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void AdProvider::Raise(const AdEvent& event) {

@@ -10,7 +10,9 @@ std::unique_ptr<AdProvider>& Current() {
 }
 }  // namespace
 
-AdProvider& Ads::Provider() { return *Current(); }
+AdProvider& Ads::Provider() {
+    return *Current();
+}
 
 void Ads::SetProvider(std::unique_ptr<AdProvider> provider) {
     Current() = provider ? std::move(provider) : std::make_unique<NullAdProvider>();

@@ -35,13 +35,20 @@ std::shared_ptr<Texture> PromoArt() {
 
 Anchor AnchorFor(AdPosition p) {
     switch (p) {
-        case AdPosition::Top: return Anchor::Top;
-        case AdPosition::Bottom: return Anchor::Bottom;
-        case AdPosition::TopLeft: return Anchor::TopLeft;
-        case AdPosition::TopRight: return Anchor::TopRight;
-        case AdPosition::BottomLeft: return Anchor::BottomLeft;
-        case AdPosition::BottomRight: return Anchor::BottomRight;
-        case AdPosition::Center: return Anchor::Center;
+        case AdPosition::Top:
+            return Anchor::Top;
+        case AdPosition::Bottom:
+            return Anchor::Bottom;
+        case AdPosition::TopLeft:
+            return Anchor::TopLeft;
+        case AdPosition::TopRight:
+            return Anchor::TopRight;
+        case AdPosition::BottomLeft:
+            return Anchor::BottomLeft;
+        case AdPosition::BottomRight:
+            return Anchor::BottomRight;
+        case AdPosition::Center:
+            return Anchor::Center;
     }
     return Anchor::Top;
 }
@@ -52,7 +59,8 @@ void AdTag(Transform& parent) {
     Image& tag = UiFactory::CreatePanel("Tag", parent, style.accent, 6);
     tag.rectTransform()->Place(Anchor::TopLeft, {10, 10}, {40, 22});
     tag.raycastTarget = false;
-    Text& t = UiFactory::CreateText("Label", tag.transform(), "AD", 15, Color::FromHex(0x141A24), TextAnchor::MiddleCenter, true);
+    Text& t = UiFactory::CreateText("Label", tag.transform(), "AD", 15, Color::FromHex(0x141A24),
+                                    TextAnchor::MiddleCenter, true);
     t.rectTransform()->Stretch();
 }
 }  // namespace
@@ -98,7 +106,9 @@ HouseAdProvider::Ad* HouseAdProvider::Find(AdId ad) {
         if (a.id == ad) return &a;
     return nullptr;
 }
-const HouseAdProvider::Ad* HouseAdProvider::Find(AdId ad) const { return const_cast<HouseAdProvider*>(this)->Find(ad); }
+const HouseAdProvider::Ad* HouseAdProvider::Find(AdId ad) const {
+    return const_cast<HouseAdProvider*>(this)->Find(ad);
+}
 
 void HouseAdProvider::Load(AdId ad) {
     if (!Find(ad)) return;
@@ -268,9 +278,9 @@ void HouseAdProvider::OpenOverlay(const Ad& ad) {
 
     RawImage& art = UiFactory::CreateRawImage("Art", card.transform(), PromoArt());
     art.rectTransform()->Place(Anchor::Top, {0, 80}, {640, 180});
-    Text& headline = UiFactory::CreateText(
-        "Headline", art.transform(), rewarded ? "Watch to the end for your reward" : "New tracks. New rivals.", 34,
-        Color::White(), TextAnchor::MiddleCenter, true);
+    Text& headline = UiFactory::CreateText("Headline", art.transform(),
+                                           rewarded ? "Watch to the end for your reward" : "New tracks. New rivals.",
+                                           34, Color::White(), TextAnchor::MiddleCenter, true);
     headline.rectTransform()->Stretch(24, 40, 24, 40);
     headline.resizeTextForBestFit = true;
     headline.resizeTextMinSize = 18;
@@ -280,8 +290,8 @@ void HouseAdProvider::OpenOverlay(const Ad& ad) {
                                        Color(1, 1, 1, 0.85f), TextAnchor::LowerCenter);
     line.rectTransform()->Stretch(20, 12, 20, 0);
 
-    Text& countdown = UiFactory::CreateText("Countdown", card.transform(), "", 24, style.mutedText,
-                                            TextAnchor::MiddleLeft);
+    Text& countdown =
+        UiFactory::CreateText("Countdown", card.transform(), "", 24, style.mutedText, TextAnchor::MiddleLeft);
     countdown.rectTransform()->Place(Anchor::BottomLeft, {40, 36}, {380, 40});
     countdown_ = Ref<Text>(countdown);
     progress_.reset();

@@ -10,12 +10,18 @@ std::string AdCall::ToString() const {
         case AdCallType::CreateBanner:
             return "CreateBanner(" + unitId + ", " + engine::ToString(size) + ", " + engine::ToString(position) +
                    ") -> " + id;
-        case AdCallType::CreateInterstitial: return "CreateInterstitial(" + unitId + ") -> " + id;
-        case AdCallType::CreateRewarded: return "CreateRewarded(" + unitId + ") -> " + id;
-        case AdCallType::Load: return "Load(" + id + ")";
-        case AdCallType::Show: return "Show(" + id + ")";
-        case AdCallType::Hide: return "Hide(" + id + ")";
-        case AdCallType::Destroy: return "Destroy(" + id + ")";
+        case AdCallType::CreateInterstitial:
+            return "CreateInterstitial(" + unitId + ") -> " + id;
+        case AdCallType::CreateRewarded:
+            return "CreateRewarded(" + unitId + ") -> " + id;
+        case AdCallType::Load:
+            return "Load(" + id + ")";
+        case AdCallType::Show:
+            return "Show(" + id + ")";
+        case AdCallType::Hide:
+            return "Hide(" + id + ")";
+        case AdCallType::Destroy:
+            return "Destroy(" + id + ")";
     }
     return "?";
 }
@@ -79,7 +85,9 @@ bool ScriptedAdProvider::RaiseFailedToLoad(AdId ad, std::string_view message) {
     return RaiseFor(ad, AdEventType::FailedToLoad, message);
 }
 
-bool ScriptedAdProvider::RaiseOpening(AdId ad) { return RaiseFor(ad, AdEventType::Opening); }
+bool ScriptedAdProvider::RaiseOpening(AdId ad) {
+    return RaiseFor(ad, AdEventType::Opening);
+}
 
 bool ScriptedAdProvider::RaiseClosed(AdId ad) {
     if (Ad* a = FindMutable(ad)) a->loaded = false;
@@ -134,6 +142,8 @@ bool ScriptedAdProvider::IsVisible(AdId ad) const {
     return a && a->kind == AdKind::Banner && a->loaded && !a->hidden;
 }
 
-AdId ScriptedAdProvider::LastCreated(AdKind kind) const { return lastCreated_[static_cast<int>(kind)]; }
+AdId ScriptedAdProvider::LastCreated(AdKind kind) const {
+    return lastCreated_[static_cast<int>(kind)];
+}
 
 }  // namespace engine

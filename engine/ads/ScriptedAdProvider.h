@@ -13,9 +13,9 @@ enum class AdCallType { CreateBanner, CreateInterstitial, CreateRewarded, Load, 
 struct AdCall {
     AdCallType type;
     AdId ad;
-    std::string unitId;                        // Create*
-    AdSize size = AdSize::Banner;              // CreateBanner
-    AdPosition position = AdPosition::Top;     // CreateBanner
+    std::string unitId;                     // Create*
+    AdSize size = AdSize::Banner;           // CreateBanner
+    AdPosition position = AdPosition::Top;  // CreateBanner
     // "CreateBanner(unit, MediumRectangle, BottomLeft) -> 3", "Load(3)", ...
     std::string ToString() const;
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct VoiceId {
-    uint32_t index = 0;       // 0 = no voice
+    uint32_t index = 0;  // 0 = no voice
     uint32_t generation = 0;
     explicit operator bool() const { return index != 0; }
     bool operator==(const VoiceId&) const = default;

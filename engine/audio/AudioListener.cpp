@@ -24,8 +24,8 @@ void AudioListener::OnEnable() {
     std::erase_if(enabled, [this](const Ref<AudioListener>& r) { return !r || r.get() == this; });
     enabled.push_back(Ref<AudioListener>(this));
     if (enabled.size() > 1)
-        Log::Warning("Audio: " + std::to_string(enabled.size()) +
-                     " audio listeners are enabled; the one on \"" + name() + "\", enabled last, is used");
+        Log::Warning("Audio: " + std::to_string(enabled.size()) + " audio listeners are enabled; the one on \"" +
+                     name() + "\", enabled last, is used");
 }
 
 void AudioListener::OnDisable() {

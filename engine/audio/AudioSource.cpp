@@ -43,7 +43,9 @@ void AudioSource::StopAll() {
     }
 }
 
-void AudioSource::Stop() { StopAll(); }
+void AudioSource::Stop() {
+    StopAll();
+}
 
 void AudioSource::Pause() {
     if (AudioSubsystem* audio = AudioSubsystem::Current()) audio->backend().SetPaused(playback_.voice, true);
@@ -104,6 +106,8 @@ void AudioSource::OnDisable() {
     if (AudioSubsystem* audio = AudioSubsystem::Current()) audio->Unregister(*this);
 }
 
-void AudioSource::OnDestroy() { StopAll(); }
+void AudioSource::OnDestroy() {
+    StopAll();
+}
 
 }  // namespace engine

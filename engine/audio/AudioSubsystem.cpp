@@ -30,7 +30,9 @@ AudioSubsystem::~AudioSubsystem() {
     std::erase(Live(), this);
 }
 
-AudioSubsystem* AudioSubsystem::Current() { return Live().empty() ? nullptr : Live().back(); }
+AudioSubsystem* AudioSubsystem::Current() {
+    return Live().empty() ? nullptr : Live().back();
+}
 
 std::unique_ptr<AudioBackend> AudioSubsystem::OpenBackend(AudioDevice device) {
     std::string error;
@@ -90,8 +92,8 @@ VoiceParams AudioSubsystem::ParamsAt(const Vector3& position, float volume, floa
 
 VoiceParams AudioSubsystem::ParamsFor(const AudioSource& s, float volumeScale, const Ears& ears) {
     const Vector3 position = s.spatialBlend > 0.0f ? s.transform().position() : Vector3(0.0f);
-    VoiceParams p = ParamsAt(position, s.mute ? 0.0f : s.volume * volumeScale, s.spatialBlend, s.minDistance,
-                             s.maxDistance, ears);
+    VoiceParams p =
+        ParamsAt(position, s.mute ? 0.0f : s.volume * volumeScale, s.spatialBlend, s.minDistance, s.maxDistance, ears);
     p.pitch = s.pitch;
     return p;
 }

@@ -23,7 +23,7 @@ std::vector<float> Engine() {
     struct Partial {
         double ratio, amp, phase;
     };
-    const Partial partials[] = {{0.5, 0.35, 0.3}, {1, 1.0, 0.0}, {2, 0.8, 1.1}, {3, 0.45, 2.0}, {4, 0.5, 0.7},
+    const Partial partials[] = {{0.5, 0.35, 0.3}, {1, 1.0, 0.0},  {2, 0.8, 1.1},  {3, 0.45, 2.0},  {4, 0.5, 0.7},
                                 {5, 0.2, 2.9},    {6, 0.25, 1.6}, {8, 0.12, 0.4}, {10, 0.06, 2.2}, {12, 0.04, 1.3}};
     s.Add([&](float t) {
         double v = 0.0;
@@ -101,7 +101,8 @@ std::vector<float> SpeedTrap() {
     Synth s(kRate, 0.55f, false, 700);
     const Synth::Envelope env{0.003f, 0.05f, 0.5f, 0.05f};
     const int notes[] = {88, 92, 95};  // E6 G#6 B6
-    for (int i = 0; i < 3; ++i) s.Tone(0.07f * i, i == 2 ? 0.25f : 0.06f, Synth::MidiToHz(notes[i]), Wave::Square, 0.3f, env);
+    for (int i = 0; i < 3; ++i)
+        s.Tone(0.07f * i, i == 2 ? 0.25f : 0.06f, Synth::MidiToHz(notes[i]), Wave::Square, 0.3f, env);
     return s.Finish(0.5f);
 }
 
@@ -181,9 +182,24 @@ std::vector<float> MusicMenu() {
     Song s(110.0f, 16, 1001);
     s.Chords({{48, false}, {43, false}, {45, true}, {41, false}}, {{0, 0}, {1.5f, 7}, {2, 0}, {3.5f, 12}}, 0.35f,
              0.08f);
-    s.Melody({{0, 1, 76},  {1, 0.5f, 79}, {1.5f, 0.5f, 81}, {2, 1, 79},     {3, 1, 76},      {4, 1, 74},
-              {5, 0.5f, 76}, {5.5f, 0.5f, 79}, {6, 2, 74},   {8, 1, 72},     {9, 0.5f, 76},   {9.5f, 0.5f, 81},
-              {10, 1, 79}, {11, 1, 76},  {12, 1, 77},      {13, 1, 81},     {14, 1.5f, 79},  {15.5f, 0.5f, 76}},
+    s.Melody({{0, 1, 76},
+              {1, 0.5f, 79},
+              {1.5f, 0.5f, 81},
+              {2, 1, 79},
+              {3, 1, 76},
+              {4, 1, 74},
+              {5, 0.5f, 76},
+              {5.5f, 0.5f, 79},
+              {6, 2, 74},
+              {8, 1, 72},
+              {9, 0.5f, 76},
+              {9.5f, 0.5f, 81},
+              {10, 1, 79},
+              {11, 1, 76},
+              {12, 1, 77},
+              {13, 1, 81},
+              {14, 1.5f, 79},
+              {15.5f, 0.5f, 76}},
              Wave::Square, 0.14f, kLead);
     for (int bar = 0; bar < 4; ++bar) {
         const float b = 4.0f * bar;
@@ -197,10 +213,10 @@ std::vector<float> MusicRace() {
     Song s(140.0f, 16, 1002);
     s.Chords({{41, false}, {38, true}, {46, false}, {48, false}},
              {{0, 0}, {0.5f, 12}, {1, 0}, {1.5f, 12}, {2, 0}, {2.5f, 12}, {3, 7}, {3.5f, 12}}, 0.3f, 0.05f);
-    s.Melody({{0, 0.5f, 81},  {0.5f, 0.5f, 84}, {1, 0.5f, 81},   {1.5f, 0.5f, 77}, {2, 1, 79},       {3, 1, 81},
-              {4, 0.5f, 77},  {4.5f, 0.5f, 81}, {5, 1, 86},      {6, 1, 84},       {7, 1, 81},       {8, 0.5f, 86},
-              {8.5f, 0.5f, 84}, {9, 0.5f, 82},  {9.5f, 0.5f, 81}, {10, 1, 79},     {11, 1, 77},      {12, 0.5f, 76},
-              {12.5f, 0.5f, 79}, {13, 1, 84},   {14, 0.5f, 82},  {14.5f, 0.5f, 81}, {15, 1, 79}},
+    s.Melody({{0, 0.5f, 81},     {0.5f, 0.5f, 84}, {1, 0.5f, 81},    {1.5f, 0.5f, 77},  {2, 1, 79},  {3, 1, 81},
+              {4, 0.5f, 77},     {4.5f, 0.5f, 81}, {5, 1, 86},       {6, 1, 84},        {7, 1, 81},  {8, 0.5f, 86},
+              {8.5f, 0.5f, 84},  {9, 0.5f, 82},    {9.5f, 0.5f, 81}, {10, 1, 79},       {11, 1, 77}, {12, 0.5f, 76},
+              {12.5f, 0.5f, 79}, {13, 1, 84},      {14, 0.5f, 82},   {14.5f, 0.5f, 81}, {15, 1, 79}},
              Wave::Square, 0.13f, kLead);
     for (int bar = 0; bar < 4; ++bar) {
         const float b = 4.0f * bar;
@@ -214,7 +230,12 @@ std::vector<float> MusicRace() {
 std::vector<float> MusicComplete() {
     Song s(120.0f, 8, 1003);
     const Synth::Envelope brass{0.02f, 0.2f, 0.7f, 0.1f};
-    s.Melody({{0, 0.33f, 67}, {0.33f, 0.33f, 72}, {0.67f, 0.33f, 76}, {1, 1.5f, 79}, {2.5f, 0.5f, 76}, {3, 1, 79},
+    s.Melody({{0, 0.33f, 67},
+              {0.33f, 0.33f, 72},
+              {0.67f, 0.33f, 76},
+              {1, 1.5f, 79},
+              {2.5f, 0.5f, 76},
+              {3, 1, 79},
               {4, 3, 84}},
              Wave::Saw, 0.16f, brass);
     s.Melody({{0, 1, 48}, {1, 1, 55}, {2, 1, 52}, {3, 1, 55}, {4, 3, 48}}, Wave::Triangle, 0.35f, brass);
@@ -239,8 +260,17 @@ std::vector<float> MusicFail() {
 std::vector<float> MusicEnd() {
     Song s(100.0f, 16, 1005);
     s.Chords({{45, true}, {41, false}, {48, false}, {43, false}}, {{0, 0}, {2, 7}}, 0.3f, 0.07f);
-    s.Melody({{0, 2, 69}, {2, 1, 72}, {3, 1, 76}, {4, 2, 77}, {6, 1, 76}, {7, 1, 72}, {8, 2, 76}, {10, 1, 74},
-              {11, 1, 72}, {12, 2, 74}, {14, 2, 71}},
+    s.Melody({{0, 2, 69},
+              {2, 1, 72},
+              {3, 1, 76},
+              {4, 2, 77},
+              {6, 1, 76},
+              {7, 1, 72},
+              {8, 2, 76},
+              {10, 1, 74},
+              {11, 1, 72},
+              {12, 2, 74},
+              {14, 2, 71}},
              Wave::Sine, 0.25f, Synth::Envelope{0.03f, 0.3f, 0.6f, 0.2f});
     for (int bar = 0; bar < 4; ++bar) s.Kick(4.0f * bar);
     return s.Finish();
@@ -305,8 +335,7 @@ Ref<AudioClip> ClipLibrary::Get(std::string_view name) {
     Store& s = TheStore();
     for (auto& clip : s.clips)
         if (clip->name() == name) return Ref<AudioClip>(clip.get());
-    if (s.reported.emplace(name).second)
-        Log::Error("Audio: there is no sound named \"" + std::string(name) + "\"");
+    if (s.reported.emplace(name).second) Log::Error("Audio: there is no sound named \"" + std::string(name) + "\"");
     return nullptr;
 }
 
@@ -319,7 +348,9 @@ const std::vector<std::string>& ClipLibrary::Names() {
     return names;
 }
 
-void ClipLibrary::Build() { TheStore(); }
+void ClipLibrary::Build() {
+    TheStore();
+}
 
 std::unique_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name) {
     const Recipe* r = FindRecipe(name);

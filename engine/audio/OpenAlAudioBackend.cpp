@@ -55,8 +55,7 @@ struct OpenAlAudioBackend::Impl {
         const ALenum err = alGetError();
         if (err == AL_NO_ERROR || reportedError) return;
         reportedError = true;
-        Log::Warning(std::string("Audio: OpenAL error ") + std::to_string(err) + " while " + what +
-                     " (reported once)");
+        Log::Warning(std::string("Audio: OpenAL error ") + std::to_string(err) + " while " + what + " (reported once)");
     }
 
     Voice* Find(VoiceId id) {
@@ -125,8 +124,13 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(AudioDevice which, 
             error = "the OpenAL loopback device could not be opened";
             return nullptr;
         }
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, kLoopbackFrequency, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     kLoopbackFrequency,
+                                     0};
         impl->context = alcCreateContext(impl->device, attributes);
     } else {
         // OpenAL Soft reads its driver list once, at its first call: this only works before anything else
@@ -163,8 +167,8 @@ VoiceId OpenAlAudioBackend::Play(const AudioClip& clip, const VoiceParams& param
     const int slot = impl_->FreeVoice();
     if (slot < 0) {
         if (!impl_->reportedFull)
-            Log::Warning("Audio: all " + std::to_string(impl_->voices.size()) +
-                         " voices are playing loops; \"" + clip.name() + "\" and later sounds like it are dropped");
+            Log::Warning("Audio: all " + std::to_string(impl_->voices.size()) + " voices are playing loops; \"" +
+                         clip.name() + "\" and later sounds like it are dropped");
         impl_->reportedFull = true;
         return {};
     }
@@ -204,9 +208,12 @@ VoiceState OpenAlAudioBackend::State(VoiceId voice) const {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return VoiceState::Stopped;
     switch (Impl::SourceState(*v)) {
-        case AL_PLAYING: return VoiceState::Playing;
-        case AL_PAUSED: return VoiceState::Paused;
-        default: return VoiceState::Stopped;
+        case AL_PLAYING:
+            return VoiceState::Playing;
+        case AL_PAUSED:
+            return VoiceState::Paused;
+        default:
+            return VoiceState::Stopped;
     }
 }
 
@@ -218,10 +225,16 @@ float OpenAlAudioBackend::Time(VoiceId voice) const {
     return seconds;
 }
 
-void OpenAlAudioBackend::SetListenerGain(float gain) { alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f)); }
+void OpenAlAudioBackend::SetListenerGain(float gain) {
+    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
 
-int OpenAlAudioBackend::voiceCount() const { return static_cast<int>(impl_->voices.size()); }
-int OpenAlAudioBackend::uploadedClipCount() const { return static_cast<int>(impl_->buffers.size()); }
+int OpenAlAudioBackend::voiceCount() const {
+    return static_cast<int>(impl_->voices.size());
+}
+int OpenAlAudioBackend::uploadedClipCount() const {
+    return static_cast<int>(impl_->buffers.size());
+}
 
 bool OpenAlAudioBackend::RenderLoopback(float* out, int frames) {
     if (!impl_->renderSamples) return false;

@@ -65,7 +65,9 @@ Synth::Synth(int frequency, float seconds, bool loop, uint32_t seed)
       state_(seed ? seed : 1u),
       buffer_(static_cast<size_t>(std::lround(seconds * frequency)), 0.0f) {}
 
-float Synth::MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float Synth::MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 float Synth::Noise() {
     // xorshift32: small, fast and the same everywhere.
@@ -75,7 +77,9 @@ float Synth::Noise() {
     return static_cast<float>(state_) / 2147483648.0f - 1.0f;
 }
 
-int64_t Synth::IndexOf(float seconds) const { return static_cast<int64_t>(std::lround(seconds * rate_)); }
+int64_t Synth::IndexOf(float seconds) const {
+    return static_cast<int64_t>(std::lround(seconds * rate_));
+}
 
 void Synth::AddAt(int64_t index, float v) {
     const int64_t n = static_cast<int64_t>(buffer_.size());
@@ -96,9 +100,15 @@ void Synth::Tone(float start, float duration, float hz, Wave wave, float amp, co
         const float t = static_cast<float>(i) / rate_;
         float v = 0.0f;
         switch (wave) {
-            case Wave::Sine: v = std::sin(kTwoPi * phase); break;
-            case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(phase - 0.5f); break;
-            case Wave::Saw: v = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
+            case Wave::Sine:
+                v = std::sin(kTwoPi * phase);
+                break;
+            case Wave::Triangle:
+                v = 1.0f - 4.0f * std::fabs(phase - 0.5f);
+                break;
+            case Wave::Saw:
+                v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+                break;
             case Wave::Square: {
                 v = phase < 0.5f ? 1.0f : -1.0f;
                 v += PolyBlep(phase, dt);
@@ -176,7 +186,9 @@ void Synth::NoiseBed(float amp, float lowHz, float highHz, const std::function<f
     Filtered(amp, lowHz, highHz, gain, false, 0.0f, 0.0f);
 }
 
-void Synth::BandNoise(float amp, float centreHz, float q) { Filtered(amp, 0.0f, 0.0f, {}, true, centreHz, q); }
+void Synth::BandNoise(float amp, float centreHz, float q) {
+    Filtered(amp, 0.0f, 0.0f, {}, true, centreHz, q);
+}
 
 void Synth::Add(const std::function<float(float)>& value) {
     for (size_t i = 0; i < buffer_.size(); ++i) buffer_[i] += value(static_cast<float>(i) / rate_);

@@ -14,7 +14,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,11 +24,19 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && owner_->scene()) owner_->scene()->OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return owner_->CompareTag(t);
+}
 
 const Component::Invokable* Component::FindInvokable(std::string_view name) const {
     for (const auto& i : invokables_)
@@ -45,7 +55,9 @@ bool Component::CallByName(std::string_view method) {
     return true;
 }
 
-void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1.0f); }
+void Component::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, -1.0f);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     if (!FindInvokable(method)) {
@@ -56,16 +68,28 @@ void Component::InvokeRepeating(std::string_view method, float delay, float repe
     Engine::Current().invokes().Add(*this, method, delay, repeatRate);
 }
 
-void Component::CancelInvoke() { Engine::Current().invokes().Cancel(*this, {}); }
-void Component::CancelInvoke(std::string_view method) { Engine::Current().invokes().Cancel(*this, method); }
-bool Component::IsInvoking(std::string_view method) const { return Engine::Current().invokes().IsInvoking(*this, method); }
-bool Component::IsInvoking() const { return Engine::Current().invokes().IsInvoking(*this, {}); }
+void Component::CancelInvoke() {
+    Engine::Current().invokes().Cancel(*this, {});
+}
+void Component::CancelInvoke(std::string_view method) {
+    Engine::Current().invokes().Cancel(*this, method);
+}
+bool Component::IsInvoking(std::string_view method) const {
+    return Engine::Current().invokes().IsInvoking(*this, method);
+}
+bool Component::IsInvoking() const {
+    return Engine::Current().invokes().IsInvoking(*this, {});
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    Engine::Current().routines().StopAll(*this);
+}
 
 Object* RefRemap::Map(const Object* from) const {
     for (const auto& p : pairs_)

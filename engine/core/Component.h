@@ -35,9 +35,12 @@ public:
     bool isActiveAndEnabled() const;
 
     // Convenience look-ups on the owning object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -113,7 +116,7 @@ private:
     bool noFixedUpdate_ = false;   // the class leaves FixedUpdate, Update, LateUpdate as they are here
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
-    bool noTriggerStay_ = false;    // ... and OnTriggerStay, OnCollisionStay
+    bool noTriggerStay_ = false;  // ... and OnTriggerStay, OnCollisionStay
     bool noCollisionStay_ = false;
     std::vector<Invokable> invokables_;
 };
@@ -122,12 +125,12 @@ private:
 class Behaviour : public Component {};
 
 // Adds Clone() to a concrete component class.
-#define BR_COMPONENT(Class)                                                              \
-public:                                                                                  \
-    std::unique_ptr<::engine::Component> Clone() const override {                        \
-        return std::make_unique<Class>(*this);                                           \
-    }                                                                                    \
-                                                                                         \
+#define BR_COMPONENT(Class)                                       \
+public:                                                           \
+    std::unique_ptr<::engine::Component> Clone() const override { \
+        return std::make_unique<Class>(*this);                    \
+    }                                                             \
+                                                                  \
 private:
 
 // Old → new map used while copying a tree: references into the copied tree move to the copies.

@@ -40,8 +40,12 @@ Engine::~Engine() {
     g_current = previous_;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 Subsystem& Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
     subsystems_.push_back(std::move(subsystem));
@@ -152,7 +156,9 @@ SceneObject& Instantiate(const SceneObject& source, const Vector3& position, con
     if (!wasBuilding) scene.EndBuild();
     return copy;
 }
-void Destroy(SceneObject& object) { object.scene() ? object.scene()->Destroy(object) : void(); }
+void Destroy(SceneObject& object) {
+    object.scene() ? object.scene()->Destroy(object) : void();
+}
 void Destroy(Component& component) {
     if (component.hasOwner() && component.gameObject().scene()) component.gameObject().scene()->Destroy(component);
 }
@@ -166,8 +172,12 @@ void DestroyImmediate(Component& component) {
 void DontDestroyOnLoad(SceneObject& object) {
     if (object.scene()) object.scene()->MarkPersistent(object);
 }
-SceneObject* Find(std::string_view nameOrPath) { return Engine::Current().scene().Find(nameOrPath); }
-SceneObject* FindWithTag(std::string_view tag) { return Engine::Current().scene().FindWithTag(tag); }
+SceneObject* Find(std::string_view nameOrPath) {
+    return Engine::Current().scene().Find(nameOrPath);
+}
+SceneObject* FindWithTag(std::string_view tag) {
+    return Engine::Current().scene().FindWithTag(tag);
+}
 std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
     return Engine::Current().scene().FindObjectsWithTag(tag);
 }

@@ -8,8 +8,8 @@ namespace engine {
 
 void InvokeScheduler::Add(Component& target, std::string_view method, float delay, float repeatRate) {
     if (delay < 0) delay = 0;
-    entries_.push_back({Ref<Component>(&target), std::string(method), Time::time() + delay, repeatRate, false,
-                        nextOrder_++});
+    entries_.push_back(
+        {Ref<Component>(&target), std::string(method), Time::time() + delay, repeatRate, false, nextOrder_++});
 }
 
 void InvokeScheduler::Cancel(const Component& target, std::string_view method) {
@@ -55,9 +55,9 @@ void InvokeScheduler::RunDue(double now) {
         std::string method = entries_[idx].method;  // the call may cancel or add entries
         target->CallByName(method);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return e.cancelled || !e.target; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.target; }),
+        entries_.end());
 }
 
 }  // namespace engine

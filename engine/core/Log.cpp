@@ -17,17 +17,26 @@ bool g_stderrEnabled = true;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (g_stderrEnabled) {
@@ -54,7 +63,9 @@ void Log::DetachSink(int id) {
     }
 }
 
-void Log::SetStderrEnabled(bool enabled) { g_stderrEnabled = enabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    g_stderrEnabled = enabled;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AttachSink([this](LogLevel level, std::string_view text) {
@@ -62,9 +73,13 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::DetachSink(id_); }
+LogCapture::~LogCapture() {
+    Log::DetachSink(id_);
+}
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& e : entries_)

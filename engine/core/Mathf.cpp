@@ -23,9 +23,15 @@ int SaturateToInt(float value) {
 }
 }  // namespace
 
-int Mathf::RoundToInt(float value) { return SaturateToInt(RoundToEven(value)); }
-int Mathf::FloorToInt(float value) { return SaturateToInt(std::floor(value)); }
-int Mathf::CeilToInt(float value) { return SaturateToInt(std::ceil(value)); }
+int Mathf::RoundToInt(float value) {
+    return SaturateToInt(RoundToEven(value));
+}
+int Mathf::FloorToInt(float value) {
+    return SaturateToInt(std::floor(value));
+}
+int Mathf::CeilToInt(float value) {
+    return SaturateToInt(std::ceil(value));
+}
 
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
@@ -75,7 +81,9 @@ float GradientDot(uint32_t hash, float dx, float dy) {
 }
 
 // Quintic fade: zero first and second derivatives at the cell edges, so the noise has no visible creases.
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 }  // namespace
 
 float Mathf::PerlinNoise(float x, float y) {

@@ -17,9 +17,7 @@ struct Mathf {
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    static float Clamp(float value, float min, float max) {
-        return value < min ? min : (value > max ? max : value);
-    }
+    static float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
     static int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
@@ -27,9 +25,7 @@ struct Mathf {
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // Where value lies between a and b, as 0 .. 1 (0 when a == b).
-    static float InverseLerp(float a, float b, float value) {
-        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
     // Steps current towards target by at most maxDelta, never past it.
     static float MoveTowards(float current, float target, float maxDelta) {
         if (std::fabs(target - current) <= maxDelta) return target;
@@ -65,9 +61,7 @@ struct Mathf {
     static int CeilToInt(float value);
 
     // t wrapped into 0 .. length (for length > 0).
-    static float Repeat(float t, float length) {
-        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-    }
+    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
     // t bounced back and forth between 0 and length.
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);

@@ -48,9 +48,15 @@ void Release(ObjectId id) {
 
 Object::Object() : id_(Acquire(this)) {}
 Object::Object(const Object&) : id_(Acquire(this)) {}
-Object& Object::operator=(const Object&) { return *this; }
-Object::~Object() { Release(id_); }
+Object& Object::operator=(const Object&) {
+    return *this;
+}
+Object::~Object() {
+    Release(id_);
+}
 
-Object* Object::Lookup(ObjectId id) { return Alive(id) ? Slots()[id.index].object : nullptr; }
+Object* Object::Lookup(ObjectId id) {
+    return Alive(id) ? Slots()[id.index].object : nullptr;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 struct ObjectId {
-    uint32_t index = 0;       // 0 = no object
+    uint32_t index = 0;  // 0 = no object
     uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
 };

@@ -30,7 +30,8 @@ float WrapDegrees(double radians) {
 Vector3 Quat::EulerAngles(const Quaternion& q) {
     // Read the angles off the rotation matrix M = Ry · Rx · Rz, in double so that pitches a hair away from
     // straight up or down still split into yaw and roll accurately:
-    //   M[1][2] = −sin x,  M[0][2] = sin y cos x,  M[2][2] = cos y cos x,  M[1][0] = cos x sin z,  M[1][1] = cos x cos z
+    //   M[1][2] = −sin x,  M[0][2] = sin y cos x,  M[2][2] = cos y cos x,  M[1][0] = cos x sin z,  M[1][1] = cos x cos
+    //   z
     double w = q.w, x = q.x, y = q.y, z = q.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);
     if (n == 0.0) return Vector3(0.0f);
@@ -94,22 +95,22 @@ Quaternion Quat::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float 
     }
     if (d > 0.9995f) {
         // Nearly the same rotation: a straight blend is exact to float precision and avoids dividing by ~0.
-        return glm::normalize(Quaternion(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t,
-                                         a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t));
+        return glm::normalize(Quaternion(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+                                         a.z + (end.z - a.z) * t));
     }
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return glm::normalize(Quaternion(wa * a.w + wb * end.w, wa * a.x + wb * end.x, wa * a.y + wb * end.y,
-                                     wa * a.z + wb * end.z));
+    return glm::normalize(
+        Quaternion(wa * a.w + wb * end.w, wa * a.x + wb * end.x, wa * a.y + wb * end.y, wa * a.z + wb * end.z));
 }
 
 Quaternion Quat::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Mathf::Clamp01(t);
     Quaternion end = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(Quaternion(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
-                                     a.z + (end.z - a.z) * t));
+    return glm::normalize(
+        Quaternion(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t));
 }
 
 float Quat::Angle(const Quaternion& a, const Quaternion& b) {

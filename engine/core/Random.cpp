@@ -22,16 +22,24 @@ constexpr Random::State Seeded(uint32_t seed) {
 // Constant-initialised, so draws made during other static set-up already see the seeded state.
 constinit Random::State g_state = Seeded(0);
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // A uniform float in −1 .. 1, both ends included.
-float Signed() { return Random::Value() * 2.0f - 1.0f; }
+float Signed() {
+    return Random::Value() * 2.0f - 1.0f;
+}
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { g_state = Seeded(seed); }
+void Random::InitState(uint32_t seed) {
+    g_state = Seeded(seed);
+}
 
-Random::State Random::GetState() { return g_state; }
+Random::State Random::GetState() {
+    return g_state;
+}
 
 void Random::SetState(const State& state) {
     g_state = state;

@@ -42,9 +42,13 @@ bool IsRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Resources::SetAssetsDirectory(const std::filesystem::path& directory) { Directory() = directory; }
+void Resources::SetAssetsDirectory(const std::filesystem::path& directory) {
+    Directory() = directory;
+}
 
-const std::filesystem::path& Resources::AssetsDirectory() { return Directory(); }
+const std::filesystem::path& Resources::AssetsDirectory() {
+    return Directory();
+}
 
 std::filesystem::path Resources::AssetPath(std::string_view relative) {
     if (const char* reason = RefusalReason(relative)) {

@@ -93,9 +93,13 @@ FramePool& Frames() {
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Take(size);
+}
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -116,9 +120,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     task->predicate = std::move(predicate);
     task->readyFrame = Time::frameCount() + 1;
     switch (kind) {
-        case WaitKind::GameSeconds: task->until = Time::time() + seconds; break;
-        case WaitKind::RealSeconds: task->until = Time::realtimeSinceStartup() + seconds; break;
-        default: task->until = 0; break;
+        case WaitKind::GameSeconds:
+            task->until = Time::time() + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            task->until = Time::realtimeSinceStartup() + seconds;
+            break;
+        default:
+            task->until = 0;
+            break;
     }
 }
 
@@ -201,10 +211,18 @@ void RoutineScheduler::RunDue() {
         if (frame < t.readyFrame || t.owner->destroyPending()) continue;
         bool due = false;
         switch (t.kind) {
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::GameSeconds: due = now >= t.until; break;
-            case WaitKind::RealSeconds: due = real >= t.until; break;
-            case WaitKind::Until: due = !t.predicate || t.predicate(); break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::GameSeconds:
+                due = now >= t.until;
+                break;
+            case WaitKind::RealSeconds:
+                due = real >= t.until;
+                break;
+            case WaitKind::Until:
+                due = !t.predicate || t.predicate();
+                break;
         }
         if (due) Resume(t);
     }

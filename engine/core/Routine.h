@@ -78,12 +78,20 @@ struct WaitAwaiter {
 };
 
 // Resume on the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resume once this much scaled game time has passed (holds while the time scale is 0).
-inline WaitAwaiter WaitSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline WaitAwaiter WaitSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 // Resume once this much real time has passed, whatever the time scale.
-inline WaitAwaiter WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter WaitRealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 // Resume on the first frame on which the predicate holds (checked every frame).
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {WaitKind::Until, 0, std::move(predicate)};
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 Scene::Scene(std::string name, bool isTemplateStore) : name_(std::move(name)), templateStore_(isTemplateStore) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 size_t Scene::objectCount() const {
     size_t n = 0;
@@ -245,7 +247,9 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     ++structure_;
 }
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyObjectNow(object); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyObjectNow(object);
+}
 
 void Scene::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {

@@ -96,8 +96,7 @@ private:
     void DisableComponent(Component& c);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
-    void CopyTree(const SceneObject& source, Transform* parent, RefRemap& remap,
-                  std::vector<SceneObject*>& created);
+    void CopyTree(const SceneObject& source, Transform* parent, RefRemap& remap, std::vector<SceneObject*>& created);
     void WakeTree(SceneObject& root);
     void MarkPendingTree(SceneObject& root);
     void Adopt(std::unique_ptr<SceneObject> object);

@@ -19,7 +19,9 @@ void SceneManager::Register(std::string name, std::vector<Stage> stages) {
     entries_.push_back({std::move(name), std::move(stages)});
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return FindEntry(name) != nullptr; }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return FindEntry(name) != nullptr;
+}
 
 std::vector<std::string> SceneManager::registeredNames() const {
     std::vector<std::string> out;
@@ -65,7 +67,9 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     return true;
 }
 
-const std::string& SceneManager::activeSceneName() const { return engine_.scene().name(); }
+const std::string& SceneManager::activeSceneName() const {
+    return engine_.scene().name();
+}
 
 void SceneManager::EndOfFrame() {
     if (!pending_) return;

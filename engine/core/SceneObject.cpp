@@ -46,8 +46,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::OnParentChanged() {
-    if (scene_)
-        scene_->OnObjectActivationChanged(*this);
+    if (scene_) scene_->OnObjectActivationChanged(*this);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

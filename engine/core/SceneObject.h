@@ -96,8 +96,7 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : transform_->children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
 

@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,8 +10,12 @@
 namespace engine {
 namespace {
 constexpr float kRad = 3.14159265358979323846f / 180.0f;
-Quaternion FromEuler(const Vector3& e) { return Quat::Euler(e); }
-Vector3 ToEuler(const Quaternion& q) { return Quat::EulerAngles(q); }
+Quaternion FromEuler(const Vector3& e) {
+    return Quat::Euler(e);
+}
+Vector3 ToEuler(const Quaternion& q) {
+    return Quat::EulerAngles(q);
+}
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -67,8 +70,12 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const Vector3& e) { SetRotation(FromEuler(e)); }
+Vector3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& e) {
+    SetRotation(FromEuler(e));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
@@ -87,8 +94,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(FromEuler(e)); }
+Vector3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+    SetLocalRotation(FromEuler(e));
+}
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
@@ -100,9 +111,15 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 
 void Transform::SetForward(const Vector3& f) {
     if (glm::dot(f, f) < 1e-12f) return;
@@ -117,9 +134,15 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.0f)); }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(localToWorldMatrix() * Vector4(v, 0.0f));
+}
 
 const Matrix4& Transform::localToWorldMatrix() const {
     UpdateWorld();
@@ -128,7 +151,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
 
 // World matrices are affine (translation, rotation, scale down the chain): the 3×3 part inverted and the
 // translation carried, a fraction of a general 4×4 inverse.
-Matrix4 Transform::worldToLocalMatrix() const { return glm::affineInverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::affineInverse(localToWorldMatrix());
+}
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -178,7 +203,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = parent_->InverseTransformPoint(wp);
             localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
             Vector3 ps = parent_->lossyScale();
-            localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+            localScale_ =
+                Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
@@ -240,7 +266,9 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetPreviousWorldPose(const Vector3& p, const Quaternion& q) {
     hasPreviousPose_ = true;

@@ -41,7 +41,7 @@ public:
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;  // rotation only
     Vector3 InverseTransformDirection(const Vector3& d) const;
-    Vector3 TransformVector(const Vector3& v) const;      // rotation and scale
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
     const Matrix4& localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
 

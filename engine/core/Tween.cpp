@@ -12,19 +12,28 @@ float Evaluate(Ease ease, float t) {
     constexpr float kPi = 3.14159265358979323846f;
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1;
             return u * u * u + 1;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
         case Ease::InBack: {
             const float s = 1.70158f;
             return t * t * ((s + 1) * t - s);
@@ -56,7 +65,9 @@ float Evaluate(Ease ease, float t) {
 }
 
 namespace {
-TweenManager& Manager() { return Engine::Current().tweens(); }
+TweenManager& Manager() {
+    return Engine::Current().tweens();
+}
 }  // namespace
 
 // ---- Tween handle ----------------------------------------------------------------------------------------
@@ -143,7 +154,9 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     if (auto* i = Manager().Find(id_)) i->unscaled = unscaled;
     return *this;
 }
-Tween& Tween::SetFrom(float from) { return SetFrom(Vector3(from, 0, 0)); }
+Tween& Tween::SetFrom(float from) {
+    return SetFrom(Vector3(from, 0, 0));
+}
 Tween& Tween::SetFrom(const Vector3& from) {
     if (auto* i = Manager().Find(id_)) {
         i->from = from;
@@ -162,7 +175,9 @@ Tween& Tween::OnComplete(std::function<void()> done) {
     if (auto* i = Manager().Find(id_)) i->onComplete = std::move(done);
     return *this;
 }
-bool Tween::running() const { return Engine::HasCurrent() && Manager().Find(id_) != nullptr; }
+bool Tween::running() const {
+    return Engine::HasCurrent() && Manager().Find(id_) != nullptr;
+}
 
 Tween TweenManager::AddTransform(Kind kind, Transform& target, const Vector3& to, float duration) {
     Item item;
@@ -177,11 +192,16 @@ Tween TweenManager::AddTransform(Kind kind, Transform& target, const Vector3& to
 
 Vector3 TweenManager::Current(const Item& item) const {
     switch (item.kind) {
-        case Kind::Position: return item.transform->position();
-        case Kind::LocalPosition: return item.transform->localPosition();
-        case Kind::Scale: return item.transform->localScale();
-        case Kind::Rotation: return item.transform->localEulerAngles();
-        default: return item.from;
+        case Kind::Position:
+            return item.transform->position();
+        case Kind::LocalPosition:
+            return item.transform->localPosition();
+        case Kind::Scale:
+            return item.transform->localScale();
+        case Kind::Rotation:
+            return item.transform->localEulerAngles();
+        default:
+            return item.from;
     }
 }
 
@@ -193,10 +213,18 @@ void TweenManager::Apply(Item& item, const Vector3& v) {
         case Kind::Value3:
             if (item.onUpdate3) item.onUpdate3(v);
             break;
-        case Kind::Position: item.transform->SetPosition(v); break;
-        case Kind::LocalPosition: item.transform->SetLocalPosition(v); break;
-        case Kind::Scale: item.transform->SetLocalScale(v); break;
-        case Kind::Rotation: item.transform->SetLocalEulerAngles(v); break;
+        case Kind::Position:
+            item.transform->SetPosition(v);
+            break;
+        case Kind::LocalPosition:
+            item.transform->SetLocalPosition(v);
+            break;
+        case Kind::Scale:
+            item.transform->SetLocalScale(v);
+            break;
+        case Kind::Rotation:
+            item.transform->SetLocalEulerAngles(v);
+            break;
     }
 }
 

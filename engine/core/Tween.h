@@ -13,8 +13,22 @@ namespace engine {
 
 class Transform;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
-                  InBack, OutBack, OutBounce, OutElastic };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    OutBounce,
+    OutElastic
+};
 
 float Evaluate(Ease ease, float t);
 
@@ -26,9 +40,9 @@ public:
     static Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
     static Tween Value(const Vector3& from, const Vector3& to, float duration,
                        std::function<void(const Vector3&)> onUpdate);
-    static Tween Move(Transform& target, const Vector3& to, float duration);       // world position
-    static Tween MoveLocal(Transform& target, const Vector3& to, float duration);  // local position
-    static Tween Scale(Transform& target, const Vector3& to, float duration);      // local scale
+    static Tween Move(Transform& target, const Vector3& to, float duration);         // world position
+    static Tween MoveLocal(Transform& target, const Vector3& to, float duration);    // local position
+    static Tween Scale(Transform& target, const Vector3& to, float duration);        // local scale
     static Tween Rotate(Transform& target, const Vector3& toEuler, float duration);  // local Euler angles
     static void Cancel(Tween tween);
     // Stops every tween bound to this object (a transform, or the owner object given with SetOwner).

@@ -11,10 +11,9 @@
 //            "LeftAnalogueClick", "RightAnalogueClick"
 // A name the mapping lacks logs one error (once per name) and reads as 0 / not held.
 // Gamepad button numbers for GetJoystickButton are listed in Key.h.
-#include <string_view>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"

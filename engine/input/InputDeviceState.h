@@ -5,7 +5,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,9 +1,8 @@
 #include "engine/input/InputMapping.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
@@ -112,13 +111,15 @@ public:
         return s;
     }
 
-    [[noreturn]] static void Fail(const std::string& field, const std::string& what) { throw Fault{field + ": " + what}; }
+    [[noreturn]] static void Fail(const std::string& field, const std::string& what) {
+        throw Fault{field + ": " + what};
+    }
 
 private:
     static bool IsKnownField(const std::string& k) {
-        static const char* const kFields[] = {"name",        "type",     "negative",    "positive",
-                                              "altNegative", "altPositive", "gravity", "sensitivity",
-                                              "deadZone",    "snap",     "invert",      "axis"};
+        static const char* const kFields[] = {"name",        "type",        "negative", "positive",
+                                              "altNegative", "altPositive", "gravity",  "sensitivity",
+                                              "deadZone",    "snap",        "invert",   "axis"};
         for (const char* f : kFields)
             if (k == f) return true;
         return false;
@@ -213,10 +214,11 @@ InputMapping InputMapping::Defaults() {
     return m;
 }
 
-std::string InputMapping::DefaultPath() { return std::string(BR_ASSETS_DIR) + "/input.json"; }
+std::string InputMapping::DefaultPath() {
+    return std::string(BR_ASSETS_DIR) + "/input.json";
+}
 
-std::optional<InputMapping> InputMapping::Parse(std::string_view text, std::string_view fileLabel,
-                                                std::string& error) {
+std::optional<InputMapping> InputMapping::Parse(std::string_view text, std::string_view fileLabel, std::string& error) {
     const std::string label(fileLabel);
     std::optional<json> parsed = engine::ParseJsonText(text, label, error);
     if (!parsed) return std::nullopt;

@@ -26,10 +26,14 @@ bool Held(const InputDeviceState& d, Key a, Key b) {
     return (a != Key::None && d.held[static_cast<int>(a)]) || (b != Key::None && d.held[static_cast<int>(b)]);
 }
 
-bool Bit(const std::bitset<kKeyCount>& bits, Key k) { return k != Key::None && bits[static_cast<int>(k)]; }
+bool Bit(const std::bitset<kKeyCount>& bits, Key k) {
+    return k != Key::None && bits[static_cast<int>(k)];
+}
 }  // namespace
 
-InputSystem::InputSystem(InputMapping mapping) { SetMapping(std::move(mapping)); }
+InputSystem::InputSystem(InputMapping mapping) {
+    SetMapping(std::move(mapping));
+}
 
 InputSystem::~InputSystem() {
     if (g_active == this) g_active = nullptr;
@@ -41,7 +45,9 @@ InputSystem& InputSystem::Active() {
     return idle;
 }
 
-void InputSystem::SetActive(InputSystem* system) { g_active = system; }
+void InputSystem::SetActive(InputSystem* system) {
+    g_active = system;
+}
 
 void InputSystem::SetMapping(InputMapping mapping) {
     mapping_ = std::move(mapping);
@@ -148,12 +154,16 @@ void InputSystem::UpdateTouches() {
         t.deltaPosition = before ? r.position - before->position : glm::vec2(0.0f);
         switch (r.state) {
             case RawTouchState::Down:
-                t.phase = !before                          ? TouchPhase::Began
+                t.phase = !before                           ? TouchPhase::Began
                           : t.deltaPosition != glm::vec2(0) ? TouchPhase::Moved
                                                             : TouchPhase::Stationary;
                 break;
-            case RawTouchState::Released: t.phase = TouchPhase::Ended; break;
-            case RawTouchState::Canceled: t.phase = TouchPhase::Canceled; break;
+            case RawTouchState::Released:
+                t.phase = TouchPhase::Ended;
+                break;
+            case RawTouchState::Canceled:
+                t.phase = TouchPhase::Canceled;
+                break;
         }
         touches_[touchCount_++] = t;
     }
@@ -175,7 +185,9 @@ const InputSystem::Named* InputSystem::Lookup(std::string_view name) const {
     return nullptr;
 }
 
-bool InputSystem::HasInput(std::string_view name) const { return index_.find(name) != index_.end(); }
+bool InputSystem::HasInput(std::string_view name) const {
+    return index_.find(name) != index_.end();
+}
 
 float InputSystem::GetAxis(std::string_view name) const {
     const Named* n = Lookup(name);

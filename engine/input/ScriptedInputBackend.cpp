@@ -4,11 +4,17 @@
 
 namespace engine {
 namespace {
-int Index(Key key) { return static_cast<int>(key); }
-bool Valid(Key key) { return key != Key::None && Index(key) > 0 && Index(key) < kKeyCount; }
+int Index(Key key) {
+    return static_cast<int>(key);
+}
+bool Valid(Key key) {
+    return key != Key::None && Index(key) > 0 && Index(key) < kKeyCount;
+}
 }  // namespace
 
-ScriptedInputBackend::ScriptedInputBackend() { text_.reserve(64); }
+ScriptedInputBackend::ScriptedInputBackend() {
+    text_.reserve(64);
+}
 
 void ScriptedInputBackend::Poll(InputDeviceState& state, float dt) {
     (void)dt;
@@ -78,7 +84,9 @@ void ScriptedInputBackend::ClearAxis(std::string_view name) {
     auto it = axes_.find(name);
     if (it != axes_.end()) axes_.erase(it);
 }
-void ScriptedInputBackend::HoldButton(std::string_view name) { buttons_.emplace(name); }
+void ScriptedInputBackend::HoldButton(std::string_view name) {
+    buttons_.emplace(name);
+}
 void ScriptedInputBackend::ReleaseButton(std::string_view name) {
     auto it = buttons_.find(name);
     if (it != buttons_.end()) buttons_.erase(it);
@@ -93,7 +101,9 @@ std::optional<float> ScriptedInputBackend::AxisOverride(std::string_view name) c
     if (it == axes_.end()) return std::nullopt;
     return it->second;
 }
-bool ScriptedInputBackend::ButtonOverride(std::string_view name) const { return buttons_.find(name) != buttons_.end(); }
+bool ScriptedInputBackend::ButtonOverride(std::string_view name) const {
+    return buttons_.find(name) != buttons_.end();
+}
 
 void ScriptedInputBackend::ConnectGamepad(bool connected) {
     gamepadConnected_ = connected;
@@ -111,16 +121,32 @@ void ScriptedInputBackend::SetMousePosition(glm::vec2 position) {
     mouseDelta_ += position - mousePosition_;
     mousePosition_ = position;
 }
-void ScriptedInputBackend::Scroll(glm::vec2 notches) { scroll_ += notches; }
+void ScriptedInputBackend::Scroll(glm::vec2 notches) {
+    scroll_ += notches;
+}
 
-void ScriptedInputBackend::TouchDown(int id, glm::vec2 position) { touches_.Down(id, position); }
-void ScriptedInputBackend::TouchMove(int id, glm::vec2 position) { touches_.Move(id, position); }
-void ScriptedInputBackend::TouchUp(int id) { touches_.Up(id); }
-void ScriptedInputBackend::TouchCancel(int id) { touches_.Up(id, true); }
+void ScriptedInputBackend::TouchDown(int id, glm::vec2 position) {
+    touches_.Down(id, position);
+}
+void ScriptedInputBackend::TouchMove(int id, glm::vec2 position) {
+    touches_.Move(id, position);
+}
+void ScriptedInputBackend::TouchUp(int id) {
+    touches_.Up(id);
+}
+void ScriptedInputBackend::TouchCancel(int id) {
+    touches_.Up(id, true);
+}
 
-void ScriptedInputBackend::SetAcceleration(glm::vec3 acceleration) { acceleration_ = acceleration; }
+void ScriptedInputBackend::SetAcceleration(glm::vec3 acceleration) {
+    acceleration_ = acceleration;
+}
 
-void ScriptedInputBackend::TypeText(std::string_view utf8) { text_.append(utf8); }
-void ScriptedInputBackend::RequestQuit() { quit_ = true; }
+void ScriptedInputBackend::TypeText(std::string_view utf8) {
+    text_.append(utf8);
+}
+void ScriptedInputBackend::RequestQuit() {
+    quit_ = true;
+}
 
 }  // namespace engine

@@ -19,93 +19,162 @@ constexpr int64_t kMouseFinger = INT64_MIN;
 
 Key FromScancode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(int(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
-        return static_cast<Key>(int(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(int(Key::Alpha1) + (sc - SDL_SCANCODE_1));
     if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(int(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(int(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_KP_0: return Key::Keypad0;
-        case SDL_SCANCODE_KP_PERIOD: return Key::KeypadPeriod;
-        case SDL_SCANCODE_KP_DIVIDE: return Key::KeypadDivide;
-        case SDL_SCANCODE_KP_MULTIPLY: return Key::KeypadMultiply;
-        case SDL_SCANCODE_KP_MINUS: return Key::KeypadMinus;
-        case SDL_SCANCODE_KP_PLUS: return Key::KeypadPlus;
-        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-        case SDL_SCANCODE_GRAVE: return Key::BackQuote;
-        case SDL_SCANCODE_PAUSE: return Key::Pause;
-        default: return Key::None;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_KP_PERIOD:
+            return Key::KeypadPeriod;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return Key::KeypadDivide;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return Key::KeypadMultiply;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::KeypadMinus;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::BackQuote;
+        case SDL_SCANCODE_PAUSE:
+            return Key::Pause;
+        default:
+            return Key::None;
     }
 }
 
 // SDL's game-controller buttons in the Xbox numbering of Key.h; -1 for buttons the game has no number for.
 int ToJoystickButton(int sdlButton) {
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        case SDL_CONTROLLER_BUTTON_BACK: return 6;
-        case SDL_CONTROLLER_BUTTON_START: return 7;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 10;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 11;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 12;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 13;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return 14;
-        case SDL_CONTROLLER_BUTTON_MISC1: return 15;
-        case SDL_CONTROLLER_BUTTON_PADDLE1: return 16;
-        case SDL_CONTROLLER_BUTTON_PADDLE2: return 17;
-        case SDL_CONTROLLER_BUTTON_PADDLE3: return 18;
-        case SDL_CONTROLLER_BUTTON_PADDLE4: return 19;
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_B:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_X:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return 5;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 6;
+        case SDL_CONTROLLER_BUTTON_START:
+            return 7;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return 8;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return 9;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return 10;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return 11;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return 12;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return 13;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return 14;
+        case SDL_CONTROLLER_BUTTON_MISC1:
+            return 15;
+        case SDL_CONTROLLER_BUTTON_PADDLE1:
+            return 16;
+        case SDL_CONTROLLER_BUTTON_PADDLE2:
+            return 17;
+        case SDL_CONTROLLER_BUTTON_PADDLE3:
+            return 18;
+        case SDL_CONTROLLER_BUTTON_PADDLE4:
+            return 19;
+        default:
+            return -1;
     }
 }
 
 Key FromMouseButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return Key::Mouse0;
-        case SDL_BUTTON_RIGHT: return Key::Mouse1;
-        case SDL_BUTTON_MIDDLE: return Key::Mouse2;
-        case SDL_BUTTON_X1: return Key::Mouse3;
-        case SDL_BUTTON_X2: return Key::Mouse4;
-        default: return Key::None;
+        case SDL_BUTTON_LEFT:
+            return Key::Mouse0;
+        case SDL_BUTTON_RIGHT:
+            return Key::Mouse1;
+        case SDL_BUTTON_MIDDLE:
+            return Key::Mouse2;
+        case SDL_BUTTON_X1:
+            return Key::Mouse3;
+        case SDL_BUTTON_X2:
+            return Key::Mouse4;
+        default:
+            return Key::None;
     }
 }
 
@@ -147,7 +216,8 @@ struct SdlInputBackend::Impl {
             return;
         }
         pads[padCount++] = pad;
-        Log::Info(std::string("Input: gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+        Log::Info(std::string("Input: gamepad connected: ") +
+                  (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
     }
 
     void ClosePad(SDL_JoystickID id, InputDeviceState& state) {
@@ -208,11 +278,17 @@ struct SdlInputBackend::Impl {
 
     void HandleEvent(const SDL_Event& e, InputDeviceState& state) {
         switch (e.type) {
-            case SDL_QUIT: WindowEvents::RequestQuit(); break;
+            case SDL_QUIT:
+                WindowEvents::RequestQuit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: WindowEvents::NotifyResized(e.window.data1, e.window.data2); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: WindowEvents::SetFocus(true); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        WindowEvents::NotifyResized(e.window.data1, e.window.data2);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        WindowEvents::SetFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         WindowEvents::SetFocus(false);
                         // Nothing stays pressed while the player is in another window.
@@ -220,8 +296,11 @@ struct SdlInputBackend::Impl {
                             if (!IsJoystickKey(static_cast<Key>(k))) SetHeld(state, static_cast<Key>(k), false);
                         touches.CancelAll();
                         break;
-                    case SDL_WINDOWEVENT_CLOSE: WindowEvents::RequestQuit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        WindowEvents::RequestQuit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -233,8 +312,12 @@ struct SdlInputBackend::Impl {
                 SetHeld(state, FromScancode(sc), true);
                 break;
             }
-            case SDL_KEYUP: SetHeld(state, FromScancode(e.key.keysym.scancode), false); break;
-            case SDL_TEXTINPUT: WindowEvents::AddText(e.text.text); break;
+            case SDL_KEYUP:
+                SetHeld(state, FromScancode(e.key.keysym.scancode), false);
+                break;
+            case SDL_TEXTINPUT:
+                WindowEvents::AddText(e.text.text);
+                break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a real finger, reported as a touch
                 const float h = WindowHeight(e.motion.windowID);
@@ -285,7 +368,9 @@ struct SdlInputBackend::Impl {
                 if (!hadPad) SyncFirstPadButtons(state);
                 break;
             }
-            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which, state); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ClosePad(e.cdevice.which, state);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 SDL_GameController* pad = FirstPad();
@@ -294,7 +379,8 @@ struct SdlInputBackend::Impl {
                 if (n >= 0) SetHeld(state, JoystickKey(n), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -327,17 +413,24 @@ struct SdlInputBackend::Impl {
             // SDL reports the device's axes in its natural (portrait) orientation; the game wants the screen's.
             float x = d[0], y = d[1];
             switch (SDL_GetDisplayOrientation(0)) {
-                case SDL_ORIENTATION_LANDSCAPE: x = -d[1], y = d[0]; break;
-                case SDL_ORIENTATION_LANDSCAPE_FLIPPED: x = d[1], y = -d[0]; break;
-                case SDL_ORIENTATION_PORTRAIT_FLIPPED: x = -d[0], y = -d[1]; break;
-                default: break;
+                case SDL_ORIENTATION_LANDSCAPE:
+                    x = -d[1], y = d[0];
+                    break;
+                case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+                    x = d[1], y = -d[0];
+                    break;
+                case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+                    x = -d[0], y = -d[1];
+                    break;
+                default:
+                    break;
             }
             // SDL reads +g away from the ground; a phone lying flat reads (0, 0, -1) in the game's convention.
             state.acceleration = glm::vec3(x, y, d[2]) * (-1.0f / SDL_STANDARD_GRAVITY);
             return;
         }
-        const float target = (state.held[int(kTiltRightKey)] ? 1.0f : 0.0f) -
-                             (state.held[int(kTiltLeftKey)] ? 1.0f : 0.0f);
+        const float target =
+            (state.held[int(kTiltRightKey)] ? 1.0f : 0.0f) - (state.held[int(kTiltLeftKey)] ? 1.0f : 0.0f);
         emulatedTilt = MoveTowards(emulatedTilt, target, kTiltRate * dt);
         state.acceleration = glm::vec3(emulatedTilt, 0.0f, -std::sqrt(1.0f - emulatedTilt * emulatedTilt));
     }
@@ -379,8 +472,7 @@ void SdlInputBackend::Poll(InputDeviceState& state, float dt) {
     impl_->ReadAcceleration(state, dt);
     impl_->touches.Report(state);
     // Desktops keep SDL's text input on (it costs nothing); phones show their on-screen keyboard only on request.
-    if (SDL_HasScreenKeyboardSupport() &&
-        WindowEvents::textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (SDL_HasScreenKeyboardSupport() && WindowEvents::textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (WindowEvents::textInputWanted())
             SDL_StartTextInput();
         else
@@ -388,8 +480,12 @@ void SdlInputBackend::Poll(InputDeviceState& state, float dt) {
     }
 }
 
-bool SdlInputBackend::emulatedTiltActive() const { return impl_->accelerometer == nullptr; }
+bool SdlInputBackend::emulatedTiltActive() const {
+    return impl_->accelerometer == nullptr;
+}
 
-int SdlInputBackend::gamepadCount() const { return impl_->padCount; }
+int SdlInputBackend::gamepadCount() const {
+    return impl_->padCount;
+}
 
 }  // namespace engine

@@ -4,8 +4,7 @@ namespace engine {
 
 TouchTracker::Finger* TouchTracker::FindExternal(int64_t externalId) {
     for (int i = 0; i < count_; ++i)
-        if (fingers_[i].externalId == externalId && fingers_[i].state == RawTouchState::Down &&
-            !fingers_[i].upPending)
+        if (fingers_[i].externalId == externalId && fingers_[i].state == RawTouchState::Down && !fingers_[i].upPending)
             return &fingers_[i];
     return nullptr;
 }

@@ -4,7 +4,6 @@
 // poll and released in the next, so the game sees every tap.
 #include <array>
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 
 #include "engine/input/InputDeviceState.h"
@@ -31,8 +30,8 @@ private:
         int fingerId = 0;
         glm::vec2 position{0.0f};
         RawTouchState state = RawTouchState::Down;
-        bool reported = false;     // seen down by the game at least once
-        bool upPending = false;    // lifted before the game saw it down
+        bool reported = false;   // seen down by the game at least once
+        bool upPending = false;  // lifted before the game saw it down
         bool cancelPending = false;
     };
     Finger* FindExternal(int64_t externalId);

@@ -30,11 +30,19 @@ State& S() {
 }
 }  // namespace
 
-bool WindowEvents::QuitRequested() { return S().quit; }
-void WindowEvents::RequestQuit() { S().quit = true; }
-void WindowEvents::ClearQuitRequest() { S().quit = false; }
+bool WindowEvents::QuitRequested() {
+    return S().quit;
+}
+void WindowEvents::RequestQuit() {
+    S().quit = true;
+}
+void WindowEvents::ClearQuitRequest() {
+    S().quit = false;
+}
 
-glm::ivec2 WindowEvents::windowSize() { return S().size; }
+glm::ivec2 WindowEvents::windowSize() {
+    return S().size;
+}
 
 void WindowEvents::NotifyResized(int width, int height) {
     S().size = {width, height};
@@ -60,24 +68,46 @@ void WindowEvents::RemoveResizeListener(int id) {
         }
 }
 
-void WindowEvents::RequestFullscreenToggle() { S().fullscreenToggle = true; }
+void WindowEvents::RequestFullscreenToggle() {
+    S().fullscreenToggle = true;
+}
 bool WindowEvents::TakeFullscreenToggle() {
     bool requested = S().fullscreenToggle;
     S().fullscreenToggle = false;
     return requested;
 }
 
-bool WindowEvents::hasFocus() { return S().focused; }
-void WindowEvents::SetFocus(bool focused) { S().focused = focused; }
+bool WindowEvents::hasFocus() {
+    return S().focused;
+}
+void WindowEvents::SetFocus(bool focused) {
+    S().focused = focused;
+}
 
-std::string_view WindowEvents::textInput() { return S().text; }
-int WindowEvents::backspaceCount() { return S().backspaces; }
-bool WindowEvents::returnPressed() { return S().returnPressed; }
-void WindowEvents::AddText(std::string_view utf8) { S().text.append(utf8); }
-void WindowEvents::AddBackspace() { ++S().backspaces; }
-void WindowEvents::AddReturn() { S().returnPressed = true; }
-void WindowEvents::SetTextInputWanted(bool wanted) { S().textWanted = wanted; }
-bool WindowEvents::textInputWanted() { return S().textWanted; }
+std::string_view WindowEvents::textInput() {
+    return S().text;
+}
+int WindowEvents::backspaceCount() {
+    return S().backspaces;
+}
+bool WindowEvents::returnPressed() {
+    return S().returnPressed;
+}
+void WindowEvents::AddText(std::string_view utf8) {
+    S().text.append(utf8);
+}
+void WindowEvents::AddBackspace() {
+    ++S().backspaces;
+}
+void WindowEvents::AddReturn() {
+    S().returnPressed = true;
+}
+void WindowEvents::SetTextInputWanted(bool wanted) {
+    S().textWanted = wanted;
+}
+bool WindowEvents::textInputWanted() {
+    return S().textWanted;
+}
 
 void WindowEvents::BeginFrame() {
     S().text.clear();
@@ -85,6 +115,8 @@ void WindowEvents::BeginFrame() {
     S().returnPressed = false;
 }
 
-void WindowEvents::Reset() { S() = State(); }
+void WindowEvents::Reset() {
+    S() = State();
+}
 
 }  // namespace engine

@@ -3,10 +3,9 @@
 // engine that own the window (the renderer) and for the UI's text fields. Flags stay set until taken; the text
 // typed and the edit keys pressed are those of this frame only.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 

@@ -43,7 +43,9 @@ Heap& TheHeap() {
     return *heap;
 }
 
-size_t SlotOf(uintptr_t base) { return (base / kSlabBytes * 2654435761u) % kSlabSlots; }
+size_t SlotOf(uintptr_t base) {
+    return (base / kSlabBytes * 2654435761u) % kSlabSlots;
+}
 
 int ClassOf(size_t size) {
     for (size_t i = 0; i < kSizes.size(); ++i)
@@ -125,6 +127,8 @@ void Install() {
     (void)installed;
 }
 
-uint64_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace engine::BulletHeap

@@ -47,9 +47,15 @@ std::unique_ptr<ColliderShape> CapsuleCollider::BuildShape(const Vector3& scale,
     }
     auto s = std::make_unique<ColliderShape>();
     switch (direction_) {
-        case Direction::X: s->shape = std::make_unique<btCapsuleShapeX>(r, straight); break;
-        case Direction::Y: s->shape = std::make_unique<btCapsuleShape>(r, straight); break;
-        case Direction::Z: s->shape = std::make_unique<btCapsuleShapeZ>(r, straight); break;
+        case Direction::X:
+            s->shape = std::make_unique<btCapsuleShapeX>(r, straight);
+            break;
+        case Direction::Y:
+            s->shape = std::make_unique<btCapsuleShape>(r, straight);
+            break;
+        case Direction::Z:
+            s->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+            break;
     }
     s->offset = ToBt(center() * scale);
     s->volume = 3.14159265f * r * r * straight + 4.18879f * r * r * r;

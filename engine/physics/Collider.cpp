@@ -36,7 +36,8 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::SetCenter(const Vector3& center) {
     if (!IsFinite(center)) {
-        Log::Error("Collider '" + (hasOwner() ? gameObject().name() : std::string()) + "': ignored a non-finite centre");
+        Log::Error("Collider '" + (hasOwner() ? gameObject().name() : std::string()) +
+                   "': ignored a non-finite centre");
         return;
     }
     center_ = center;

@@ -1,9 +1,9 @@
 #pragma once
 // Internal to engine/physics (includes Bullet): a collider's built shape and whatever Bullet needs kept alive with it.
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 struct btTriangleInfoMap;
 

@@ -23,8 +23,8 @@ class Collision {
 public:
     static constexpr int kMaxContacts = 8;
 
-    Ref<Collider> collider;     // the other collider (for a compound body: the part that touched first)
-    Ref<RigidBody> rigidbody;   // the other collider's body, null for static geometry
+    Ref<Collider> collider;       // the other collider (for a compound body: the part that touched first)
+    Ref<RigidBody> rigidbody;     // the other collider's body, null for static geometry
     Ref<SceneObject> gameObject;  // the other collider's object
     // Velocity of this side relative to the other when they first touched, taken from before the step that found
     // the contact (after it the solver has already pushed them apart). A car hitting a wall at 20 m/s reads 20.

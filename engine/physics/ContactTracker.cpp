@@ -13,11 +13,17 @@ namespace {
 // Bullet keeps contact points a little past touching; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 
-uint64_t PairKey(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
+uint64_t PairKey(int a, int b) {
+    return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
+}
 
-RigidBody* BodyOf(const Proxy* p) { return p && p->body ? p->body->body : nullptr; }
+RigidBody* BodyOf(const Proxy* p) {
+    return p && p->body ? p->body->body : nullptr;
+}
 
-btVector3 PreStepVelocity(const Proxy* p) { return p && p->body ? p->body->preLinear : btVector3(0, 0, 0); }
+btVector3 PreStepVelocity(const Proxy* p) {
+    return p && p->body ? p->body->preLinear : btVector3(0, 0, 0);
+}
 }  // namespace
 
 ContactTracker::ContactTracker() {
@@ -81,9 +87,8 @@ void ContactTracker::Gather(btPersistentManifold& m, int order) {
 }
 
 void ContactTracker::MergeScratch() {
-    std::sort(scratch_.begin(), scratch_.end(), [](const Pair& x, const Pair& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
-    });
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     // A compound touching something through several parts gives several manifolds: one pair.
     size_t out = 0;
     for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -203,12 +208,24 @@ void ContactTracker::Call(EventType type, SceneObject& target, Collider& other, 
         Component* c = t->components()[i].get();
         if (!c) continue;
         switch (type) {
-            case EventType::TriggerEnter: c->OnTriggerEnter(other); break;
-            case EventType::TriggerStay: c->OnTriggerStay(other); break;
-            case EventType::TriggerExit: c->OnTriggerExit(other); break;
-            case EventType::CollisionEnter: c->OnCollisionEnter(collision); break;
-            case EventType::CollisionStay: c->OnCollisionStay(collision); break;
-            case EventType::CollisionExit: c->OnCollisionExit(collision); break;
+            case EventType::TriggerEnter:
+                c->OnTriggerEnter(other);
+                break;
+            case EventType::TriggerStay:
+                c->OnTriggerStay(other);
+                break;
+            case EventType::TriggerExit:
+                c->OnTriggerExit(other);
+                break;
+            case EventType::CollisionEnter:
+                c->OnCollisionEnter(collision);
+                break;
+            case EventType::CollisionStay:
+                c->OnCollisionStay(collision);
+                break;
+            case EventType::CollisionExit:
+                c->OnCollisionExit(collision);
+                break;
         }
     }
 }

@@ -43,8 +43,8 @@ private:
         bool trigger = false;
         int partA = -1, partB = -1;  // compound children that touched
         Ref<Collider> colliderA, colliderB;
-        Collision contactsForA;      // contact data seen from a (normals from b towards a)
-        int order = 0;               // manifold order within the step (stable merge)
+        Collision contactsForA;  // contact data seen from a (normals from b towards a)
+        int order = 0;           // manifold order within the step (stable merge)
     };
     struct Event {
         EventType type;

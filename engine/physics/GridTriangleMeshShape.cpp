@@ -10,11 +10,11 @@ GridTriangleMeshShape::GridTriangleMeshShape(btStridingMeshInterface* mesh, cons
 
 void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                 const btVector3& aabbMax) const {
-    grid_.ForEachInBox(aabbMin, aabbMax, [callback](const btVector3& a, const btVector3& b, const btVector3& c,
-                                                    int index) {
-        btVector3 triangle[3] = {a, b, c};
-        callback->processTriangle(triangle, 0, index);
-    });
+    grid_.ForEachInBox(aabbMin, aabbMax,
+                       [callback](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
+                           btVector3 triangle[3] = {a, b, c};
+                           callback->processTriangle(triangle, 0, index);
+                       });
 }
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 // step each car's boxes ask each track mesh for the triangles under them; on a mesh of tens of thousands of
 // triangles the tree walk cost far more than the handful of triangles it found. The world's ray casts use the same
 // grid; sweeps that Bullet casts against the shape itself still use the tree.
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 #include "engine/physics/StaticRayGrid.h"
 

@@ -97,7 +97,8 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
     s->meshIndices = indices_;
     s->meshInterface = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(s->meshIndices.size() / 3), s->meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(s->meshVertices.size()), s->meshVertices.front().m_floats, static_cast<int>(sizeof(btVector3)));
+        static_cast<int>(s->meshVertices.size()), s->meshVertices.front().m_floats,
+        static_cast<int>(sizeof(btVector3)));
     auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
     s->triangleInfo = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(mesh.get(), s->triangleInfo.get());

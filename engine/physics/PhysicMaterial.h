@@ -12,7 +12,8 @@ struct PhysicMaterial {
     float friction = 0.6f;
     float bounciness = 0.0f;
 
-    static std::shared_ptr<const PhysicMaterial> Make(std::string name, float friction = 0.6f, float bounciness = 0.0f) {
+    static std::shared_ptr<const PhysicMaterial> Make(std::string name, float friction = 0.6f,
+                                                      float bounciness = 0.0f) {
         return std::make_shared<const PhysicMaterial>(PhysicMaterial{std::move(name), friction, bounciness});
     }
 };

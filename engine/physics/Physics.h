@@ -17,8 +17,8 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // The first collider along the ray (trigger volumes are never hit). direction need not be unit length.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kAll);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        uint32_t layerMask = LayerMask::kAll);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         uint32_t layerMask = LayerMask::kAll);
     // The first collider a ball of this radius meets moving along the ray. Colliders already overlapping the ball at

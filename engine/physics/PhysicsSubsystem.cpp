@@ -15,7 +15,9 @@ std::vector<PhysicsSubsystem*>& Live() {
 }
 }  // namespace
 
-PhysicsSubsystem::PhysicsSubsystem() : world_(std::make_unique<PhysicsWorld>()) { Live().push_back(this); }
+PhysicsSubsystem::PhysicsSubsystem() : world_(std::make_unique<PhysicsWorld>()) {
+    Live().push_back(this);
+}
 
 PhysicsSubsystem::~PhysicsSubsystem() {
     auto& live = Live();
@@ -23,15 +25,23 @@ PhysicsSubsystem::~PhysicsSubsystem() {
     world_.reset();
 }
 
-void PhysicsSubsystem::FixedStep(float dt) { world_->Step(dt); }
-void PhysicsSubsystem::DeliverContacts() { world_->DeliverContacts(); }
-void PhysicsSubsystem::OnSceneChanged() { world_->OnSceneChanged(); }
+void PhysicsSubsystem::FixedStep(float dt) {
+    world_->Step(dt);
+}
+void PhysicsSubsystem::DeliverContacts() {
+    world_->DeliverContacts();
+}
+void PhysicsSubsystem::OnSceneChanged() {
+    world_->OnSceneChanged();
+}
 
 PhysicsSubsystem& PhysicsSubsystem::Install(Engine& engine) {
     return static_cast<PhysicsSubsystem&>(engine.AddSubsystem(std::make_unique<PhysicsSubsystem>()));
 }
 
-uint64_t PhysicsSubsystem::LibraryAllocations() { return PhysicsWorld::LibraryAllocations(); }
+uint64_t PhysicsSubsystem::LibraryAllocations() {
+    return PhysicsWorld::LibraryAllocations();
+}
 
 PhysicsSubsystem* PhysicsSubsystem::Current() {
     auto& live = Live();

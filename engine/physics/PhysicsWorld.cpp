@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -167,8 +167,9 @@ struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
         return pairs_.needsBroadphaseCollision(proxy, const_cast<btBroadphaseProxy*>(me_.getBroadphaseHandle()));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion_) >= 0) return m_closestHitFraction;  // sliding along or moving away
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -177,7 +178,9 @@ struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion_;
 };
 
-std::string NameOf(const Component& c) { return c.hasOwner() ? c.gameObject().name() : std::string("?"); }
+std::string NameOf(const Component& c) {
+    return c.hasOwner() ? c.gameObject().name() : std::string("?");
+}
 
 // The shape's pose in the body's centre-of-mass frame.
 btTransform PartTransform(const Transform& bodyT, const Vector3& com, const Transform& partT, const btVector3& offset) {
@@ -274,11 +277,16 @@ struct ChildRay final : btCollisionWorld::RayResultCallback {
 };
 }  // namespace
 
+bool Proxy::dynamic() const {
+    return kind == Kind::Body && body && body->body && !body->body->isKinematic();
+}
+bool Proxy::movable() const {
+    return body != nullptr;
+}
 
-bool Proxy::dynamic() const { return kind == Kind::Body && body && body->body && !body->body->isKinematic(); }
-bool Proxy::movable() const { return body != nullptr; }
-
-uint64_t PhysicsWorld::LibraryAllocations() { return BulletHeap::Allocations(); }
+uint64_t PhysicsWorld::LibraryAllocations() {
+    return BulletHeap::Allocations();
+}
 
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();
@@ -286,8 +294,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(ToBt(gravity_));
@@ -493,8 +501,12 @@ BodyRecord* PhysicsWorld::FindBodyFor(const Collider& c) const {
 
 // ---- placing shapes ----------------------------------------------------------------------------------------
 
-int PhysicsWorld::FilterGroup(const Proxy& p) const { return static_cast<int>(1u << p.layer); }
-int PhysicsWorld::FilterMask(const Proxy& p) const { return static_cast<int>(layers_.MaskOf(p.layer)); }
+int PhysicsWorld::FilterGroup(const Proxy& p) const {
+    return static_cast<int>(1u << p.layer);
+}
+int PhysicsWorld::FilterMask(const Proxy& p) const {
+    return static_cast<int>(layers_.MaskOf(p.layer));
+}
 
 void PhysicsWorld::AddToWorld(Proxy& p) {
     if (p.inWorld) return;
@@ -524,7 +536,8 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (o->getActivationState() == ISLAND_SLEEPING) {
-                if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+                if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject())
+                    rb->activate(true);
             }
             return true;
         }
@@ -708,8 +721,8 @@ void PhysicsWorld::BuildBody(BodyRecord& r) {
         r.compound->getAabb(btTransform::getIdentity(), r.localMin, r.localMax);
         const btVector3 half = (r.localMax - r.localMin) * 0.5f;
         const float minHalf = std::min(half.x(), std::min(half.y(), half.z()));
-        const float inside = std::min({-r.localMin.x(), r.localMax.x(), -r.localMin.y(), r.localMax.y(),
-                                       -r.localMin.z(), r.localMax.z()});
+        const float inside = std::min(
+            {-r.localMin.x(), r.localMax.x(), -r.localMin.y(), r.localMax.y(), -r.localMin.z(), r.localMax.z()});
         r.ccdThreshold = std::max(0.05f, minHalf);
         r.ccdRadius = std::max(0.02f, std::min(inside * 0.9f, minHalf));
     }
@@ -730,7 +743,8 @@ void PhysicsWorld::BodySettingsChanged(BodyRecord& r) {
     btRigidBody& rb = *r.rigid;
     const bool wasIn = r.proxy.inWorld;
     if (wasIn) RemoveFromWorld(r.proxy);
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.isKinematic_) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -1009,7 +1023,9 @@ void PhysicsWorld::Step(float dt) {
     contacts_.Collect(*dispatcher_);
 }
 
-void PhysicsWorld::DeliverContacts() { contacts_.Deliver(); }
+void PhysicsWorld::DeliverContacts() {
+    contacts_.Deliver();
+}
 
 void PhysicsWorld::OnSceneChanged() {
     // Nothing to do: the old scene's components took themselves (and their contacts) out as they went, and objects
@@ -1056,7 +1072,8 @@ bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi) 
         const btVector3 c = pose.invXform(centre);
         btVector3 e;
         for (int i = 0; i < 3; ++i)
-            e[i] = std::fabs(basis[0][i]) * half[0] + std::fabs(basis[1][i]) * half[1] + std::fabs(basis[2][i]) * half[2];
+            e[i] =
+                std::fabs(basis[0][i]) * half[0] + std::fabs(basis[1][i]) * half[1] + std::fabs(basis[2][i]) * half[2];
         if (m.shape->grid().MayTouch(c - e, c + e)) return true;
     }
     return false;
@@ -1123,8 +1140,8 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
             info.m_triangleIndex = i;
             if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 btVector3 normal;
-                const float f = RayBox(pose, static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin(), from,
-                                       to, normal);
+                const float f =
+                    RayBox(pose, static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin(), from, to, normal);
                 if (f < 0 || f >= cb.m_closestHitFraction) continue;
                 btCollisionWorld::LocalRayResult result(object, &info, normal, f);
                 cb.addSingleResult(result, true);
@@ -1196,8 +1213,8 @@ bool PhysicsWorld::RayMeetsBodyBounds(const Vector3& origin, const Vector3& dire
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                               float maxDistance, uint32_t mask) {
-    if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius) || radius <= 0 ||
-        std::isnan(maxDistance) || maxDistance <= 0)
+    if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius) || radius <= 0 || std::isnan(maxDistance) ||
+        maxDistance <= 0)
         return false;
     const float len = glm::length(direction);
     if (len < 1e-12f) return false;

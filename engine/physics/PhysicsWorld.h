@@ -5,11 +5,11 @@
 // Proxies: every Bullet collision object is one Proxy. A body's solid colliders make one compound proxy; each static
 // collider and each trigger (static or riding on a body) is a proxy of its own. Proxies carry a serial number in
 // creation order, which orders events and keys contact pairs.
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathTypes.h"
 #include "engine/physics/ColliderShape.h"
@@ -66,7 +66,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> parts;     // solid colliders, in compound order
     std::vector<ColliderRecord*> triggers;  // triggers riding on this body
     std::vector<WheelCollider*> wheels;
-    bool dirty = true;  // compound or mass properties need rebuilding
+    bool dirty = true;              // compound or mass properties need rebuilding
     Vector3 centerOfMass{0, 0, 0};  // in the object's frame
     Vector3 inertia{1, 1, 1};
     uint32_t transformVersion = 0;
@@ -185,8 +185,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyRecord>> bodyStore_;
-    std::vector<BodyRecord*> bodies_;                         // registration order
-    std::vector<WheelCollider*> wheels_;                      // registration order
+    std::vector<BodyRecord*> bodies_;     // registration order
+    std::vector<WheelCollider*> wheels_;  // registration order
     std::vector<WheelCollider*> pendingWheels_;
     bool pending_ = false;  // something to place or rebuild
     int nextSerial_ = 1;

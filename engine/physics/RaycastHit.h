@@ -18,7 +18,7 @@ struct RaycastHit {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};
     float distance = 0;
-    int triangleIndex = -1;       // for triangle meshes
+    int triangleIndex = -1;  // for triangle meshes
 };
 
 }  // namespace engine

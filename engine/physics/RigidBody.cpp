@@ -11,9 +11,13 @@
 
 namespace engine {
 namespace {
-btRigidBody* Live(BodyRecord* r) { return r ? r->rigid.get() : nullptr; }
+btRigidBody* Live(BodyRecord* r) {
+    return r ? r->rigid.get() : nullptr;
+}
 // The Bullet pose is only meaningful once the body has been built from its colliders.
-bool Built(const BodyRecord* r) { return r && !r->dirty; }
+bool Built(const BodyRecord* r) {
+    return r && !r->dirty;
+}
 }  // namespace
 
 RigidBody::RigidBody(const RigidBody& o)
@@ -106,7 +110,9 @@ Vector3 RigidBody::worldCenterOfMass() const {
     return transform().TransformPoint(centerOfMass());
 }
 
-Vector3 RigidBody::inertiaTensor() const { return record_ ? record_->inertia : Vector3(1.0f); }
+Vector3 RigidBody::inertiaTensor() const {
+    return record_ ? record_->inertia : Vector3(1.0f);
+}
 
 void RigidBody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
@@ -226,10 +232,18 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     if (!rb || isKinematic_ || force == Vector3(0.0f)) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor()); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor());
+            break;
     }
     rb->activate();
 }
@@ -245,10 +259,18 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(worldPoint) - rb->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb->applyForce(f, arm); break;
-        case ForceMode::Acceleration: rb->applyForce(f * mass_, arm); break;
-        case ForceMode::Impulse: rb->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: rb->applyImpulse(f * mass_, arm); break;
+        case ForceMode::Force:
+            rb->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyForce(f * mass_, arm);
+            break;
+        case ForceMode::Impulse:
+            rb->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            rb->applyImpulse(f * mass_, arm);
+            break;
     }
     rb->activate();
 }
@@ -259,7 +281,9 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!rb || isKinematic_ || torque == Vector3(0.0f)) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb->applyTorque(t); break;
+        case ForceMode::Force:
+            rb->applyTorque(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration: the world inertia times it.
             const btMatrix3x3& basis = rb->getWorldTransform().getBasis();
@@ -268,8 +292,12 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
             rb->applyTorque(basis * (local * inertia));
             break;
         }
-        case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor());
+            break;
     }
     rb->activate();
 }

@@ -193,7 +193,8 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, Hit& hit) c
     for (;;) {
         const int axis = next[0] < next[1] ? 0 : 1;
         const float leave = std::min(next[axis], t1);
-        const size_t c = static_cast<size_t>(cellIndex[1]) * static_cast<size_t>(nx_) + static_cast<size_t>(cellIndex[0]);
+        const size_t c =
+            static_cast<size_t>(cellIndex[1]) * static_cast<size_t>(nx_) + static_cast<size_t>(cellIndex[0]);
         const float ya = from.y() + d.y() * enter, yb = from.y() + d.y() * leave;
         const auto& h = heights_[c];
         if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, from, to, hit);

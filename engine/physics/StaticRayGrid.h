@@ -4,12 +4,12 @@
 // walks the columns it crosses in order and stops at the first column that holds a hit, so a wheel's short ray
 // tests a dozen triangles and a driver's long look ahead only the triangles near its line. Hits agree with
 // Bullet's own ray test against the same mesh (the same triangle test, the same edge tolerance, both faces).
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
@@ -29,7 +29,7 @@ public:
 
     struct Hit {
         float fraction = 1;
-        int triangle = -1;  // index in the mesh
+        int triangle = -1;          // index in the mesh
         btVector3 normal{0, 0, 0};  // facing the ray's start, not normalised (as Bullet reports it)
     };
     // The nearest hit nearer than `hit.fraction` of from..to (in the mesh's frame); false when there is none.
@@ -90,8 +90,8 @@ void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& 
                 thi.setMax(t.v1);
                 tlo.setMin(t.v2);
                 thi.setMax(t.v2);
-                if (thi.x() < lo.x() || tlo.x() > hi.x() || thi.y() < lo.y() || tlo.y() > hi.y() ||
-                    thi.z() < lo.z() || tlo.z() > hi.z())
+                if (thi.x() < lo.x() || tlo.x() > hi.x() || thi.y() < lo.y() || tlo.y() > hi.y() || thi.z() < lo.z() ||
+                    tlo.z() > hi.z())
                     continue;
                 fn(t.v0, t.v1, t.v2, t.index);
             }

@@ -30,7 +30,9 @@ float MoveTowards(float v, float target, float maxDelta) {
     return v + (target > v ? maxDelta : -maxDelta);
 }
 
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 float InverseMassAlong(float invMass, const btMatrix3x3& invInertia, const btVector3& arm, const btVector3& dir) {
     const btVector3 t = arm.cross(dir);
@@ -153,7 +155,8 @@ bool VehicleSolver::Sense(PhysicsWorld& world, BodyRecord& body, Contact& c, flo
     const float compressionSpeed = -relative.dot(up);
     const float springX = std::min(x, travel);
     const SuspensionSpring& s = w.suspensionSpring;
-    float force = s.spring * (springX - std::clamp(s.targetPosition, 0.0f, 1.0f) * travel) + s.damper * compressionSpeed;
+    float force =
+        s.spring * (springX - std::clamp(s.targetPosition, 0.0f, 1.0f) * travel) + s.damper * compressionSpeed;
     if (!std::isfinite(force) || force < 0) force = 0;
 
     // Bottomed out: the stop takes whatever the spring could not, at once.
@@ -250,8 +253,7 @@ void VehicleSolver::SolveTyres(BodyRecord& body, int count, float dt) {
     btRigidBody& rb = *body.rigid;
     // Where the body is heading by the end of the step without its tyres: gravity, the suspension just applied and
     // whatever the game pushed with this step.
-    btVector3 linear =
-        rb.getLinearVelocity() + (rb.getTotalForce() * invMass_ + rb.getGravity() * linearFactor_) * dt;
+    btVector3 linear = rb.getLinearVelocity() + (rb.getTotalForce() * invMass_ + rb.getGravity() * linearFactor_) * dt;
     btVector3 angular = rb.getAngularVelocity() + invInertia_ * rb.getTotalTorque() * dt;
 
     for (int i = 0; i < count; ++i) {

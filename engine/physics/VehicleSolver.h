@@ -1,10 +1,10 @@
 #pragma once
 // Internal to engine/physics: pushes one body through its WheelColliders each step, before the world steps.
 // The model is described on WheelCollider.
+#include <btBulletDynamicsCommon.h>
+
 #include <cstddef>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
@@ -28,12 +28,12 @@ private:
         btVector3 arm;                  // from the centre of mass to where the forces act
         btRigidBody* ground = nullptr;  // a dynamic body under the wheel, if any
         btVector3 groundArm;
-        btVector3 groundVelocity;       // of whatever is under the wheel, at the contact
+        btVector3 groundVelocity;  // of whatever is under the wheel, at the contact
         ColliderRecord* groundCollider = nullptr;
-        float load = 0;                 // newtons
-        float inertia = 1;              // of the wheel about its axle
+        float load = 0;     // newtons
+        float inertia = 1;  // of the wheel about its axle
         float radius = 0.5f;
-        float kForward = 0, kSide = 0;  // inverse effective mass of the body at the contact, along each axis
+        float kForward = 0, kSide = 0;          // inverse effective mass of the body at the contact, along each axis
         float limitForward = 0, limitSide = 0;  // most impulse the tyre may give this step
         float brakeLimit = 0;                   // most angular impulse the brake may give this step
         float spin0 = 0;                        // wheel spin after motor and damping, before tyre and brake

@@ -44,7 +44,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
-float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+    return angularVelocity_ * 60.0f / (2.0f * Mathf::PI);
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = transform();

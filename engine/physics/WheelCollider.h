@@ -52,12 +52,12 @@ class WheelCollider final : public Component {
     BR_COMPONENT(WheelCollider)
 public:
     // Settings.
-    float mass = 20.0f;                 // kilograms, for the spin inertia (not added to the body)
-    float radius = 0.5f;                // metres
-    float wheelDampingRate = 0.25f;     // newton-metres per radian per second
-    float suspensionDistance = 0.3f;    // metres of travel
-    float forceAppPointDistance = 0.0f; // metres above the contact point where the forces act
-    Vector3 center{0, 0, 0};            // top of the travel, in the wheel object's frame
+    float mass = 20.0f;                  // kilograms, for the spin inertia (not added to the body)
+    float radius = 0.5f;                 // metres
+    float wheelDampingRate = 0.25f;      // newton-metres per radian per second
+    float suspensionDistance = 0.3f;     // metres of travel
+    float forceAppPointDistance = 0.0f;  // metres above the contact point where the forces act
+    Vector3 center{0, 0, 0};             // top of the travel, in the wheel object's frame
     SuspensionSpring suspensionSpring;
     WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
     WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();

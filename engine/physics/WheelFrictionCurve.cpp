@@ -23,6 +23,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return std::max(0.0f, value * stiffness);
 }
 
-float WheelFrictionCurve::Peak() const { return std::max(0.0f, std::max(extremumValue, asymptoteValue) * stiffness); }
+float WheelFrictionCurve::Peak() const {
+    return std::max(0.0f, std::max(extremumValue, asymptoteValue) * stiffness);
+}
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 #pragma once
 // JsonText: parses the text of a data file, turning a syntax error into one line that names the file and the
 // line and column of the fault.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

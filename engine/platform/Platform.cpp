@@ -143,9 +143,13 @@ bool Platform::OpenUrl(std::string_view url) {
     return true;
 }
 
-const std::string& Platform::LastAcceptedUrl() { return State().lastAccepted; }
+const std::string& Platform::LastAcceptedUrl() {
+    return State().lastAccepted;
+}
 
-void Platform::SetLaunchEnabled(bool enabled) { State().launchEnabled = enabled; }
+void Platform::SetLaunchEnabled(bool enabled) {
+    State().launchEnabled = enabled;
+}
 
 void Platform::SetOpenerForTests(std::string_view path) {
     State().opener = path.empty() ? std::string(kDefaultOpener) : std::string(path);

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void Bounds::Encapsulate(const Vector3& p) { *this = MinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::Encapsulate(const Vector3& p) {
+    *this = MinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
-void Bounds::Encapsulate(const Bounds& b) { *this = MinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+void Bounds::Encapsulate(const Bounds& b) {
+    *this = MinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
+}
 
 bool Bounds::Contains(const Vector3& p) const {
     Vector3 d = glm::abs(p - center);

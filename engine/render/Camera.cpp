@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -13,10 +12,16 @@
 
 namespace engine {
 
-Camera::~Camera() { RenderRegistry::Remove(this); }
+Camera::~Camera() {
+    RenderRegistry::Remove(this);
+}
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
-void Camera::OnDisable() { RenderRegistry::Remove(this); }
+void Camera::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Camera::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 glm::ivec2 Camera::targetSize() const {
     if (targetTexture) return {targetTexture->width(), targetTexture->height()};
@@ -74,7 +79,9 @@ Matrix4 Camera::RenderMatrix(float alpha) const {
     return world;
 }
 
-Matrix4 Camera::worldToCameraMatrix() const { return ViewMatrix(transform().localToWorldMatrix()); }
+Matrix4 Camera::worldToCameraMatrix() const {
+    return ViewMatrix(transform().localToWorldMatrix());
+}
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector4 clip = ProjectionMatrix() * worldToCameraMatrix() * Vector4(world, 1.0f);
@@ -92,8 +99,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 
 Vector3 Camera::ViewportToLocal(const Vector3& viewport) const {
     const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
-    const float halfH = orthographic ? orthographicSize
-                                     : std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
+    const float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
     return Vector3(nx * halfH * aspect(), ny * halfH, viewport.z);
 }
 
@@ -128,6 +134,8 @@ Camera* Camera::main() {
     return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return RenderRegistry::cameras(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return RenderRegistry::cameras();
+}
 
 }  // namespace engine

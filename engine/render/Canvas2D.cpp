@@ -17,7 +17,9 @@ Canvas2D::Canvas2D() {
 
 Canvas2D::~Canvas2D() = default;
 
-void Canvas2D::PushClipRect(const Rect& r) { clips_.push_back(clips_.empty() ? r : Rect::Intersect(clips_.back(), r)); }
+void Canvas2D::PushClipRect(const Rect& r) {
+    clips_.push_back(clips_.empty() ? r : Rect::Intersect(clips_.back(), r));
+}
 
 void Canvas2D::PopClipRect() {
     if (!clips_.empty()) clips_.pop_back();
@@ -122,8 +124,7 @@ void Canvas2D::DrawLine(const Vector2& a, const Vector2& b, float thickness, con
     DrawQuad({a - n, a + n, b + n, b - n}, {}, c);
 }
 
-float Canvas2D::DrawText(const Font& font, std::string_view utf8, const Vector2& baseline, float size,
-                         const Color& c) {
+float Canvas2D::DrawText(const Font& font, std::string_view utf8, const Vector2& baseline, float size, const Color& c) {
     if (utf8.empty() || size <= 0) return 0;
     const uint32_t rgba = c.ToRgba8();
     Vector2 pen = baseline;

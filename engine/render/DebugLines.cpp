@@ -8,7 +8,9 @@
 
 namespace engine {
 
-DebugLines::DebugLines() { lines_.reserve(1024); }
+DebugLines::DebugLines() {
+    lines_.reserve(1024);
+}
 
 void DebugLines::Add(const Vector3& from, const Vector3& to, const Color& color, float duration, bool depthTest) {
     if (lines_.size() >= kMaxLines) {

@@ -24,8 +24,8 @@ public:
 
     DebugLines();
 
-    static void Draw(const Vector3& from, const Vector3& to, const Color& color = Color::White(),
-                     float duration = 0, bool depthTest = true);
+    static void Draw(const Vector3& from, const Vector3& to, const Color& color = Color::White(), float duration = 0,
+                     bool depthTest = true);
     static void DrawRay(const Vector3& start, const Vector3& direction, const Color& color = Color::White(),
                         float duration = 0, bool depthTest = true);
     static void DrawBox(const Bounds& box, const Color& color = Color::White(), float duration = 0);

@@ -1,18 +1,18 @@
 #include "engine/render/Font.h"
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <stb/stb_truetype.h>
-
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-constexpr int kBakeSize = 48;     // atlas pixels per em
-constexpr int kPadding = 6;       // distance field reach around each glyph, pixels
+constexpr int kBakeSize = 48;  // atlas pixels per em
+constexpr int kPadding = 6;    // distance field reach around each glyph, pixels
 constexpr int kAtlasSize = 1024;
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
@@ -20,8 +20,8 @@ std::vector<char32_t> BakedCharacters() {
     std::vector<char32_t> cs;
     for (char32_t c = 32; c < 127; ++c) cs.push_back(c);
     for (char32_t c = 160; c < 256; ++c) cs.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
-                       0x2192, 0x2193, 0x2212, 0x25B2, 0x25BC, 0x25B6, 0x25C0, 0x2605, 0x2713, 0x2715, 0x26A0, 0xFFFD})
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
+                       0x2193, 0x2212, 0x25B2, 0x25BC, 0x25B6, 0x25C0, 0x2605, 0x2713, 0x2715, 0x26A0, 0xFFFD})
         cs.push_back(c);
     std::sort(cs.begin(), cs.end());
     return cs;
@@ -76,7 +76,8 @@ std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> tt
         g.codepoint = c;
         g.advance = advance * em;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
             if (penX + w + 1 > kAtlasSize) {
                 penX = 1;
@@ -164,14 +165,14 @@ std::shared_ptr<Font> Font::DefaultMono() {
 }
 
 const Glyph& Font::GetGlyph(char32_t c) const {
-    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), c,
-                               [](const Glyph& g, char32_t v) { return g.codepoint < v; });
+    auto it =
+        std::lower_bound(glyphs_.begin(), glyphs_.end(), c, [](const Glyph& g, char32_t v) { return g.codepoint < v; });
     return it != glyphs_.end() && it->codepoint == c ? *it : fallback_;
 }
 
 bool Font::HasGlyph(char32_t c) const {
-    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), c,
-                               [](const Glyph& g, char32_t v) { return g.codepoint < v; });
+    auto it =
+        std::lower_bound(glyphs_.begin(), glyphs_.end(), c, [](const Glyph& g, char32_t v) { return g.codepoint < v; });
     return it != glyphs_.end() && it->codepoint == c;
 }
 

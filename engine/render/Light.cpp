@@ -5,11 +5,19 @@
 
 namespace engine {
 
-Light::~Light() { RenderRegistry::Remove(this); }
+Light::~Light() {
+    RenderRegistry::Remove(this);
+}
 
-Vector3 Light::direction() const { return transform().forward(); }
+Vector3 Light::direction() const {
+    return transform().forward();
+}
 
-void Light::OnEnable() { RenderRegistry::Add(this); }
-void Light::OnDisable() { RenderRegistry::Remove(this); }
+void Light::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Light::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

@@ -54,7 +54,9 @@ float Material::GetFloat(std::string_view property, float fallback) const {
     return p && !p->isColor ? p->value : fallback;
 }
 
-bool Material::HasProperty(std::string_view property) const { return FindProperty(property) != nullptr; }
+bool Material::HasProperty(std::string_view property) const {
+    return FindProperty(property) != nullptr;
+}
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName, const Color& color) {
     auto m = std::make_shared<Material>(shaderName);

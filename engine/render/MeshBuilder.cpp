@@ -65,7 +65,9 @@ void MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const Vector3&
     Tri(Vertex(a, n, {0, 0}), Vertex(b, n, {0.5f, 1}), Vertex(c, n, {1, 0}));
 }
 
-void MeshBuilder::AddBox(const Vector3& center, const Vector3& size) { AddWedge(center, size, size.y); }
+void MeshBuilder::AddBox(const Vector3& center, const Vector3& size) {
+    AddWedge(center, size, size.y);
+}
 
 void MeshBuilder::AddWedge(const Vector3& center, const Vector3& size, float frontHeight) {
     const Vector3 h = size * 0.5f;

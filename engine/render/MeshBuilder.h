@@ -63,8 +63,8 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
     static std::shared_ptr<Mesh> Plane(float width = 10, float depth = 10, int cellsX = 1, int cellsZ = 1,
                                        float uvTile = 1);
-    static std::shared_ptr<Mesh> RoadStrip(std::span<const Vector3> centre, std::span<const float> widths,
-                                           bool closed, float uvLength = 1);
+    static std::shared_ptr<Mesh> RoadStrip(std::span<const Vector3> centre, std::span<const float> widths, bool closed,
+                                           float uvLength = 1);
 
 private:
     uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv);

@@ -13,10 +13,16 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows) {}
 
-MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    RenderRegistry::Remove(this);
+}
 
-void MeshRenderer::OnEnable() { RenderRegistry::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
@@ -47,7 +53,9 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
     return sharedMaterials;
 }
 
-MeshFilter* MeshRenderer::meshFilter() const { return GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::meshFilter() const {
+    return GetComponent<MeshFilter>();
+}
 
 Bounds MeshRenderer::bounds() const {
     const MeshFilter* f = meshFilter();

@@ -6,7 +6,9 @@ namespace engine {
 
 NullRenderer::NullRenderer(glm::ivec2 screenSize) : Renderer(screenSize) {}
 
-void NullRenderer::Render(float alpha) { FinishFrame(alpha); }
+void NullRenderer::Render(float alpha) {
+    FinishFrame(alpha);
+}
 
 bool NullRenderer::Screenshot(const std::string& path) {
     Log::Error("Screenshot \"" + path + "\" not taken: headless runs draw nothing");

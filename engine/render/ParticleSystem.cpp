@@ -34,7 +34,9 @@ uint32_t Mix(uint32_t x) {
 
 ParticleSystem::ParticleSystem() : material(DefaultParticleMaterial()) {}
 
-ParticleSystem::~ParticleSystem() { RenderRegistry::Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    RenderRegistry::Remove(this);
+}
 
 void ParticleSystem::SetRandomSeed(uint32_t seed) {
     rng_ = Mix(seed + 0x632be5abu);
@@ -52,7 +54,8 @@ float ParticleSystem::Random01() {
 
 Vector3 ParticleSystem::RandomDirection() {
     // Uniform on the sphere, or within the cone about forward (z).
-    const float cosMax = shape == ParticleShape::Sphere ? -1.0f : std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
+    const float cosMax =
+        shape == ParticleShape::Sphere ? -1.0f : std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
     const float z = 1.0f - Random01() * (1.0f - cosMax);
     const float phi = Random01() * 6.28318530718f;
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
@@ -76,10 +79,16 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { RenderRegistry::Add(this); }
-void ParticleSystem::OnDisable() { RenderRegistry::Remove(this); }
+void ParticleSystem::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void ParticleSystem::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+    playing_ = true;
+}
 
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
@@ -144,6 +153,8 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
     return p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace engine

@@ -35,8 +35,8 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 1;
-    float rotation = 0;          // degrees
-    float angularVelocity = 0;   // degrees per second
+    float rotation = 0;         // degrees
+    float angularVelocity = 0;  // degrees per second
     Color color;
 };
 

@@ -27,7 +27,9 @@ struct Rect {
     constexpr bool empty() const { return width <= 0 || height <= 0; }
 
     // Edges included on the low side, excluded on the high side, so neighbouring rects never both contain a point.
-    constexpr bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     bool Overlaps(const Rect& o) const { return !Intersect(*this, o).empty(); }
     // The common part (empty when they do not meet).
     static Rect Intersect(const Rect& a, const Rect& b) {

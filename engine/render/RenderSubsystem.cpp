@@ -29,7 +29,7 @@ struct RenderSubsystem::Impl {
     std::unique_ptr<GlCanvasRenderer> canvas;
     std::unique_ptr<GlRenderTarget> frame;     // what the cameras draw into (multisampled when antialiasing)
     std::unique_ptr<GlRenderTarget> resolved;  // the antialiased frame, kept for screenshots
-    std::unique_ptr<GlRenderTarget> scratch;  // a grey-scale camera's picture before it is turned grey
+    std::unique_ptr<GlRenderTarget> scratch;   // a grey-scale camera's picture before it is turned grey
     std::vector<Camera*> cameras;
     std::vector<uint8_t> readBack;
     bool hasFrame = false;
@@ -102,10 +102,16 @@ Renderer& RenderSubsystem::Install(Engine& engine, const WindowConfig& config) {
     return static_cast<Renderer&>(engine.AddSubsystem(std::make_unique<NullRenderer>()));
 }
 
-Window* RenderSubsystem::window() { return impl_->window.get(); }
+Window* RenderSubsystem::window() {
+    return impl_->window.get();
+}
 
-int RenderSubsystem::drawCalls() const { return impl_->drawCalls; }
-uint64_t RenderSubsystem::meshUploads() const { return impl_->device ? impl_->device->meshUploads() : 0; }
+int RenderSubsystem::drawCalls() const {
+    return impl_->drawCalls;
+}
+uint64_t RenderSubsystem::meshUploads() const {
+    return impl_->device ? impl_->device->meshUploads() : 0;
+}
 
 void RenderSubsystem::Finish() {
     impl_->window->MakeCurrent();

@@ -25,7 +25,9 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = previous_;
 }
 
-Renderer* Renderer::Current() { return g_current; }
+Renderer* Renderer::Current() {
+    return g_current;
+}
 
 void Renderer::SetScreenSize(glm::ivec2 size) {
     size_ = size;

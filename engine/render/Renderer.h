@@ -3,10 +3,9 @@
 // runs) accepts every call and draws nothing. Both keep the screen size, the frame's debug lines and the 2D
 // canvas, so the game and the UI never ask which one is running.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/Canvas2D.h"

@@ -26,6 +26,8 @@ std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
     return nullptr;
 }
 
-std::shared_ptr<const Shader> Shader::Standard() { return BuiltIns()[0]; }
+std::shared_ptr<const Shader> Shader::Standard() {
+    return BuiltIns()[0];
+}
 
 }  // namespace engine

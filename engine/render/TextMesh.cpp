@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TextMesh::TextMesh() : font(Font::Default()) { mesh_.MarkDynamic(); }
+TextMesh::TextMesh() : font(Font::Default()) {
+    mesh_.MarkDynamic();
+}
 
 TextMesh::TextMesh(const TextMesh& other)
     : Component(other),
@@ -21,10 +23,16 @@ TextMesh::TextMesh(const TextMesh& other)
     mesh_.MarkDynamic();
 }
 
-TextMesh::~TextMesh() { RenderRegistry::Remove(this); }
+TextMesh::~TextMesh() {
+    RenderRegistry::Remove(this);
+}
 
-void TextMesh::OnEnable() { RenderRegistry::Add(this); }
-void TextMesh::OnDisable() { RenderRegistry::Remove(this); }
+void TextMesh::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void TextMesh::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 void TextMesh::SetText(std::string_view text) {
     if (text == text_) return;

@@ -46,8 +46,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 
 bool Texture::SetPixels(std::span<const uint8_t> bytes) {
     if (isRenderTarget() || bytes.size() != pixels_.size()) {
-        Log::Error("Texture: " + std::to_string(bytes.size()) + " bytes given for a " + std::to_string(width_) +
-                   "x" + std::to_string(height_) + " image that needs " + std::to_string(pixels_.size()));
+        Log::Error("Texture: " + std::to_string(bytes.size()) + " bytes given for a " + std::to_string(width_) + "x" +
+                   std::to_string(height_) + " image that needs " + std::to_string(pixels_.size()));
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), pixels_.begin());

@@ -108,7 +108,9 @@ void Window::SetFullscreen(bool on) {
         Log::Warning(std::string("Window: could not switch full screen: ") + SDL_GetError());
 }
 
-bool Window::vsync() const { return impl_->vsync; }
+bool Window::vsync() const {
+    return impl_->vsync;
+}
 
 void Window::SetVSync(bool on) {
     // Adaptive vsync first (tears rather than stalls when a frame is late), then plain.
@@ -116,17 +118,27 @@ void Window::SetVSync(bool on) {
     if (!on) SDL_GL_SetSwapInterval(0);
 }
 
-void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(impl_->window, std::string(title).c_str()); }
+void Window::SetTitle(std::string_view title) {
+    SDL_SetWindowTitle(impl_->window, std::string(title).c_str());
+}
 
-bool Window::gles() const { return impl_->gles; }
-const std::string& Window::description() const { return impl_->description; }
+bool Window::gles() const {
+    return impl_->gles;
+}
+const std::string& Window::description() const {
+    return impl_->description;
+}
 
 bool Window::presentable() const {
     return !impl_->offscreenDriver && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) &&
            !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_HIDDEN);
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
-void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 }  // namespace engine

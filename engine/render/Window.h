@@ -2,11 +2,10 @@
 // Window: the game's window and its OpenGL context (3.3 core, or OpenGL ES 3.0 where that is what the system
 // offers). Resizable; full screen on request (F11 toggles it, see RenderSubsystem); vsync on or off. With
 // SDL_VIDEODRIVER=offscreen it needs no display at all.
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 

@@ -36,38 +36,52 @@ const T* FindTyped(std::string_view key) {
 
 }  // namespace
 
-std::int32_t KeyValueStore::GetInt(std::string_view key) { return GetInt(key, 0); }
+std::int32_t KeyValueStore::GetInt(std::string_view key) {
+    return GetInt(key, 0);
+}
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) {
     const auto* v = FindTyped<std::int32_t>(key);
     return v ? *v : def;
 }
 
-float KeyValueStore::GetFloat(std::string_view key) { return GetFloat(key, 0.0f); }
+float KeyValueStore::GetFloat(std::string_view key) {
+    return GetFloat(key, 0.0f);
+}
 
 float KeyValueStore::GetFloat(std::string_view key, float def) {
     const auto* v = FindTyped<float>(key);
     return v ? *v : def;
 }
 
-std::string KeyValueStore::GetString(std::string_view key) { return GetString(key, {}); }
+std::string KeyValueStore::GetString(std::string_view key) {
+    return GetString(key, {});
+}
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view def) {
     const auto* v = FindTyped<std::string>(key);
     return v ? *v : std::string(def);
 }
 
-void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Backend().Set(key, StoredValue(value)); }
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    Backend().Set(key, StoredValue(value));
+}
 
-void KeyValueStore::SetFloat(std::string_view key, float value) { Backend().Set(key, StoredValue(value)); }
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Backend().Set(key, StoredValue(value));
+}
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Backend().Set(key, StoredValue(std::in_place_type<std::string>, value));
 }
 
-bool KeyValueStore::HasKey(std::string_view key) { return Backend().Find(key) != nullptr; }
+bool KeyValueStore::HasKey(std::string_view key) {
+    return Backend().Find(key) != nullptr;
+}
 
-void KeyValueStore::DeleteAll() { Backend().DeleteAll(); }
+void KeyValueStore::DeleteAll() {
+    Backend().DeleteAll();
+}
 
 void KeyValueStore::UseMemory() {
     auto& state = State();
@@ -95,13 +109,14 @@ void KeyValueStore::Close() {
     state.persistent = false;
 }
 
-bool KeyValueStore::IsPersistent() { return State().persistent; }
+bool KeyValueStore::IsPersistent() {
+    return State().persistent;
+}
 
 std::filesystem::path KeyValueStore::DefaultDirectory() {
     // Relative values of XDG_DATA_HOME are invalid by the XDG rules and are ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "brontal-race";
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "brontal-race";
     std::filesystem::path home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;

@@ -17,6 +17,8 @@ void MemoryKeyValueBackend::Set(std::string_view key, StoredValue value) {
         entries_.emplace(std::string(key), std::move(value));
 }
 
-void MemoryKeyValueBackend::DeleteAll() { entries_.clear(); }
+void MemoryKeyValueBackend::DeleteAll() {
+    entries_.clear();
+}
 
 }  // namespace engine

@@ -40,8 +40,10 @@ bool IsDamage(int rc) {
         case SQLITE_NOLFS:
         case SQLITE_AUTH:
         case SQLITE_PROTOCOL:
-        case SQLITE_INTERRUPT: return false;
-        default: return true;
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -171,9 +173,8 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     rc = sqlite3_step(s);
-    std::string check = rc == SQLITE_ROW && sqlite3_column_text(s, 0)
-                            ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
-                            : "";
+    std::string check =
+        rc == SQLITE_ROW && sqlite3_column_text(s, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW) return Failure(rc);
     if (check != "ok") {
@@ -186,8 +187,8 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     rc = sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     rc = sqlite3_step(s);
-    bool ours = rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER &&
-                sqlite3_column_int64(s, 0) == kFormatVersion;
+    bool ours =
+        rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER && sqlite3_column_int64(s, 0) == kFormatVersion;
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failure(rc);
     if (!ours) {
@@ -248,8 +249,8 @@ void SqliteKeyValueBackend::DropEntries(const std::vector<sqlite3_value*>& keys)
     }
     sqlite3_finalize(s);
     // If they cannot be dropped now, the next start tries again; the warning says what happened either way.
-    Log::Warning("Dropped " + std::to_string(keys.size()) + " unreadable entries from the save file " +
-                 path_.string() + ".");
+    Log::Warning("Dropped " + std::to_string(keys.size()) + " unreadable entries from the save file " + path_.string() +
+                 ".");
 }
 
 bool SqliteKeyValueBackend::PrepareStatements() {
@@ -276,7 +277,9 @@ bool SqliteKeyValueBackend::PrepareStatements() {
     return true;
 }
 
-const StoredValue* SqliteKeyValueBackend::Find(std::string_view key) const { return mirror_.Find(key); }
+const StoredValue* SqliteKeyValueBackend::Find(std::string_view key) const {
+    return mirror_.Find(key);
+}
 
 void SqliteKeyValueBackend::Set(std::string_view key, StoredValue value) {
     if (fileBehind_) {

@@ -22,7 +22,9 @@ uint64_t g_layoutPasses = 0;
 
 Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sortingOrder) {}
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
 
 void Canvas::OnEnable() {
     if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
@@ -70,10 +72,16 @@ float Canvas::scaleFactor() const {
     return scaler && scaler->enabled() ? scaler->ScaleFor(ScreenSize()) : 1.0f;
 }
 
-Vector2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
+Vector2 Canvas::size() const {
+    return ScreenSize() / scaleFactor();
+}
 
-Vector2 Canvas::ScreenToCanvasPoint(const Vector2& p) const { return p / scaleFactor(); }
-Vector2 Canvas::CanvasToScreenPoint(const Vector2& p) const { return p * scaleFactor(); }
+Vector2 Canvas::ScreenToCanvasPoint(const Vector2& p) const {
+    return p / scaleFactor();
+}
+Vector2 Canvas::CanvasToScreenPoint(const Vector2& p) const {
+    return p * scaleFactor();
+}
 
 RectTransform::Placement Canvas::RootPlacement() const {
     const float s = scaleFactor();
@@ -95,7 +103,9 @@ void Apply(const CanvasGroup& g, CanvasGroup::Effect& effect) {
 }
 }  // namespace
 
-uint64_t Canvas::layoutPasses() { return g_layoutPasses; }
+uint64_t Canvas::layoutPasses() {
+    return g_layoutPasses;
+}
 
 void Canvas::Layout() {
     ++g_layoutPasses;
@@ -113,7 +123,6 @@ void Canvas::Layout() {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) AddGraphic(*g, rootPlacement, effect);
     for (Transform* child : root.transform().children()) Visit(child->gameObject(), rootPlacement, effect);
 }
-
 
 void Canvas::AddGraphic(Graphic& g, const RectTransform::Placement& placement, const CanvasGroup::Effect& effect) {
     if (g.enabled()) elements_.push_back({Ref<Graphic>(g), placement, effect.alpha, effect.blocksRaycasts});

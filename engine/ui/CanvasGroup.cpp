@@ -14,9 +14,15 @@ void PartsChanged(Component& c) {
 }
 }  // namespace
 
-void CanvasGroup::OnEnable() { PartsChanged(*this); }
-void CanvasGroup::OnDisable() { PartsChanged(*this); }
-void CanvasGroup::OnDestroy() { PartsChanged(*this); }
+void CanvasGroup::OnEnable() {
+    PartsChanged(*this);
+}
+void CanvasGroup::OnDisable() {
+    PartsChanged(*this);
+}
+void CanvasGroup::OnDestroy() {
+    PartsChanged(*this);
+}
 
 CanvasGroup::Effect CanvasGroup::For(const SceneObject& object) {
     Effect e;

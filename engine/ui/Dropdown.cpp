@@ -26,8 +26,12 @@ Dropdown::Dropdown(const Dropdown& other)
       selectedItemColor(other.selectedItemColor),
       value_(other.value_) {}
 
-void Dropdown::SetValue(int index) { Set(index, true); }
-void Dropdown::SetValueWithoutNotify(int index) { Set(index, false); }
+void Dropdown::SetValue(int index) {
+    Set(index, true);
+}
+void Dropdown::SetValueWithoutNotify(int index) {
+    Set(index, false);
+}
 
 void Dropdown::Set(int index, bool notify) {
     const int next = options.empty() ? 0 : std::clamp(index, 0, static_cast<int>(options.size()) - 1);
@@ -51,17 +55,21 @@ void Dropdown::ClearOptions() {
 void Dropdown::RefreshShownValue() {
     if (Text* t = captionText.get())
         t->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? std::string_view(options[value_])
-                                                                         : std::string_view());
+                                                                            : std::string_view());
 }
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::OnDisable() {
     Hide();
     Selectable::OnDisable();
 }
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDestroy() {
+    Hide();
+}
 
 void Dropdown::OnPointerClick(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

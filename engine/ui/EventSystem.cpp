@@ -60,7 +60,9 @@ EventSystem::~EventSystem() {
     if (g_current == this) g_current = previous_;
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+    return g_current;
+}
 
 void EventSystem::Reset() {
     for (auto& p : pointers_) p = Pointer{};
@@ -78,7 +80,9 @@ EventSystem::Pointer* EventSystem::Find(int id) {
     return nullptr;
 }
 
-const EventSystem::Pointer* EventSystem::Find(int id) const { return const_cast<EventSystem*>(this)->Find(id); }
+const EventSystem::Pointer* EventSystem::Find(int id) const {
+    return const_cast<EventSystem*>(this)->Find(id);
+}
 
 EventSystem::Pointer& EventSystem::Acquire(int id) {
     if (Pointer* p = Find(id)) {
@@ -145,7 +149,9 @@ void EventSystem::QueuePointerDown(int id, const Vector2& p) {
 void EventSystem::QueuePointerMove(int id, const Vector2& p) {
     scripted_.push_back({Scripted::Move, kScriptedPointerBase + id, p});
 }
-void EventSystem::QueuePointerUp(int id) { scripted_.push_back({Scripted::Up, kScriptedPointerBase + id, {}}); }
+void EventSystem::QueuePointerUp(int id) {
+    scripted_.push_back({Scripted::Up, kScriptedPointerBase + id, {}});
+}
 
 void EventSystem::QueueText(std::string_view utf8, int backspaces, bool submit) {
     queuedText_.append(utf8);
@@ -292,8 +298,10 @@ void EventSystem::Press(Pointer& p, const Vector2& position) {
     SceneObject* pressed = GetEventHandler<IPointerDownHandler>(hit);
     Ref<SceneObject> pressedRef(pressed);
     Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
-    else pressed = pressedRef.get();
+    if (!pressed)
+        pressed = GetEventHandler<IPointerClickHandler>(hit);
+    else
+        pressed = pressedRef.get();
 
     const double now = Time::unscaledTime();
     if (pressed && pressed == p.lastPress.get() && now - d.clickTime < multiClickTime)
@@ -306,8 +314,8 @@ void EventSystem::Press(Pointer& p, const Vector2& position) {
     d.pointerPress = Ref<SceneObject>(pressed);
     d.rawPointerPress = Ref<SceneObject>(hit);
     d.pointerDrag = Ref<SceneObject>(GetEventHandler<IDragHandler>(hit));
-    Execute<IInitializePotentialDragHandler>(d.pointerDrag.get(),
-                                             [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    Execute<IInitializePotentialDragHandler>(
+        d.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Move(Pointer& p, const Vector2& position) {
@@ -356,8 +364,7 @@ void EventSystem::Release(Pointer& p, bool canceled) {
     d.eligibleForClick = false;
     d.pointerPress.reset();
     d.rawPointerPress.reset();
-    if (d.dragging)
-        Execute<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag.reset();
     p.down = false;

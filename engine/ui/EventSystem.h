@@ -1,5 +1,6 @@
 #pragma once
-// EventSystem: turns fingers into UI events. Once per frame, right after the input poll, for every finger (the mouse is a finger on the desktop), the hovering mouse and any scripted pointer:
+// EventSystem: turns fingers into UI events. Once per frame, right after the input poll, for every finger (the mouse is
+// a finger on the desktop), the hovering mouse and any scripted pointer:
 // - finds the top-most raycast target under it (canvases by sort order, then draw order);
 // - sends enter / exit as the pointer moves over objects (to every object from the target up to the root that
 //   has a handler), down to the first handler from the target upwards, and up to whatever took the down;

@@ -12,9 +12,15 @@ void PartsChanged(Component& c) {
 }
 }  // namespace
 
-void Graphic::OnEnable() { PartsChanged(*this); }
-void Graphic::OnDisable() { PartsChanged(*this); }
-void Graphic::OnDestroy() { PartsChanged(*this); }
+void Graphic::OnEnable() {
+    PartsChanged(*this);
+}
+void Graphic::OnDisable() {
+    PartsChanged(*this);
+}
+void Graphic::OnDestroy() {
+    PartsChanged(*this);
+}
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color * tint_;

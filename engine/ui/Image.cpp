@@ -9,7 +9,9 @@
 
 namespace engine {
 namespace {
-Vector2 ToScreen(const glm::mat3& m, const Vector2& p) { return Vector2(m * glm::vec3(p, 1.0f)); }
+Vector2 ToScreen(const glm::mat3& m, const Vector2& p) {
+    return Vector2(m * glm::vec3(p, 1.0f));
+}
 
 void Quad(Canvas2D& canvas, const glm::mat3& m, const Rect& r, const Rect& uv, const Color& c,
           const std::shared_ptr<const Texture>& tex) {

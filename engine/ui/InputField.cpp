@@ -64,7 +64,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(edited);
 }
 
-void InputField::Start() { UpdateVisuals(); }
+void InputField::Start() {
+    UpdateVisuals();
+}
 
 void InputField::OnDisable() {
     DeactivateInputField();
@@ -81,7 +83,9 @@ void InputField::OnDeselect() {
     DeactivateInputField();
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnTextInput(std::string_view utf8, int backspaces, bool submit) {
     if (!focused_) return;

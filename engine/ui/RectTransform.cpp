@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
-
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
@@ -11,20 +10,32 @@
 
 namespace engine {
 namespace {
-Vector2 Apply(const glm::mat3& m, const Vector2& p) { return Vector2(m * glm::vec3(p, 1.0f)); }
+Vector2 Apply(const glm::mat3& m, const Vector2& p) {
+    return Vector2(m * glm::vec3(p, 1.0f));
+}
 
 Vector2 AnchorPoint(Anchor a) {
     switch (a) {
-        case Anchor::TopLeft: return {0, 1};
-        case Anchor::Top: return {0.5f, 1};
-        case Anchor::TopRight: return {1, 1};
-        case Anchor::Left: return {0, 0.5f};
-        case Anchor::Center: return {0.5f, 0.5f};
-        case Anchor::Right: return {1, 0.5f};
-        case Anchor::BottomLeft: return {0, 0};
-        case Anchor::Bottom: return {0.5f, 0};
-        case Anchor::BottomRight: return {1, 0};
-        case Anchor::Stretch: return {0.5f, 0.5f};
+        case Anchor::TopLeft:
+            return {0, 1};
+        case Anchor::Top:
+            return {0.5f, 1};
+        case Anchor::TopRight:
+            return {1, 1};
+        case Anchor::Left:
+            return {0, 0.5f};
+        case Anchor::Center:
+            return {0.5f, 0.5f};
+        case Anchor::Right:
+            return {1, 0.5f};
+        case Anchor::BottomLeft:
+            return {0, 0};
+        case Anchor::Bottom:
+            return {0.5f, 0};
+        case Anchor::BottomRight:
+            return {1, 0};
+        case Anchor::Stretch:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.5f};
 }

@@ -12,7 +12,6 @@
 // The scene Transform's position is not used: move a rectangle with anchoredPosition (tween it with Tween::Value).
 // "World" for the UI is the screen: world corners and positions are pixels, origin bottom-left, y up.
 #include <array>
-
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/Component.h"
@@ -28,9 +27,15 @@ class SceneObject;
 
 // Common anchor places, for building layouts in code.
 enum class Anchor {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
     Stretch,  // the whole parent
 };
 

@@ -24,16 +24,22 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+    ApplyState(true);
+}
 
 void Selectable::OnDisable() {
     down_ = inside_ = 0;
     ApplyState(true);
 }
 
-void Selectable::Update() { ApplyState(false); }
+void Selectable::Update() {
+    ApplyState(false);
+}
 
-void Selectable::RemapRefs(RefRemap& remap) { remap(targetGraphic); }
+void Selectable::RemapRefs(RefRemap& remap) {
+    remap(targetGraphic);
+}
 
 void Selectable::ApplyState(bool instant) {
     Graphic* g = target();
@@ -44,18 +50,28 @@ void Selectable::ApplyState(bool instant) {
     }
     // The tint follows the groups as this frame's layout found them (no walk up the tree per widget per frame).
     const RectTransform* rt = RectTransform::Of(gameObject());
-    const bool groupsAllow = rt && rt->layoutFrame() == Time::frameCount() ? rt->layoutInteractable()
-                                                                            : CanvasGroup::For(gameObject()).interactable;
+    const bool groupsAllow = rt && rt->layoutFrame() == Time::frameCount()
+                                 ? rt->layoutInteractable()
+                                 : CanvasGroup::For(gameObject()).interactable;
     SelectionState state = SelectionState::Disabled;
-    if (interactable && groupsAllow) state = down_ > 0 ? SelectionState::Pressed
-                                            : inside_ > 0 ? SelectionState::Highlighted
-                                                          : SelectionState::Normal;
+    if (interactable && groupsAllow)
+        state = down_ > 0     ? SelectionState::Pressed
+                : inside_ > 0 ? SelectionState::Highlighted
+                              : SelectionState::Normal;
     Color goal = colors.normalColor;
     switch (state) {
-        case SelectionState::Normal: goal = colors.normalColor; break;
-        case SelectionState::Highlighted: goal = colors.highlightedColor; break;
-        case SelectionState::Pressed: goal = colors.pressedColor; break;
-        case SelectionState::Disabled: goal = colors.disabledColor; break;
+        case SelectionState::Normal:
+            goal = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            goal = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            goal = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            goal = colors.disabledColor;
+            break;
     }
     if (instant || colors.fadeDuration <= 0) {
         g->SetTint(goal);
@@ -78,12 +94,20 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyState(false);
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { ++inside_; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    ++inside_;
+}
 
-void Selectable::OnPointerExit(PointerEventData&) { inside_ = std::max(0, inside_ - 1); }
+void Selectable::OnPointerExit(PointerEventData&) {
+    inside_ = std::max(0, inside_ - 1);
+}
 
-void Selectable::OnSelect() { selected_ = true; }
+void Selectable::OnSelect() {
+    selected_ = true;
+}
 
-void Selectable::OnDeselect() { selected_ = false; }
+void Selectable::OnDeselect() {
+    selected_ = false;
+}
 
 }  // namespace engine

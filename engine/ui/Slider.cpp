@@ -14,8 +14,12 @@ float Slider::ClampValue(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     const float next = ClampValue(v);
@@ -30,9 +34,13 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, value());
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue, maxValue, n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::Lerp(minValue, maxValue, n));
+}
 
-void Slider::Start() { UpdateVisuals(); }
+void Slider::Start() {
+    UpdateVisuals();
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();
@@ -45,7 +53,9 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     if (IsInteractable()) UpdateDrag(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void Slider::OnDrag(PointerEventData& eventData) {
     if (IsInteractable()) UpdateDrag(eventData);

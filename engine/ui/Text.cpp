@@ -12,11 +12,17 @@ const Font& DefaultFont() {
     return *font;
 }
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+    raycastTarget = false;
+}
 
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
@@ -24,15 +30,21 @@ void Text::SetText(std::string_view text) {
     ++textVersion_;
 }
 
-const Font& Text::usedFont() const { return font ? *font : DefaultFont(); }
+const Font& Text::usedFont() const {
+    return font ? *font : DefaultFont();
+}
 
 Rect Text::CurrentRect() const {
     const RectTransform* rt = rectTransform();
     return rt ? rt->rect() : Rect(0, 0, 0, 0);
 }
 
-float Text::renderedFontSize() const { return Layout(CurrentRect()).renderedSize_; }
-int Text::lineCount() const { return static_cast<int>(Layout(CurrentRect()).lines_.size()); }
+float Text::renderedFontSize() const {
+    return Layout(CurrentRect()).renderedSize_;
+}
+int Text::lineCount() const {
+    return static_cast<int>(Layout(CurrentRect()).lines_.size());
+}
 
 std::string_view Text::line(int index) const {
     const Text& t = Layout(CurrentRect());
@@ -53,7 +65,9 @@ Vector2 Text::preferredSize() const {
     return Vector2(w, lines.size() * LineStep(fontSize));
 }
 
-float Text::LineStep(float size) const { return usedFont().lineHeight() * size * lineSpacing; }
+float Text::LineStep(float size) const {
+    return usedFont().lineHeight() * size * lineSpacing;
+}
 
 float Text::Advance(uint32_t from, uint32_t to, float size) const {
     const Font& f = usedFont();
@@ -178,7 +192,9 @@ Vector2 Text::endOfText() const {
     const float step = LineStep(size);
     const int n = std::max<int>(1, static_cast<int>(t.lines_.size()));
     const float block = n * step;
-    const float top = Row(alignment) == 0 ? r.yMax() : Row(alignment) == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
+    const float top = Row(alignment) == 0   ? r.yMax()
+                      : Row(alignment) == 1 ? r.center().y + block * 0.5f
+                                            : r.yMin() + block;
     const float width = t.lines_.empty() ? 0 : t.lines_.back().width;
     const int col = Column(alignment);
     const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - width * 0.5f : r.xMax() - width;

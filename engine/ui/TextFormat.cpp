@@ -20,7 +20,9 @@ int Digits(uint64_t v, char (&buf)[24]) {
     return static_cast<int>(r.ptr - buf);
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+}
 }  // namespace
 
 void TextFormat::AppendInt(std::string& out, int64_t value) {

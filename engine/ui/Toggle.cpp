@@ -6,11 +6,18 @@ namespace engine {
 
 // A copy joins its group when enabled, like the original did.
 Toggle::Toggle(const Toggle& other)
-    : Selectable(other), graphic(other.graphic), onValueChanged(other.onValueChanged), isOn_(other.isOn_),
+    : Selectable(other),
+      graphic(other.graphic),
+      onValueChanged(other.onValueChanged),
+      isOn_(other.isOn_),
       group_(other.group_) {}
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;

@@ -20,7 +20,8 @@ void ToggleGroup::UnregisterToggle(Toggle& toggle) {
 }
 
 size_t ToggleGroup::toggleCount() const {
-    return static_cast<size_t>(std::count_if(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return bool(t); }));
+    return static_cast<size_t>(
+        std::count_if(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return bool(t); }));
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {

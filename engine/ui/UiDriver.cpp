@@ -12,7 +12,9 @@
 
 namespace engine {
 namespace {
-void NotFound(std::string_view path) { Log::Error("UI: no active element '" + std::string(path) + "'"); }
+void NotFound(std::string_view path) {
+    Log::Error("UI: no active element '" + std::string(path) + "'");
+}
 }  // namespace
 
 UiDriver::UiDriver(Engine& engine, int pointerId) : engine_(engine), pointerId_(pointerId) {}

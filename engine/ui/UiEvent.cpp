@@ -7,7 +7,9 @@ namespace {
 UiListenerId g_next = 1;
 }
 
-UiListenerId NextUiListenerId() { return g_next++; }
+UiListenerId NextUiListenerId() {
+    return g_next++;
+}
 
 void CallUiMethod(const Ref<Component>& target, const std::string& method) {
     // A target destroyed since the binding is skipped quietly: its screen is gone.

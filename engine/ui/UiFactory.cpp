@@ -12,7 +12,9 @@ SceneObject& NewObject(std::string name, Transform* parent) {
     return o;
 }
 
-std::shared_ptr<Font> BoldOf(const UiStyle& s) { return s.boldFont ? s.boldFont : Font::DefaultBold(); }
+std::shared_ptr<Font> BoldOf(const UiStyle& s) {
+    return s.boldFont ? s.boldFont : Font::DefaultBold();
+}
 
 void Rounded(Image& img, int radius) {
     if (radius <= 0) return;
@@ -53,8 +55,7 @@ Image& UiFactory::CreatePanel(std::string name, Transform& parent, const Color& 
     return img;
 }
 
-Image& UiFactory::CreateImage(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite,
-                              const Color& color) {
+Image& UiFactory::CreateImage(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite, const Color& color) {
     SceneObject& o = NewObject(std::move(name), &parent);
     Image& img = o.AddComponent<Image>();
     img.sprite = std::move(sprite);
@@ -70,8 +71,8 @@ RawImage& UiFactory::CreateRawImage(std::string name, Transform& parent, std::sh
     return img;
 }
 
-Text& UiFactory::CreateText(std::string name, Transform& parent, std::string_view text, float size,
-                            const Color& color, TextAnchor alignment, bool bold, const UiStyle& style) {
+Text& UiFactory::CreateText(std::string name, Transform& parent, std::string_view text, float size, const Color& color,
+                            TextAnchor alignment, bool bold, const UiStyle& style) {
     SceneObject& o = NewObject(std::move(name), &parent);
     Text& t = o.AddComponent<Text>();
     t.font = bold ? BoldOf(style) : style.font;
@@ -114,8 +115,8 @@ Toggle& UiFactory::CreateToggle(std::string name, Transform& parent, std::string
     Image& check = CreatePanel("Checkmark", box.transform(), style.accent, 5);
     check.rectTransform()->Stretch(7, 7, 7, 7);
     check.raycastTarget = false;
-    Text& t = CreateText("Label", o.transform(), label, style.fontSize, style.text, TextAnchor::MiddleLeft, false,
-                         style);
+    Text& t =
+        CreateText("Label", o.transform(), label, style.fontSize, style.text, TextAnchor::MiddleLeft, false, style);
     t.rectTransform()->Stretch(50, 0, 0, 0);
     Toggle& toggle = o.AddComponent<Toggle>();
     toggle.targetGraphic = Ref<Graphic>(box);
@@ -168,12 +169,12 @@ Dropdown& UiFactory::CreateDropdown(std::string name, Transform& parent, std::ve
                                     const UiStyle& style) {
     Image& bg = CreatePanel(std::move(name), parent, style.buttonSecondary, 10);
     bg.rectTransform()->sizeDelta = Vector2(260, 52);
-    Text& caption = CreateText("Label", bg.transform(), "", style.fontSize, style.text, TextAnchor::MiddleLeft,
-                               false, style);
+    Text& caption =
+        CreateText("Label", bg.transform(), "", style.fontSize, style.text, TextAnchor::MiddleLeft, false, style);
     caption.rectTransform()->Stretch(16, 0, 44, 0);
     caption.horizontalOverflow = HorizontalWrapMode::Overflow;
-    Text& arrow = CreateText("Arrow", bg.transform(), "\u25BC", 18, style.mutedText, TextAnchor::MiddleCenter,
-                             false, style);
+    Text& arrow =
+        CreateText("Arrow", bg.transform(), "\u25BC", 18, style.mutedText, TextAnchor::MiddleCenter, false, style);
     arrow.rectTransform()->Place(Anchor::Right, Vector2(8, 0), Vector2(32, 32));
     Dropdown& d = bg.gameObject().AddComponent<Dropdown>();
     d.targetGraphic = Ref<Graphic>(bg);
@@ -195,8 +196,8 @@ InputField& UiFactory::CreateInputField(std::string name, Transform& parent, std
                             TextAnchor::MiddleLeft, false, style);
     hint.rectTransform()->Stretch(16, 0, 16, 0);
     hint.horizontalOverflow = HorizontalWrapMode::Overflow;
-    Text& text = CreateText("Text", bg.transform(), "", style.fontSize, style.text, TextAnchor::MiddleLeft, false,
-                            style);
+    Text& text =
+        CreateText("Text", bg.transform(), "", style.fontSize, style.text, TextAnchor::MiddleLeft, false, style);
     text.rectTransform()->Stretch(16, 0, 16, 0);
     text.horizontalOverflow = HorizontalWrapMode::Overflow;
     InputField& field = bg.gameObject().AddComponent<InputField>();

@@ -36,8 +36,8 @@ public:
     static Image& CreatePanel(std::string name, Transform& parent, const Color& color, int radius);
     static Image& CreateImage(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite, const Color& color);
     static RawImage& CreateRawImage(std::string name, Transform& parent, std::shared_ptr<Texture> texture);
-    static Text& CreateText(std::string name, Transform& parent, std::string_view text, float size,
-                            const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false,
+    static Text& CreateText(std::string name, Transform& parent, std::string_view text, float size, const Color& color,
+                            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false,
                             const UiStyle& style = UiStyle::Default());
     static Button& CreateButton(std::string name, Transform& parent, std::string_view label,
                                 const UiStyle& style = UiStyle::Default());

@@ -12,14 +12,18 @@ UiSubsystem& UiSubsystem::Install(Engine& engine) {
     return static_cast<UiSubsystem&>(engine.AddSubsystem(std::make_unique<UiSubsystem>()));
 }
 
-void UiSubsystem::PollInput() { events_.Process(); }
+void UiSubsystem::PollInput() {
+    events_.Process();
+}
 
 void UiSubsystem::LateFrame() {
     Renderer* renderer = Renderer::Current();
     if (renderer && renderer->drawsFrames()) DrawCanvases(renderer->canvas());
 }
 
-void UiSubsystem::OnSceneChanged() { events_.Reset(); }
+void UiSubsystem::OnSceneChanged() {
+    events_.Reset();
+}
 
 void UiSubsystem::DrawCanvases(Canvas2D& canvas) {
     for (Canvas* c : Canvas::Sorted()) {

@@ -20,7 +20,9 @@ void ShowHelpPanel(const engine::Ref<engine::SceneObject>& panel) {
 }
 }  // namespace
 
-void Levelmanager::Awake() { mee = this; }
+void Levelmanager::Awake() {
+    mee = this;
+}
 
 void Levelmanager::OnDestroy() {
     if (mee.get() == this) mee.reset();
@@ -44,11 +46,17 @@ void Levelmanager::ShowMobileControlHelp() {
     Show(MobileControlsHelp, true);
 }
 
-void Levelmanager::ShowRaceHelp() { ShowHelpPanel(raceHelp); }
+void Levelmanager::ShowRaceHelp() {
+    ShowHelpPanel(raceHelp);
+}
 
-void Levelmanager::ShowCheckPointHelp() { ShowHelpPanel(checkPointHelp); }
+void Levelmanager::ShowCheckPointHelp() {
+    ShowHelpPanel(checkPointHelp);
+}
 
-void Levelmanager::ShowFlagHelp() { ShowHelpPanel(flagHelp); }
+void Levelmanager::ShowFlagHelp() {
+    ShowHelpPanel(flagHelp);
+}
 
 void Levelmanager::ShowGameHelp() {
     const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);

@@ -16,8 +16,8 @@ namespace Trelvik {
 
 namespace {
 // The gamepad's sticks and triggers; any of them off exactly 0 means the pad is in use.
-constexpr std::array<std::string_view, 5> kGamepadAxes = {
-    "LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal", "RightAnalogVertical"};
+constexpr std::array<std::string_view, 5> kGamepadAxes = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers",
+                                                          "RightAnalogHorizontal", "RightAnalogVertical"};
 constexpr int kGamepadButtons = 20;
 }  // namespace
 
@@ -32,9 +32,9 @@ void InputManager::OnDestroy() {
 
 void InputManager::RemapRefs(engine::RefRemap& remap) {
 #ifdef BR_HAS_UI_BUTTON
-    for (engine::Ref<UIButton>* slot : {&mobileInput.accelerate, &mobileInput.brake, &mobileInput.handBrake,
-                                        &mobileInput.nitro, &mobileInput.steerRight, &mobileInput.steerLeft,
-                                        &mobileInput.lookBack})
+    for (engine::Ref<UIButton>* slot :
+         {&mobileInput.accelerate, &mobileInput.brake, &mobileInput.handBrake, &mobileInput.nitro,
+          &mobileInput.steerRight, &mobileInput.steerLeft, &mobileInput.lookBack})
         remap(*slot);
 #else
     (void)remap;

@@ -19,7 +19,7 @@ public:
 
     // Keyboard and mouse: names of input axes, and key codes.
     struct KeyboardInput {
-        std::string verticalAxis = "Vertical";    // up = throttle, down = brake
+        std::string verticalAxis = "Vertical";  // up = throttle, down = brake
         std::string horizontalAxis = "Horizontal";
         std::string handbrakeAxis = "Jump";
         engine::Key nitroKey = engine::Key::LeftShift;

@@ -49,10 +49,14 @@ void Show(engine::Ref<engine::SceneObject>& object, bool shown) {
 
 std::string_view OpponentControl::AiDifficultyName(AiDifficulty value) {
     switch (value) {
-        case AiDifficulty::Custom: return "Custom";
-        case AiDifficulty::Easy: return "Easy";
-        case AiDifficulty::Meduim: return "Meduim";
-        case AiDifficulty::Hard: return "Hard";
+        case AiDifficulty::Custom:
+            return "Custom";
+        case AiDifficulty::Easy:
+            return "Easy";
+        case AiDifficulty::Meduim:
+            return "Meduim";
+        case AiDifficulty::Hard:
+            return "Hard";
     }
     return "Custom";
 }
@@ -436,9 +440,13 @@ void OpponentControl::NitroStep() {
 
 // ---- the flag mission ---------------------------------------------------------------------------------------
 
-void OpponentControl::ActivateFlagCollection() { Invoke("CanTake", kFlagRearmSeconds); }
+void OpponentControl::ActivateFlagCollection() {
+    Invoke("CanTake", kFlagRearmSeconds);
+}
 
-void OpponentControl::CanTake() { canTakeFlag = true; }
+void OpponentControl::CanTake() {
+    canTakeFlag = true;
+}
 
 void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
     if (!canTakeFlag) return;

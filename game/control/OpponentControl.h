@@ -66,27 +66,27 @@ public:
     engine::Ref<Car_Controller> car_controller;
 
     // ---- tuning (the vehicle template may change these; difficulty and random behaviour overwrite some) -------
-    float accelerationSensitivity = 1.0f;    // speed deficit to throttle
-    float accelerationWander = 0.1f;         // depth of the throttle modulation, 0 = none
+    float accelerationSensitivity = 1.0f;     // speed deficit to throttle
+    float accelerationWander = 0.1f;          // depth of the throttle modulation, 0 = none
     float accelerationFluctationRate = 0.5f;  // noise input per second of the throttle modulation
-    float brakeSensitivity = 1.0f;           // speed excess to brake
-    float steerSensitivity = 0.01f;          // steer per degree towards the aim point
-    float avoidanceSensitivity = 0.1f;       // strength of the swerve from a racer alongside
-    float maxWanderDistance = 3.0f;          // largest sideways offset of the aim point
-    float wanderRate = 0.1f;                 // noise input per second of the wander
-    float cautionSpeed = 0.3f;               // fraction of top speed at full caution
-    float overtakeStrength = 1.5f;           // sideways offset of the aim point while overtaking
-    float nitroProbability = 0.5f;           // chance to burn nitro at a pickup
-    float cautionAngle = 45.0f;              // turn ahead (degrees) at which caution is full
-    float cautionAmount = 30.0f;             // degrees of caution per radian per second of spin
+    float brakeSensitivity = 1.0f;            // speed excess to brake
+    float steerSensitivity = 0.01f;           // steer per degree towards the aim point
+    float avoidanceSensitivity = 0.1f;        // strength of the swerve from a racer alongside
+    float maxWanderDistance = 3.0f;           // largest sideways offset of the aim point
+    float wanderRate = 0.1f;                  // noise input per second of the wander
+    float cautionSpeed = 0.3f;                // fraction of top speed at full caution
+    float overtakeStrength = 1.5f;            // sideways offset of the aim point while overtaking
+    float nitroProbability = 0.5f;            // chance to burn nitro at a pickup
+    float cautionAngle = 45.0f;               // turn ahead (degrees) at which caution is full
+    float cautionAmount = 30.0f;              // degrees of caution per radian per second of spin
     float maxOvertakeTime = 5.0f;
-    bool randomBehaviour = true;             // randomise wanderRate and accelerationFluctationRate at the start
-    float forwardDistance = 18.0f;           // reach of the three forward probes
-    float forwardLateralDistance = 1.5f;     // sideways offset of the outer forward probes
-    float sidewayDistance = 2.5f;            // reach of the side probes
-    float angleDistance = 8.0f;              // reach of the diagonal probes
-    float sensorHeight = 0.0f;               // probe height above the vehicle's origin
-    float respawnTime = 10.0f;               // seconds stuck before a respawn
+    bool randomBehaviour = true;          // randomise wanderRate and accelerationFluctationRate at the start
+    float forwardDistance = 18.0f;        // reach of the three forward probes
+    float forwardLateralDistance = 1.5f;  // sideways offset of the outer forward probes
+    float sidewayDistance = 2.5f;         // reach of the side probes
+    float angleDistance = 8.0f;           // reach of the diagonal probes
+    float sensorHeight = 0.0f;            // probe height above the vehicle's origin
+    float respawnTime = 10.0f;            // seconds stuck before a respawn
     // A driver farther from the route line than the race manager's roadHalfWidth plus offRoadMargin for
     // offRoadTime seconds in a row has left the road (over a barrier, say) and is put back on the route. The
     // margin reaches past the kerb and the shoulder, so a corner cut or a wide overtake never counts.
@@ -107,7 +107,7 @@ public:
     float spinningAngle = 0.0f;    // spin rate as an angle
     float cautionRequired = 0.0f;  // 0 .. 1
     float throttleSensitvity = 0.0f;
-    float throttle = 0.0f;  // -1 (full brake) .. 1 (full throttle)
+    float throttle = 0.0f;     // -1 (full brake) .. 1 (full throttle)
     float targetAngle = 0.0f;  // degrees from the heading to the aim point, positive to the right
     float stuckTimer = 0.0f;
     float offRoadTimer = 0.0f;  // seconds in a row beyond the road's edge and the margin
@@ -126,7 +126,7 @@ public:
     // The most recently created computer driver.
     static inline engine::Ref<OpponentControl> mee;
 
-    std::string gameType;                // "raceType", "checkPointType" or "flagType", read on the first frame
+    std::string gameType;                  // "raceType", "checkPointType" or "flagType", read on the first frame
     engine::Ref<PlayerManager> playerRef;  // the player's flag holder
     bool IsNavigateAIStart = false;        // driving switched on, 1 s after the first frame
     bool canTakeFlag = true;
@@ -191,9 +191,9 @@ private:
     engine::Ref<engine::RigidBody> body_;
     engine::Ref<ProgressTracker> tracker_;
     engine::Ref<engine::Transform> backUpNode_;  // the last passed node when the back-ups were counted
-    int backUpsHere_ = 0;                          // back-ups since the racer last passed a route node
-    bool nitroBurning_ = false;   // a nitro burn holds the vehicle's nitro request
-    float nitroRemaining_ = 0.0f;  // game seconds left of the burn
+    int backUpsHere_ = 0;                        // back-ups since the racer last passed a route node
+    bool nitroBurning_ = false;                  // a nitro burn holds the vehicle's nitro request
+    float nitroRemaining_ = 0.0f;                // game seconds left of the burn
 };
 
 }  // namespace Trelvik

@@ -35,8 +35,9 @@
 #include "game/control/OpponentManager.h"
 #define BR_HAS_OPPONENT_MANAGER 1
 #endif
-#if __has_include("game/presentation/PlayerArrowLookAt.h") && __has_include("game/career/TrackManager.h") && \
-    __has_include("game/career/FlagCollectingContainer.h")
+#if __has_include("game/presentation/PlayerArrowLookAt.h") &&    \
+                  __has_include("game/career/TrackManager.h") && \
+                                __has_include("game/career/FlagCollectingContainer.h")
 #include "game/career/FlagCollectingContainer.h"
 #include "game/career/TrackManager.h"
 #include "game/presentation/PlayerArrowLookAt.h"
@@ -74,7 +75,10 @@ engine::Transform* LastPassedNode(Stats& stats) {
 // An opponent that lost the flag to the player cannot take it back for a while.
 template <class Driver>
 void DisarmFlagTaking(Driver& driver) {
-    if constexpr (requires { driver.canTakeFlag = false; driver.ActivateFlagCollection(); }) {
+    if constexpr (requires {
+                      driver.canTakeFlag = false;
+                      driver.ActivateFlagCollection();
+                  }) {
         driver.canTakeFlag = false;
         driver.ActivateFlagCollection();
     }
@@ -96,11 +100,17 @@ void ApplyTouchSettings(Manager& manager, PlayerControl& control) {
 
 }  // namespace
 
-PlayerControl::PlayerControl() { RegisterInvokable("CanTake", &PlayerControl::CanTake); }
+PlayerControl::PlayerControl() {
+    RegisterInvokable("CanTake", &PlayerControl::CanTake);
+}
 
-void PlayerControl::Awake() { car_controller = GetComponentInParent<Car_Controller>(); }
+void PlayerControl::Awake() {
+    car_controller = GetComponentInParent<Car_Controller>();
+}
 
-void PlayerControl::RemapRefs(engine::RefRemap& remap) { remap(car_controller); }
+void PlayerControl::RemapRefs(engine::RefRemap& remap) {
+    remap(car_controller);
+}
 
 void PlayerControl::Start() {
     if (!InputManager::instance) {
@@ -111,7 +121,9 @@ void PlayerControl::Start() {
     ReadSettings();
 }
 
-void PlayerControl::UpdatePlayerControl() { ReadSettings(); }
+void PlayerControl::UpdatePlayerControl() {
+    ReadSettings();
+}
 
 void PlayerControl::ReadSettings() {
     autoAcceleration = engine::KeyValueStore::GetString(GameData::autoAccelerationKey) == "True";
@@ -243,16 +255,19 @@ void PlayerControl::Respawn() {
     race->RespawnRacer(transform(), *node, kRespawnGhostSeconds);
 }
 
-void PlayerControl::ActivateFlagCollection() { Invoke("CanTake", kFlagRearmSeconds); }
+void PlayerControl::ActivateFlagCollection() {
+    Invoke("CanTake", kFlagRearmSeconds);
+}
 
-void PlayerControl::CanTake() { canTakeFlag = true; }
+void PlayerControl::CanTake() {
+    canTakeFlag = true;
+}
 
 void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
 #ifdef BR_HAS_OPPONENT_MANAGER
     if (!canTakeFlag) return;
     // The racer is the body's object; a collider may sit on one of its parts.
-    engine::SceneObject* other =
-        collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject.get();
+    engine::SceneObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject.get();
     if (!other || !other->CompareTag("Opponent")) return;
     OpponentManager* carrier = other->GetComponentInParent<OpponentManager>();
     if (!carrier || !carrier->gotFlag) return;

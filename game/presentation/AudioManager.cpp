@@ -22,7 +22,9 @@ void AudioManager::RemapRefs(engine::RefRemap& remap) {
     remap(soundArray);
 }
 
-bool AudioManager::MusicOn() { return engine::KeyValueStore::GetInt(GameData::musicKey) == 0; }
+bool AudioManager::MusicOn() {
+    return engine::KeyValueStore::GetInt(GameData::musicKey) == 0;
+}
 
 void AudioManager::PlayMusic(int n) {
     if (!MusicOn()) return;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Scene.h"
 #include "engine/core/Quat.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/presentation/PlayerCamera.h"
@@ -74,11 +74,17 @@ void CameraManager::ActivateCamera(const engine::Camera* chosen) {
     }
 }
 
-void CameraManager::ActivateStartingGridCamera() { ActivateCamera(startingGridCamera.get()); }
+void CameraManager::ActivateStartingGridCamera() {
+    ActivateCamera(startingGridCamera.get());
+}
 
-void CameraManager::ActivatePlayerCamera() { ActivateCamera(playerCamera.get()); }
+void CameraManager::ActivatePlayerCamera() {
+    ActivateCamera(playerCamera.get());
+}
 
-void CameraManager::ActivateCinematicCamera() { ActivateCamera(cinematicCamera.get()); }
+void CameraManager::ActivateCinematicCamera() {
+    ActivateCamera(cinematicCamera.get());
+}
 
 void CameraManager::ActivateSecondStartingGridCamera() {
     if (engine::Camera* first = startingGridCamera.get()) first->SetEnabled(false);

@@ -16,7 +16,7 @@ public:
     static inline engine::Ref<CameraManager> instance;
 
     std::vector<engine::Ref<engine::Camera>> cameraList;  // the cameras that take turns
-    engine::Ref<engine::AudioListener> audioListener;      // the scene's only listener
+    engine::Ref<engine::AudioListener> audioListener;     // the scene's only listener
     engine::Ref<engine::Camera> startingGridCamera;
     engine::Ref<engine::Camera> playerCamera;
     engine::Ref<engine::Camera> cinematicCamera;

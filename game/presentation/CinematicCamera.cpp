@@ -30,7 +30,9 @@ T* Get(T* pointer) {
 [[maybe_unused]] engine::Transform* TransformOf(engine::SceneObject* object) {
     return object ? &object->transform() : nullptr;
 }
-[[maybe_unused]] engine::Transform* TransformOf(engine::Transform* transform) { return transform; }
+[[maybe_unused]] engine::Transform* TransformOf(engine::Transform* transform) {
+    return transform;
+}
 
 // The camera points of the level being raced, once the level manager knows its tracks' layouts.
 template <class Level>

@@ -15,7 +15,7 @@ public:
     engine::Ref<engine::Transform> target;                 // the player's car
     engine::Ref<engine::Transform> CameraPositionsParent;  // holder of the camera points
     std::vector<engine::Ref<engine::Transform>> cameraPositions;
-    std::string NowInindex;                                // name of the point in use
+    std::string NowInindex;  // name of the point in use
     engine::Ref<engine::Transform> closestPosition;
 
     // Field of view, degrees: the narrow one up to kZoomDistance metres, widening towards the wide one beyond.

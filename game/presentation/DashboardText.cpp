@@ -11,8 +11,12 @@ void DashboardText::Find(std::string_view objectName, engine::Ref<engine::TextMe
     into = holder ? holder->GetComponent<engine::TextMesh>() : nullptr;
 }
 
-void DashboardText::Write(engine::TextMesh& mesh, std::string_view text) { mesh.SetText(text); }
+void DashboardText::Write(engine::TextMesh& mesh, std::string_view text) {
+    mesh.SetText(text);
+}
 
-void DashboardText::Remap(engine::RefRemap& remap, engine::Ref<engine::TextMesh>& ref) { remap(ref); }
+void DashboardText::Remap(engine::RefRemap& remap, engine::Ref<engine::TextMesh>& ref) {
+    remap(ref);
+}
 
 }  // namespace Trelvik

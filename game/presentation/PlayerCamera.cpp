@@ -34,7 +34,9 @@ float ClampAngle(float angle, float min, float max) {
 }
 }  // namespace
 
-void PlayerCamera::Awake() { mee = this; }
+void PlayerCamera::Awake() {
+    mee = this;
+}
 
 void PlayerCamera::OnDestroy() {
     if (mee.get() == this) mee.reset();
@@ -187,8 +189,8 @@ void PlayerCamera::SwitchCameras() {
             const engine::Transform* mount = fixedCamPosition[static_cast<size_t>(index)].get();
             const ChildCameraPosition* marker = mount ? mount->GetComponent<ChildCameraPosition>() : nullptr;
             // The mount says how it is used; a plain mount (or one marked for the chase) is a fixed view.
-            cameraMode = marker && marker->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson
-                                                                            : CameraMode::Fixed;
+            cameraMode =
+                marker && marker->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson : CameraMode::Fixed;
             return;
         }
     }

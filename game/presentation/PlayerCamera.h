@@ -34,7 +34,7 @@ public:
     float heightDamping = 5.0f;
     float rotationDamping = 2.5f;
     float distanceZoomSpeed = 5.0f;
-    float distanceMultiplier = 0.05f;       // extra distance per metre per second of speed
+    float distanceMultiplier = 0.05f;  // extra distance per metre per second of speed
     bool distanceBasedOnVelocity = true;
 
     // Working values of the chase view.

@@ -294,16 +294,27 @@ void RaceUI::UpdateUI() {
     const RaceManager* race = RaceManager::instance.get();
     if (!race) return;
     switch (race->_raceType) {
-        case RaceType::TimeTrial: TimeTrialUI(); break;
-        case RaceType::Checkpoints: CheckpointRaceUI(); break;
-        case RaceType::Elimination: EliminationRaceUI(); break;
-        case RaceType::Drift: DriftRaceUI(); break;
-        default: DefaultUI(); break;
+        case RaceType::TimeTrial:
+            TimeTrialUI();
+            break;
+        case RaceType::Checkpoints:
+            CheckpointRaceUI();
+            break;
+        case RaceType::Elimination:
+            EliminationRaceUI();
+            break;
+        case RaceType::Drift:
+            DriftRaceUI();
+            break;
+        default:
+            DefaultUI();
+            break;
     }
     switch (race->_raceState) {
         case RaceState::Replay:
             if (engine::Image* bar = progressBar.get())
-                if (const ReplayManager* replay = ReplayManager::instance.get()) bar->fillAmount = replay->ReplayPercent;
+                if (const ReplayManager* replay = ReplayManager::instance.get())
+                    bar->fillAmount = replay->ReplayPercent;
             break;
         case RaceState::Complete:
             if (race->_raceType == RaceType::Drift)
@@ -315,7 +326,8 @@ void RaceUI::UpdateUI() {
             ShowInRaceStandings();
             WrongwayUI();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -376,7 +388,8 @@ void RaceUI::CheckpointRaceUI() {
         text_.assign("CP ");
         TextFormat::AppendInt(text_, player->checkpoint);
         text_ += '/';
-        TextFormat::AppendInt(text_, static_cast<int64_t>(player->checkpoints.size()) * RaceManager::instance->totalLaps);
+        TextFormat::AppendInt(text_,
+                              static_cast<int64_t>(player->checkpoints.size()) * RaceManager::instance->totalLaps);
         Write(racingUI.lap, text_);
     }
     WriteClock(racingUI.currentLapTime, "Time : ", player->currentLapTime);
@@ -438,7 +451,8 @@ const std::string& RaceUI::GetPrevLapTime() {
 }
 
 const std::string& RaceUI::GetBestLapTime() {
-    if (bestTimeKey_.empty()) bestTimeKey_ = GameData::BestTimeKey(engine::Engine::Current().scenes().activeSceneName());
+    if (bestTimeKey_.empty())
+        bestTimeKey_ = GameData::BestTimeKey(engine::Engine::Current().scenes().activeSceneName());
     if (engine::KeyValueStore::HasKey(bestTimeKey_))
         bestLapText_ = engine::KeyValueStore::GetString(bestTimeKey_);
     else
@@ -546,8 +560,7 @@ void RaceUI::SetCountDownText(const std::string& value) {
     }
     label->color = value == "GO!" ? racingUI.goColor : countdownColor_;
     engine::Tween::CancelAll(t);
-    engine::Tween::Scale(t, countdownScale_, kCountdownPopTime)
-        .SetFrom(engine::Vector3(0.0f, 0.0f, countdownScale_.z));
+    engine::Tween::Scale(t, countdownScale_, kCountdownPopTime).SetFrom(engine::Vector3(0.0f, 0.0f, countdownScale_.z));
     engine::Tween::Rotate(t, countdownEuler_, kCountdownPopTime)
         .SetFrom(engine::Vector3(countdownEuler_.x, countdownEuler_.y, kCountdownPopTurn));
 }
@@ -602,7 +615,9 @@ engine::Routine RaceUI::ShowDriftRaceInfo(std::string info, engine::Color c) {
 
 // ---- race end -----------------------------------------------------------------------------------------------
 
-void RaceUI::SetFinishedText(const std::string& word) { Write(racingUI.finishedText, word); }
+void RaceUI::SetFinishedText(const std::string& word) {
+    Write(racingUI.finishedText, word);
+}
 
 namespace {
 
@@ -688,7 +703,8 @@ void RaceUI::ShowRaceResults() {
     if (raceResults.empty()) return;
     const RankManager* ranks = RankManager::instance.get();
     if (!ranks) return;
-    const int rows = std::min(std::max(std::min(ranks->totalRacers, kResultRows), 1), static_cast<int>(raceResults.size()));
+    const int rows =
+        std::min(std::max(std::min(ranks->totalRacers, kResultRows), 1), static_cast<int>(raceResults.size()));
     const bool speedTrap = IsRaceType(RaceType::SpeedTrap);
     int filled = 0;
     for (int i = 0; i < rows; ++i) {
@@ -760,16 +776,22 @@ int RaceUI::PositionReward(int currency, int pos) {
 std::string_view RaceUI::OrdinalSuffix(int pos) {
     switch (pos) {
         case 1:
-        case 21: return "st";
+        case 21:
+            return "st";
         case 2:
-        case 22: return "nd";
+        case 22:
+            return "nd";
         case 3:
-        case 23: return "rd";
-        default: return "th";
+        case 23:
+            return "rd";
+        default:
+            return "th";
     }
 }
 
-void RaceUI::PayCurrency(int amount) { PlayerData::AddCurrency(amount); }
+void RaceUI::PayCurrency(int amount) {
+    PlayerData::AddCurrency(amount);
+}
 
 void RaceUI::SetRewardText(int currency, int pos) {
     // The place pays whether or not the screen has a label to show it on.
@@ -870,7 +892,9 @@ engine::Routine RaceUI::ScreenFadeIn(float speed, std::string scene) {
     LoadScene(scene);
 }
 
-void RaceUI::LoadScene(const std::string& scene) { engine::Engine::Current().scenes().LoadScene(scene); }
+void RaceUI::LoadScene(const std::string& scene) {
+    engine::Engine::Current().scenes().LoadScene(scene);
+}
 
 void RaceUI::LeaveTo(const std::string& scene) {
     // A fade to a scene that cannot load would leave the screen black for good.
@@ -887,16 +911,22 @@ void RaceUI::LeaveTo(const std::string& scene) {
         LoadScene(scene);
 }
 
-void RaceUI::Restart() { LeaveTo(engine::Engine::Current().scenes().activeSceneName()); }
+void RaceUI::Restart() {
+    LeaveTo(engine::Engine::Current().scenes().activeSceneName());
+}
 
-void RaceUI::Exit() { LeaveTo(menuScene); }
+void RaceUI::Exit() {
+    LeaveTo(menuScene);
+}
 
 void RaceUI::NextLevel() {
     MenuManager::ComingForUpgrade = true;
     LoadScene(menuScene);
 }
 
-void RaceUI::Trucks_RetryClicked() { NextLevel(); }
+void RaceUI::Trucks_RetryClicked() {
+    NextLevel();
+}
 
 void RaceUI::Pause_RetryClicked() {
     LoadScene(engine::Engine::Current().scenes().activeSceneName());
@@ -913,7 +943,9 @@ void RaceUI::MoreGames() {
     if (!moreGamesUrl.empty()) engine::Platform::OpenUrl(moreGamesUrl);
 }
 
-void RaceUI::EnableHelpPopups() { SetActive(HelpPopups, true); }
+void RaceUI::EnableHelpPopups() {
+    SetActive(HelpPopups, true);
+}
 
 void RaceUI::HelpPopup_ContinueBtnClicked() {
     SetActive(HelpPopups, false);

@@ -15,7 +15,9 @@ void SoundManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void SoundManager::PlayDefaultSound(const engine::Ref<engine::AudioClip>& clip) { (void)clip; }
+void SoundManager::PlayDefaultSound(const engine::Ref<engine::AudioClip>& clip) {
+    (void)clip;
+}
 
 void SoundManager::StartMusic() {}
 

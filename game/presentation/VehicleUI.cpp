@@ -15,7 +15,9 @@ namespace Trelvik {
 
 namespace {
 
-int Whole(float value) { return static_cast<int>(std::lround(value)); }
+int Whole(float value) {
+    return static_cast<int>(std::lround(value));
+}
 
 template <class Label>
 void Write(const engine::Ref<Label>& label, std::string_view text) {

@@ -16,10 +16,16 @@ void GhostVehicle::StartGhost() {
 }
 
 // Assignments keep each list's memory, so lap after lap the recording reuses what the longest lap took.
-void GhostVehicle::CacheValues() { vehicleStateCache = vehicleState; }
+void GhostVehicle::CacheValues() {
+    vehicleStateCache = vehicleState;
+}
 
-void GhostVehicle::UseCachedValues() { vehicleState = vehicleStateCache; }
+void GhostVehicle::UseCachedValues() {
+    vehicleState = vehicleStateCache;
+}
 
-void GhostVehicle::ClearValues() { vehicleState.clear(); }
+void GhostVehicle::ClearValues() {
+    vehicleState.clear();
+}
 
 }  // namespace Trelvik

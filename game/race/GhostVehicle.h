@@ -27,8 +27,14 @@ public:
         VehicleState(const engine::Vector3& position, const engine::Quaternion& rotation,
                      const engine::Vector3& velocity, const engine::Vector3& angularVelocity, float throttle,
                      float brake, float handbrake, float steer)
-            : Position(position), Rotation(rotation), Velocity(velocity), AngularVelocity(angularVelocity),
-              Throttle(throttle), Brake(brake), Handbrake(handbrake), Steer(steer) {}
+            : Position(position),
+              Rotation(rotation),
+              Velocity(velocity),
+              AngularVelocity(angularVelocity),
+              Throttle(throttle),
+              Brake(brake),
+              Handbrake(handbrake),
+              Steer(steer) {}
     };
 
     // The lap being recorded (on a ghost: the lap being played), and the best lap of the race so far.

@@ -23,7 +23,9 @@ void PathCreator::Collect(engine::Transform& t) {
     for (engine::Transform* child : t.children()) Collect(*child);
 }
 
-void PathCreator::FormatNodeName(int index, char (&out)[16]) { std::snprintf(out, sizeof out, "%03d", index); }
+void PathCreator::FormatNodeName(int index, char (&out)[16]) {
+    std::snprintf(out, sizeof out, "%03d", index);
+}
 
 void PathCreator::NameNodes() {
     // Reuses the list's storage: this runs every frame while a track is laid out.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/core/Vec.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
@@ -83,8 +83,8 @@ bool TextResourceExists(std::string_view name) {
     const std::filesystem::path base = engine::Resources::AssetPath(name);
     if (base.empty()) return false;
     std::error_code ec;
-    for (const std::filesystem::path& p : {std::filesystem::path(base.string() + ".txt"), base,
-                                           std::filesystem::path(base.string() + ".json")})
+    for (const std::filesystem::path& p :
+         {std::filesystem::path(base.string() + ".txt"), base, std::filesystem::path(base.string() + ".json")})
         if (std::filesystem::is_regular_file(p, ec)) return true;
     return false;
 }
@@ -179,13 +179,27 @@ void RaceManager::RemapRefs(engine::RefRemap& remap) {
 
 void RaceManager::ApplyRaceTypeSettings() {
     switch (_raceType) {
-        case RaceType::Circuit: SetUpCircuit(); break;
-        case RaceType::LapKnockout: SetUpLapKnockout(); break;
-        case RaceType::TimeTrial: SetUpTimeTrial(); break;
-        case RaceType::SpeedTrap: SetUpSpeedTrap(); break;
-        case RaceType::Checkpoints: SetUpCheckpoints(); break;
-        case RaceType::Elimination: SetUpElimination(); break;
-        case RaceType::Drift: SetUpDrift(); break;
+        case RaceType::Circuit:
+            SetUpCircuit();
+            break;
+        case RaceType::LapKnockout:
+            SetUpLapKnockout();
+            break;
+        case RaceType::TimeTrial:
+            SetUpTimeTrial();
+            break;
+        case RaceType::SpeedTrap:
+            SetUpSpeedTrap();
+            break;
+        case RaceType::Checkpoints:
+            SetUpCheckpoints();
+            break;
+        case RaceType::Elimination:
+            SetUpElimination();
+            break;
+        case RaceType::Drift:
+            SetUpDrift();
+            break;
     }
 }
 
@@ -216,7 +230,9 @@ void RaceManager::SetUpTimeTrial() {
 
 void RaceManager::SetUpSpeedTrap() {}
 
-void RaceManager::SetUpCheckpoints() { timerType = TimerType::CountDown; }
+void RaceManager::SetUpCheckpoints() {
+    timerType = TimerType::CountDown;
+}
 
 void RaceManager::SetUpElimination() {
     if (totalRacers <= 1) totalRacers = 2;
@@ -559,8 +575,8 @@ void RaceManager::ShowControlSettings() {
 
 namespace {
 
-constexpr float kFinishHold = 3.0f;      // finish text up before the results or fail screen
-constexpr float kFailDelay = 2.0f;       // knock-out to fail screen
+constexpr float kFinishHold = 3.0f;  // finish text up before the results or fail screen
+constexpr float kFailDelay = 2.0f;   // knock-out to fail screen
 constexpr float kKnockoutMessageTime = 2.0f;
 constexpr float kAutoReplayFade = 0.5f;
 constexpr int kWinMusic = 3;
@@ -572,7 +588,9 @@ constexpr float kHintEmpty = 0.0f;
 constexpr float kHintSweepTime = 0.5f;
 constexpr float kHintHold = 1.0f;
 
-bool IsWin(int rank) { return rank == 1 || rank == 2; }
+bool IsWin(int rank) {
+    return rank == 1 || rank == 2;
+}
 
 engine::SceneObject* HintHolder() {
     RaceUI* ui = RaceUI::instance.get();
@@ -637,9 +655,15 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
 
     std::string_view suffix;
     switch (_raceType) {
-        case RaceType::LapKnockout: suffix = " knocked out."; break;
-        case RaceType::Elimination: suffix = " eliminated."; break;
-        default: suffix = " timed out."; break;
+        case RaceType::LapKnockout:
+            suffix = " knocked out.";
+            break;
+        case RaceType::Elimination:
+            suffix = " eliminated.";
+            break;
+        default:
+            suffix = " timed out.";
+            break;
     }
     RaceUI* ui = RaceUI::instance.get();
 
@@ -779,7 +803,8 @@ void RaceManager::ChangeLayer(Transform& racer, std::string_view layerName) {
 
 namespace Trelvik {
 
-void RaceManager::PlaceStopped(SceneObject& racer, const engine::Vector3& position, const engine::Quaternion& rotation) {
+void RaceManager::PlaceStopped(SceneObject& racer, const engine::Vector3& position,
+                               const engine::Quaternion& rotation) {
     if (engine::RigidBody* body = racer.GetComponent<engine::RigidBody>()) {
         body->SetVelocity(engine::Vec::Zero());
         body->SetAngularVelocity(engine::Vec::Zero());
@@ -796,7 +821,8 @@ void RaceManager::MakeTranslucent(SceneObject& ghost) {
         Log::Warning("The race has no ghost material: the ghost shows its own materials see-through.");
         useMaterial = false;
     }
-    std::shared_ptr<const engine::Shader> shader = ghostShader ? ghostShader : engine::Shader::Find("Transparent/Diffuse");
+    std::shared_ptr<const engine::Shader> shader =
+        ghostShader ? ghostShader : engine::Shader::Find("Transparent/Diffuse");
     for (engine::MeshRenderer* renderer : ghost.GetComponentsInChildren<engine::MeshRenderer>(true)) {
         if (renderer->sharedMaterials.empty()) continue;
         if (useMaterial) {
@@ -811,7 +837,9 @@ void RaceManager::MakeTranslucent(SceneObject& ghost) {
     }
 }
 
-void RaceManager::SetListenerVolume(float volume) { engine::AudioListener::volume = volume; }
+void RaceManager::SetListenerVolume(float volume) {
+    engine::AudioListener::volume = volume;
+}
 
 void RaceManager::ApplyMasterVolume() {
     if (SoundManager* sound = SoundManager::instance.get()) {
@@ -846,8 +874,8 @@ void RaceManager::FormatTime(float time, std::string& text) {
     // At least two digits, a minus sign in front: 5 → "05", −5 → "-05".
     const auto field = [&end](long long value) {
         if (value < 0) *end++ = '-';
-        unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
+        unsigned long long magnitude =
+            value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
         char digits[24];
         int count = 0;
         do {

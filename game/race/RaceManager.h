@@ -26,7 +26,15 @@ class Statistics;
 class RaceManager : public engine::Behaviour {
     BR_COMPONENT(RaceManager)
 public:
-    enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4, Elimination = 5, Drift = 6 };
+    enum class RaceType {
+        Circuit = 0,
+        LapKnockout = 1,
+        TimeTrial = 2,
+        SpeedTrap = 3,
+        Checkpoints = 4,
+        Elimination = 5,
+        Drift = 6
+    };
     enum class RaceState { StartingGrid = 0, Racing = 1, Paused = 2, Complete = 3, KnockedOut = 4, Replay = 5 };
     enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
     enum class TimerType { CountUp = 0, CountDown = 1 };
@@ -46,7 +54,7 @@ public:
     AISpawnType _aiSpawnType = AISpawnType::Randomized;
     TimerType timerType = TimerType::CountUp;
     int totalLaps = 3;
-    int totalRacers = 4;  // the player included
+    int totalRacers = 4;      // the player included
     int playerStartRank = 4;  // 1-based grid slot
     int countdownFrom = 3;
     float countdownDelay = 3.0f;

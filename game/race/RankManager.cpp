@@ -35,9 +35,13 @@ RankManager::RankManager() {
     RegisterInvokable("SetCarRank", &RankManager::SetCarRank);
 }
 
-void RankManager::Awake() { instance = this; }
+void RankManager::Awake() {
+    instance = this;
+}
 
-void RankManager::Start() { InvokeRepeating("SetCarRank", kFirstRankWrite, kRankWriteInterval); }
+void RankManager::Start() {
+    InvokeRepeating("SetCarRank", kFirstRankWrite, kRankWriteInterval);
+}
 
 void RankManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
@@ -79,8 +83,7 @@ void RankManager::FillTable() {
         Ranker& entry = racerRanks[i];
         const Statistics* stats = tracker->_statistics.get();
         entry.racer = tracker->gameObject();
-        entry.raceCompletion =
-            tracker->raceCompletion + static_cast<float>(stats ? stats->rank : 0) / kRankTieBreak;
+        entry.raceCompletion = tracker->raceCompletion + static_cast<float>(stats ? stats->rank : 0) / kRankTieBreak;
         entry.speedRecord = stats ? stats->speedRecord : 0.0f;
     }
 }

@@ -5,7 +5,9 @@
 
 namespace Trelvik {
 
-void ReplayManager::Awake() { instance = this; }
+void ReplayManager::Awake() {
+    instance = this;
+}
 
 void ReplayManager::OnDestroy() {
     if (instance.get() == this) instance.reset();

@@ -122,7 +122,9 @@ void Statistics::RemapRefs(engine::RefRemap& remap) {
     remap(rigid_);
 }
 
-bool Statistics::IsPlayer() const { return CompareTag("Player"); }
+bool Statistics::IsPlayer() const {
+    return CompareTag("Player");
+}
 
 // ---- route progress -----------------------------------------------------------------------------------
 

@@ -139,7 +139,9 @@ void Timer::ShowTime() {
     text->SetText(shown);
 }
 
-void Timer::MinusMinute() { Minutes -= 1.0f; }
+void Timer::MinusMinute() {
+    Minutes -= 1.0f;
+}
 
 void Timer::StopTimer() {
     Minutes = 0.0f;

@@ -13,7 +13,9 @@ namespace Trelvik {
 
 using engine::Vector3;
 
-WaypointCircuit::WaypointCircuit() { waypointList.circuit = this; }
+WaypointCircuit::WaypointCircuit() {
+    waypointList.circuit = this;
+}
 
 WaypointCircuit::WaypointCircuit(const WaypointCircuit& other)
     : engine::Behaviour(other),

@@ -14,7 +14,9 @@ using engine::KeyValueStore;
 using engine::Log;
 
 namespace {
-RaceManager* Race() { return RaceManager::instance.get(); }
+RaceManager* Race() {
+    return RaceManager::instance.get();
+}
 
 std::optional<OpponentControl::AiDifficulty> DifficultyFromName(const std::string& name) {
     using D = OpponentControl::AiDifficulty;

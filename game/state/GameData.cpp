@@ -10,16 +10,26 @@ std::string Join(std::string_view prefix, std::string_view suffix) {
 }
 }  // namespace
 
-std::string GameData::LevelOpenKey(int levelIndex) { return Join(levelOpenKeyPrefix, std::to_string(levelIndex)); }
+std::string GameData::LevelOpenKey(int levelIndex) {
+    return Join(levelOpenKeyPrefix, std::to_string(levelIndex));
+}
 
 std::string GameData::VehicleResourceName(int vehicleIndex) {
     return Join(vehicleResourcePrefix, std::to_string(vehicleIndex));
 }
 
-std::string GameData::BestTimeKey(std::string_view sceneName) { return Join(bestTimeKeyPrefix, sceneName); }
+std::string GameData::BestTimeKey(std::string_view sceneName) {
+    return Join(bestTimeKeyPrefix, sceneName);
+}
 
-std::string GameData::BestTimeFloatKey(std::string_view sceneName) { return Join(bestTimeFloatKeyPrefix, sceneName); }
+std::string GameData::BestTimeFloatKey(std::string_view sceneName) {
+    return Join(bestTimeFloatKeyPrefix, sceneName);
+}
 
-int GameData::GetMusicKey() { return engine::KeyValueStore::GetInt(musicKey); }
+int GameData::GetMusicKey() {
+    return engine::KeyValueStore::GetInt(musicKey);
+}
 
-int GameData::GetSoundKey() { return engine::KeyValueStore::GetInt(soundKey); }
+int GameData::GetSoundKey() {
+    return engine::KeyValueStore::GetInt(soundKey);
+}

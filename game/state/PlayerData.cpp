@@ -20,7 +20,9 @@ void PlayerData::ClearData() {
     engine::Log::Info("Player data has been reset.");
 }
 
-void PlayerData::SaveCurrency() { KeyValueStore::SetInt(GameData::currencyKey, currency); }
+void PlayerData::SaveCurrency() {
+    KeyValueStore::SetInt(GameData::currencyKey, currency);
+}
 
 void PlayerData::AddCurrency(int amount) {
     currency = KeyValueStore::GetInt(GameData::currencyKey, currency) + amount;

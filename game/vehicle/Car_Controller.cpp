@@ -39,9 +39,13 @@ void PlayCrash(Sound& sound, const engine::Ref<engine::AudioClip>& clip, const e
 }
 }  // namespace
 
-Car_Controller::Car_Controller() { RegisterInvokable("Unfreeze", &Car_Controller::Unfreeze); }
+Car_Controller::Car_Controller() {
+    RegisterInvokable("Unfreeze", &Car_Controller::Unfreeze);
+}
 
-void Car_Controller::Awake() { mee = this; }
+void Car_Controller::Awake() {
+    mee = this;
+}
 
 void Car_Controller::OnDestroy() {
     if (mee.get() == this) mee.reset();
@@ -106,8 +110,10 @@ bool Car_Controller::HasRequiredParts() {
     static const char* const kNames[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {
         if (!wheeltransformList[i]) missing += std::string(" ") + kNames[i] + " wheel mesh,";
-        if (!wheelcolliderList[i]) missing += std::string(" ") + kNames[i] + " wheel collider,";
-        else if (!wheelsComponent[i]) missing += std::string(" ") + kNames[i] + " Wheels component,";
+        if (!wheelcolliderList[i])
+            missing += std::string(" ") + kNames[i] + " wheel collider,";
+        else if (!wheelsComponent[i])
+            missing += std::string(" ") + kNames[i] + " Wheels component,";
     }
     if (missing.empty()) return true;
     missing.pop_back();
@@ -118,7 +124,8 @@ bool Car_Controller::HasRequiredParts() {
 
 void Car_Controller::SetupGears() {
     if (numberOfGears < 2) {
-        engine::Log::Error("Car_Controller on \"" + gameObject().name() + "\": numberOfGears must be at least 2; using 2");
+        engine::Log::Error("Car_Controller on \"" + gameObject().name() +
+                           "\": numberOfGears must be at least 2; using 2");
         numberOfGears = 2;
     }
     gearSpeeds.assign(static_cast<size_t>(numberOfGears), 0.0f);
@@ -448,7 +455,8 @@ void Car_Controller::OnCollisionEnter(const engine::Collision& collision) {
     SoundManager* sound = SoundManager::instance.get();
     if (!sound || crashSounds.empty()) return;
     for (const engine::ContactPoint& contact : collision.contacts()) {
-        const auto& clip = crashSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(crashSounds.size())))];
+        const auto& clip =
+            crashSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(crashSounds.size())))];
         PlayCrash(*sound, clip, contact.point);
     }
 }

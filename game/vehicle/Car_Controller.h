@@ -58,45 +58,45 @@ public:
     float brakeTorque = 2000.0f;       // per driven wheel at full brake
     float handbrakeTourque = 6000.0f;  // per rear wheel at full handbrake
     float maxSteerAngle = 30.0f;
-    float topSpeed = 150.0f;           // swapped to nitroTopSpeed while nitro burns
-    float boost = 100.0f;              // extra forward push while accelerating below the limit
-    float currentSpeed = 0.0f;         // whole number in the display unit (output)
+    float topSpeed = 150.0f;    // swapped to nitroTopSpeed while nitro burns
+    float boost = 100.0f;       // extra forward push while accelerating below the limit
+    float currentSpeed = 0.0f;  // whole number in the display unit (output)
     float maxReverseSpeed = 75.0f;
-    float currentSteerAngle = 0.0f;    // steering range of this step, narrowing with speed
+    float currentSteerAngle = 0.0f;  // steering range of this step, narrowing with speed
     float brakeForce = 15000.0f;
     int numberOfGears = 6;
-    int currentGear = 0;               // 1 .. numberOfGears - 1 from the first frame (output)
-    std::vector<float> gearSpeeds;     // upshift thresholds
+    int currentGear = 0;            // 1 .. numberOfGears - 1 from the first frame (output)
+    std::vector<float> gearSpeeds;  // upshift thresholds
     engine::Ref<engine::RigidBody> rigid;
     engine::Vector3 centerOfMass{0.0f, 0.0f, 0.0f};
     float antiRollAmount = 8000.0f;
-    float downforce = 50.0f;           // per metre per second of speed
-    float steerHelper = 0.8f;          // how much of each turn the velocity follows (0 = none)
-    float traction = 0.5f;             // driven pair's sideways stiffness is 1 + traction
+    float downforce = 50.0f;   // per metre per second of speed
+    float steerHelper = 0.8f;  // how much of each turn the velocity follows (0 = none)
+    float traction = 0.5f;     // driven pair's sideways stiffness is 1 + traction
     float forwardSlipLimit = 0.4f;
-    float sidewaySlipLimit = 0.35f;    // also the drift threshold
+    float sidewaySlipLimit = 0.35f;  // also the drift threshold
     engine::Ref<engine::AudioSource> engineAudioSource, nitroAudioSource;
     engine::Ref<engine::AudioClip> engineSound, nitroSound;
     std::vector<engine::Ref<engine::AudioClip>> crashSounds;
-    bool controllable = false;         // off: no driver input reaches the wheels
+    bool controllable = false;  // off: no driver input reaches the wheels
     bool reversing = false;
     bool enableSlipstream = false;
     bool enableNitro = false;
-    bool usingNitro = false;           // nitro request (input)
-    bool onPenaltySurface = false;     // rear-right wheel on a penalty surface (output)
+    bool usingNitro = false;        // nitro request (input)
+    bool onPenaltySurface = false;  // rear-right wheel on a penalty surface (output)
     engine::Ref<engine::SceneObject> brakelightGroup;
     engine::Ref<engine::Transform> steeringWheel;
-    float speedLimit = 0.0f;           // topSpeed forwards, maxReverseSpeed reversing
+    float speedLimit = 0.0f;                        // topSpeed forwards, maxReverseSpeed reversing
     engine::Vector3 velocityDir{0.0f, 0.0f, 0.0f};  // body velocity in the vehicle's frame, z forward
-    float currentRotation = 0.0f;      // yaw remembered by SteerHelper
-    float topspeedCache = 0.0f;        // top speed without nitro
+    float currentRotation = 0.0f;                   // yaw remembered by SteerHelper
+    float topspeedCache = 0.0f;                     // top speed without nitro
     float slipstreamRayHeight = 0.0f;
     float slipstreamRayLength = 20.0f;
     float slipstreamStrength = 2.5f;
     float nitroStrength = 5.0f;
     float nitroRegenerationRate = 0.01f;
     float nitroDepletionRate = 0.05f;
-    float nitroCapacity = 0.0f;        // 0 .. 1 (output)
+    float nitroCapacity = 0.0f;  // 0 .. 1 (output)
     float nitroAddedSpeed = 20.0f;
     float nitroTopSpeed = 0.0f;
     engine::Ref<engine::SceneObject> nitroGroup;

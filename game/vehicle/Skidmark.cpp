@@ -14,7 +14,9 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
-void Skidmark::Start() { EnsureSetUp(); }
+void Skidmark::Start() {
+    EnsureSetUp();
+}
 
 void Skidmark::EnsureSetUp() {
     if (setUpBy_ == this) return;
@@ -48,8 +50,10 @@ void Skidmark::EnsureSetUp() {
 
 int Skidmark::AddSkidMark(const Vector3& pos, const Vector3& normal, float intensity, int lastIndex) {
     EnsureSetUp();
-    if (intensity > 1.0f) intensity = 1.0f;
-    else if (intensity < 0.0f) return -1;
+    if (intensity > 1.0f)
+        intensity = 1.0f;
+    else if (intensity < 0.0f)
+        return -1;
     if (lastIndex < -1 || lastIndex >= MAX_MARKS) lastIndex = -1;  // not a slot of this ring: start afresh
 
     // Too close to the strip's last section: keep extending from that one.

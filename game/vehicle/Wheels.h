@@ -34,7 +34,7 @@ public:
     bool shouldEmit = false;             // written by the vehicle controller every frame
     bool wheelOnPenaltySurface = false;  // on an off-road material surface now
     engine::Ref<engine::ParticleSystem> particleToEmit;
-    bool useSkidmarks = false;           // latched with wheelOnPenaltySurface
+    bool useSkidmarks = false;                       // latched with wheelOnPenaltySurface
     std::vector<std::string> wheelParticleChildren;  // smoke templates already attached, by name
 
     // Suspension for the vehicle: spring and damper (the spring's rest point stays), wheel mass, damping rate 1.

@@ -52,7 +52,9 @@ constexpr float kCornerTime = 40.0f;
 // The car counts as on the road this close to the route's centre line (the widest road is 30 m).
 constexpr float kOnRoad = 15.0f;
 
-float Heading(const Vector3& direction) { return std::atan2(direction.x, direction.z) * Mathf::Rad2Deg; }
+float Heading(const Vector3& direction) {
+    return std::atan2(direction.x, direction.z) * Mathf::Rad2Deg;
+}
 
 // Where the first corner of the route ends, measured from `from` along the route: past the first point where the
 // route has turned 45° from its heading at `from`, the first place where it holds its heading for 30 m.

@@ -53,8 +53,9 @@ struct Case {
 TEST(TrackDesignReading, EachFaultGivesItsOneMessage) {
     const std::string f = "tracks/test.json: ";
     const Case cases[] = {
-        {"not JSON", R"({"name": "x",, })", f + "line 1, column 14: expected valid JSON (syntax error while parsing "
-                                                  "object key - unexpected ','; expected string literal)"},
+        {"not JSON", R"({"name": "x",, })",
+         f + "line 1, column 14: expected valid JSON (syntax error while parsing "
+             "object key - unexpected ','; expected string literal)"},
         {"a list at the top", "[1, 2]", f + "expected an object, got a list"},
         {"no name", R"({"sky": "noon", "points": []})", f + "name: expected a value, but the field is missing"},
         {"empty name", R"({"name": "", "sky": "noon", "points": []})",
@@ -75,8 +76,7 @@ TEST(TrackDesignReading, EachFaultGivesItsOneMessage) {
         {"points not a list", Design("", R"({"x": 1})"), f + "points: expected a list, got an object"},
         {"too few points", Design("", R"([{"x": 0, "z": 0}, {"x": 0, "z": 50}, {"x": 50, "z": 0}])"),
          f + "points: expected a list of 4 to 400 entries, got 3"},
-        {"point missing z",
-         Design("", R"([{"x": 0, "z": 0}, {"x": 0, "z": 50}, {"x": 50}, {"x": 50, "z": 0}])"),
+        {"point missing z", Design("", R"([{"x": 0, "z": 0}, {"x": 0, "z": 50}, {"x": 50}, {"x": 50, "z": 0}])"),
          f + "points[2].z: expected a value, but the field is missing"},
         {"coordinate as text",
          Design("", R"([{"x": "0", "z": 0}, {"x": 0, "z": 50}, {"x": 50, "z": 50}, {"x": 50, "z": 0}])"),

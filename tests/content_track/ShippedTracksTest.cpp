@@ -37,7 +37,9 @@ struct Seg {
     float ax, az, bx, bz;
 };
 
-float Cross(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
+float Cross(float ax, float az, float bx, float bz) {
+    return ax * bz - az * bx;
+}
 
 // Proper crossing of two segments in the ground plane (touching ends do not count).
 bool Crosses(const Seg& p, const Seg& q) {

@@ -86,7 +86,8 @@ TEST(VehicleDesignTest, MistakesAreReportedWithFileFieldAndWhatWasExpected) {
          "v.json: players[1].controller.centerOfMass: expected [x, y, z] with each from -10 to 10, got [0,1]"},
         {players(R"({"name": "B", "resourceName": "Brontal_1", "garage": {"speed": 1.5}})"),
          "v.json: players[1].garage.speed: expected a number from 0 to 1, got 1.5"},
-        {players(R"({"name": "B", "resourceName": "Brontal_1", "wheels": {"sidewaysFriction": {"asymptoteSlip": 0.1}}})"),
+        {players(
+             R"({"name": "B", "resourceName": "Brontal_1", "wheels": {"sidewaysFriction": {"asymptoteSlip": 0.1}}})"),
          "v.json: players[1].wheels.sidewaysFriction.asymptoteSlip: expected a slip beyond extremumSlip (0.2)"},
         {players(R"({"name": "B", "resourceName": "Brontal_1", "mass": 4000})"),
          "v.json: players[1].wheels.targetPosition: expected a lower spring rest point or a longer suspensionDistance: "

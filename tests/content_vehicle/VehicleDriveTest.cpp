@@ -9,9 +9,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerControl.h"
 #include "game/race/Statistics.h"
@@ -55,8 +55,11 @@ TEST_F(VehicleDriveTest, TemplateHoldsEveryPartTheControllerNeeds) {
     const auto paint = player.transform().Find("Body")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
     EXPECT_EQ(paint->color, table.players[0].paint);
     EXPECT_EQ(player.transform().Find("Cabin")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), paint);
-    const auto rims = player.transform().Find("WheelMeshes/FL_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
-    EXPECT_EQ(player.transform().Find("WheelMeshes/RR_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), rims);
+    const auto rims =
+        player.transform().Find("WheelMeshes/FL_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(
+        player.transform().Find("WheelMeshes/RR_Mesh")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(),
+        rims);
     EXPECT_NE(rims, paint);
 
     // A copy's references all point into the copy.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -14,8 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-
-#include "AllocationCounter.h"
 
 using namespace engine;
 
@@ -48,7 +47,6 @@ struct AudioTest : ::testing::Test {
     void Seconds(float s) { engine.RunFrames(int(std::lround(s * 60))); }
 };
 }  // namespace
-
 
 TEST_F(AudioTest, OneShotIsRecordedWithItsVolumeAndEnds) {
     AudioSource& cues = Source("Sound Manager");
@@ -168,11 +166,11 @@ TEST_F(AudioTest, PositionalLoudnessAndDirectionFromTheListener) {
         Vector3 expectedPosition;
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 10}, 1.0f, {0, 0, 0}},      // flat: no distance, no pan
-        {1.0f, {0, 0, 10}, 0.1f, {0, 0, 10}},     // 1 m min distance, 10 m away
-        {1.0f, {0.5f, 0, 0}, 1.0f, {0.5f, 0, 0}}, // inside the min distance
-        {1.0f, {0, 0, 50}, 0.05f, {0, 0, 50}},    // held at the 20 m max distance
-        {0.5f, {0, 0, 10}, 0.55f, {0, 0, 5}},     // half way between flat and placed
+        {0.0f, {0, 0, 10}, 1.0f, {0, 0, 0}},       // flat: no distance, no pan
+        {1.0f, {0, 0, 10}, 0.1f, {0, 0, 10}},      // 1 m min distance, 10 m away
+        {1.0f, {0.5f, 0, 0}, 1.0f, {0.5f, 0, 0}},  // inside the min distance
+        {1.0f, {0, 0, 50}, 0.05f, {0, 0, 50}},     // held at the 20 m max distance
+        {0.5f, {0, 0, 10}, 0.55f, {0, 0, 5}},      // half way between flat and placed
     };
     for (const Case& c : cases) {
         AudioSource& s = Source("Car", c.at);

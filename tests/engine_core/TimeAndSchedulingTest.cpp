@@ -7,8 +7,8 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/InvokeScheduler.h"
+#include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"

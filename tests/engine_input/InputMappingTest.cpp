@@ -16,8 +16,7 @@ TEST(InputMapping, ShippedFileIsTheBuiltInTable) {
     EXPECT_TRUE(log.entries().empty());
     ASSERT_EQ(file.entries.size(), InputMapping::Defaults().entries.size());
     for (size_t i = 0; i < file.entries.size(); ++i)
-        EXPECT_EQ(file.entries[i], InputMapping::Defaults().entries[i]) << "entry " << i << " "
-                                                                       << file.entries[i].name;
+        EXPECT_EQ(file.entries[i], InputMapping::Defaults().entries[i]) << "entry " << i << " " << file.entries[i].name;
 }
 
 TEST(InputMapping, ReadsEveryKindOfEntry) {
@@ -60,7 +59,8 @@ TEST(InputMapping, FaultsNameTheFileAndField) {
          "bad.json: inputs[0].positive: unknown key \"Spacebar\""},
         {R"({"inputs": [{"name": "H"}, {"name": "V", "gravity": "fast"}]})",
          "bad.json: inputs[1].gravity: expected a number, got \"fast\""},
-        {R"({"inputs": [{"name": "V", "deadZone": 1.5}]})", "bad.json: inputs[0].deadZone: expected a number from 0 to"},
+        {R"({"inputs": [{"name": "V", "deadZone": 1.5}]})",
+         "bad.json: inputs[0].deadZone: expected a number from 0 to"},
         {R"({"inputs": [{"name": "V", "sensitivty": 3}]})", "bad.json: inputs[0].sensitivty: unknown field"},
         {R"({"inputs": [{"name": "V", "type": "joystick"}]})", "bad.json: inputs[0].type: expected \"keys\""},
         {R"({"inputs": [{"name": "V", "type": "gamepadAxis"}]})", "bad.json: inputs[0].axis: missing"},
@@ -84,7 +84,8 @@ TEST(InputMapping, BadOrMissingFileLogsOneErrorAndUsesTheBuiltInTable) {
         EXPECT_EQ(m, InputMapping::Defaults());
         ASSERT_EQ(log.entries().size(), 1u);
         EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.entries()[0].text, path + ": inputs[0].positive: unknown key \"Spcae\"; using the built-in input mapping");
+        EXPECT_EQ(log.entries()[0].text,
+                  path + ": inputs[0].positive: unknown key \"Spcae\"; using the built-in input mapping");
     }
     std::remove(path.c_str());
     {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/input/WindowEvents.h"
-#include "AllocationCounter.h"
 
 using namespace engine;
 
@@ -22,7 +22,6 @@ struct TouchTest : ::testing::Test {
     void Frames(int n = 1) { engine.RunFrames(n); }
 };
 }  // namespace
-
 
 TEST_F(TouchTest, FingerGoesThroughItsPhases) {
     script.TouchDown(7, {100, 200});

@@ -1,7 +1,6 @@
 // The SDL back end fed with real SDL events (pushed onto SDL's queue) and an SDL virtual gamepad, no window needed.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -32,13 +32,11 @@ TEST(Quat, EulerFollowsTheGamesAxesAndOrder) {
         {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}, "pitch before yaw: nose down stays down"},
         {{0, 180, 0}, {0, 0, 1}, {0, 0, -1}, "half a turn faces back"},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(Near(Quat::Euler(c.euler) * c.in, c.out)) << c.why;
+    for (const auto& c : cases) EXPECT_TRUE(Near(Quat::Euler(c.euler) * c.in, c.out)) << c.why;
 
     EXPECT_TRUE(SameRotation(Quat::Euler(0, 90, 0), Quat::AngleAxis(90, Vector3(0, 1, 0))));
-    EXPECT_TRUE(SameRotation(Quat::Euler(30, 40, 50),
-                             Quat::AngleAxis(40, {0, 1, 0}) * Quat::AngleAxis(30, {1, 0, 0}) *
-                                 Quat::AngleAxis(50, {0, 0, 1})));
+    EXPECT_TRUE(SameRotation(Quat::Euler(30, 40, 50), Quat::AngleAxis(40, {0, 1, 0}) * Quat::AngleAxis(30, {1, 0, 0}) *
+                                                          Quat::AngleAxis(50, {0, 0, 1})));
     EXPECT_TRUE(SameRotation(Quat::AngleAxis(30, Vector3(0, 5, 0)), Quat::Euler(0, 30, 0))) << "axis normalised";
     EXPECT_TRUE(SameRotation(Quat::AngleAxis(30, Vector3(0)), Quat::Identity()));
     EXPECT_TRUE(Near(Quat::Forward(Quat::Euler(0, 90, 0)), {1, 0, 0}));
@@ -52,9 +50,9 @@ TEST(Quat, EulerAnglesReportsEachAngleIn0To360) {
         Vector3 out;
     };
     const Case cases[] = {
-        {{30, 45, 60}, {30, 45, 60}},     {{-30, -45, -60}, {330, 315, 300}}, {{0, 0, 0}, {0, 0, 0}},
-        {{370, -10, 720}, {10, 350, 0}},  {{0, 180, 0}, {0, 180, 0}},         {{89, 200, 10}, {89, 200, 10}},
-        {{90, 30, 0}, {90, 30, 0}},       {{-90, 30, 0}, {270, 30, 0}},
+        {{30, 45, 60}, {30, 45, 60}},    {{-30, -45, -60}, {330, 315, 300}}, {{0, 0, 0}, {0, 0, 0}},
+        {{370, -10, 720}, {10, 350, 0}}, {{0, 180, 0}, {0, 180, 0}},         {{89, 200, 10}, {89, 200, 10}},
+        {{90, 30, 0}, {90, 30, 0}},      {{-90, 30, 0}, {270, 30, 0}},
     };
     for (const auto& c : cases) {
         Vector3 e = Quat::EulerAngles(Quat::Euler(c.in));
@@ -87,8 +85,8 @@ TEST(Quat, EulerAnglesRoundTripOverManyRotations) {
         ExpectRoundTrip(Quat::AngleAxis(angle, engine::Random::OnUnitSphere()));
     }
     // Straight up, straight down and a hair either side, where yaw and roll nearly share an axis.
-    const float pitches[] = {90, 270, -90, 90 - 1e-3f, 90 + 1e-3f, 270 - 1e-3f, 270 + 1e-3f,
-                             89.9f, 90.1f, 269.9f, 270.1f, 90 - 1e-5f, 270 + 1e-5f};
+    const float pitches[] = {90,    270,   -90,    90 - 1e-3f, 90 + 1e-3f, 270 - 1e-3f, 270 + 1e-3f,
+                             89.9f, 90.1f, 269.9f, 270.1f,     90 - 1e-5f, 270 + 1e-5f};
     for (float pitch : pitches) {
         for (int i = 0; i < 200; ++i) {
             float yaw = engine::Random::Range(0.0f, 360.0f);

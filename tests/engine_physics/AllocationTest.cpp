@@ -28,8 +28,7 @@ TEST(AllocationTest, SteadyRaceStepAllocatesNothing) {
         for (int i = 0; i < n; ++i) {
             for (size_t c = 0; c < cars.size(); ++c) cars[c].Drive(1, 0, c == 0 ? 0.1f : -0.05f);
             RaycastHit hit;
-            for (const Car& car : cars)
-                Physics::Raycast(car.position(), car.root->transform().forward(), hit, 20.0f);
+            for (const Car& car : cars) Physics::Raycast(car.position(), car.root->transform().forward(), hit, 20.0f);
             w.physics.FixedStep(0.02f);
             w.physics.DeliverContacts();
         }
@@ -70,7 +69,8 @@ TEST(AllocationTest, PairsThatComeAndGoAllocateNothing) {
     std::vector<Car> parked;
     for (int i = 0; i < 20; ++i) parked.push_back(twoPartCar(Vector3(2.15f, kRideHeight, 30 + 20.0f * i), "Parked"));
     std::vector<Car> cars;
-    for (int i = 0; i < 3; ++i) cars.push_back(twoPartCar(Vector3(-6.0f * i, kRideHeight, 0), "Car" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        cars.push_back(twoPartCar(Vector3(-6.0f * i, kRideHeight, 0), "Car" + std::to_string(i)));
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i) {
             for (size_t c = 0; c < cars.size(); ++c) cars[c].Drive(1.0f - 0.1f * static_cast<float>(c));

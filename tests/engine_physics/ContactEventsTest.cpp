@@ -136,9 +136,9 @@ TEST(ContactEventsTest, CollisionReportsTheOtherSideAndTheClosingVelocity) {
     EXPECT_EQ(ca.gameObject->name(), "PartA");  // b's left part met a
     EXPECT_EQ(&ca.collider->gameObject(), ca.gameObject.get());
     ASSERT_GT(ca.contactCount(), 0);
-    EXPECT_NEAR(ca.GetContact(0).normal.x, -1, 1e-3f);  // from the other towards this one
+    EXPECT_NEAR(ca.GetContact(0).normal.x, -1, 1e-3f);     // from the other towards this one
     EXPECT_NEAR(ca.GetContact(0).point.x, 0.475f, 0.05f);  // where their faces met
-    EXPECT_LT(ca.impulse.x, 0);  // a was pushed back
+    EXPECT_LT(ca.impulse.x, 0);                            // a was pushed back
     // They bounced apart: contact over.
     EXPECT_EQ(ha.collisionExit, 1);
     EXPECT_EQ(hb.collisionExit, 1);

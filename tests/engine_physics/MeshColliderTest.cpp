@@ -17,12 +17,22 @@ TEST(MeshColliderTest, BadMeshDataMakesNoShapeAndOneError) {
     };
     const std::vector<Vector3> quad = {{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
     const std::vector<Case> cases = {
-        {"index past the vertices", quad, {0, 2, 1, 1, 2, 4},
+        {"index past the vertices",
+         quad,
+         {0, 2, 1, 1, 2, 4},
          "MeshCollider 'Road': index 4 of triangle 1 is outside the 4 vertices; no shape made"},
-        {"negative index", quad, {0, -1, 1}, "MeshCollider 'Road': index -1 of triangle 0 is outside the 4 vertices; no shape made"},
-        {"not whole triangles", quad, {0, 2, 1, 1}, "MeshCollider 'Road': 4 indices are not a whole number of triangles; no shape made"},
+        {"negative index",
+         quad,
+         {0, -1, 1},
+         "MeshCollider 'Road': index -1 of triangle 0 is outside the 4 vertices; no shape made"},
+        {"not whole triangles",
+         quad,
+         {0, 2, 1, 1},
+         "MeshCollider 'Road': 4 indices are not a whole number of triangles; no shape made"},
         {"no triangles", quad, {}, "MeshCollider 'Road': has no triangles; no shape made"},
-        {"non-finite vertex", {{0, 0, 0}, {1, std::nanf(""), 0}, {0, 0, 1}}, {0, 2, 1},
+        {"non-finite vertex",
+         {{0, 0, 0}, {1, std::nanf(""), 0}, {0, 0, 1}},
+         {0, 2, 1},
          "MeshCollider 'Road': vertex 1 is not a finite number; no shape made"},
         {"no vertices", {}, {}, "MeshCollider 'Road': has no points; no shape made"},
     };

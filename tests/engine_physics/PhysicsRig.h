@@ -22,9 +22,13 @@ namespace rig {
 
 using namespace engine;
 
-inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-inline int Layer(const char* name) { return LayerMask::NameToLayer(name); }
+inline int Layer(const char* name) {
+    return LayerMask::NameToLayer(name);
+}
 
 // A flat box whose top is at y = top.
 inline SceneObject& BoxGround(float halfSize = 500.0f, float top = 0.0f, const char* layer = "Ground") {
@@ -93,8 +97,8 @@ inline Car MakeCar(const Vector3& position, float yawDegrees = 0.0f, const std::
     SceneObject& shell = CreateObject("Body", &root.transform());
     shell.AddComponent<BoxCollider>().SetSize(Vector3(2.0f, 1.4f, 4.2f));
     const char* names[4] = {"FL", "FR", "RL", "RR"};
-    const Vector3 at[4] = {{-0.85f, -0.35f, 1.35f}, {0.85f, -0.35f, 1.35f}, {-0.85f, -0.35f, -1.35f},
-                           {0.85f, -0.35f, -1.35f}};
+    const Vector3 at[4] = {
+        {-0.85f, -0.35f, 1.35f}, {0.85f, -0.35f, 1.35f}, {-0.85f, -0.35f, -1.35f}, {0.85f, -0.35f, -1.35f}};
     for (int i = 0; i < 4; ++i) {
         SceneObject& w = CreateObject(names[i], &root.transform());
         w.transform().SetLocalPosition(at[i]);

@@ -106,13 +106,13 @@ TEST(QueryTest, RaysGrazingABodysBoxPartsHitExactlyTheBox) {
         float distance;
     };
     const Case cases[] = {
-        {{0, 0, 2.07f}, {1, 0, 0}, false, 0},       // 7 cm beside the front part, along the car
-        {{0, 0, 1.97f}, {1, 0, 0}, true, 9.0f},     // 3 cm inside it
-        {{0, 0.55f, 0}, {1, 0, 0}, false, 0},       // 5 cm above the roof
-        {{0, 0.45f, 0}, {1, 0, 0}, true, 9.0f},     // 5 cm under it
-        {{10, 0, -20}, {0, 0, 1}, true, 18.0f},     // from behind, into the rear face
-        {{11.06f, 0, -20}, {0, 0, 1}, false, 0},    // 6 cm beside its flank
-        {{10, 10, 1}, {0, -1, 0}, true, 9.5f},      // down onto the front part
+        {{0, 0, 2.07f}, {1, 0, 0}, false, 0},        // 7 cm beside the front part, along the car
+        {{0, 0, 1.97f}, {1, 0, 0}, true, 9.0f},      // 3 cm inside it
+        {{0, 0.55f, 0}, {1, 0, 0}, false, 0},        // 5 cm above the roof
+        {{0, 0.45f, 0}, {1, 0, 0}, true, 9.0f},      // 5 cm under it
+        {{10, 0, -20}, {0, 0, 1}, true, 18.0f},      // from behind, into the rear face
+        {{11.06f, 0, -20}, {0, 0, 1}, false, 0},     // 6 cm beside its flank
+        {{10, 10, 1}, {0, -1, 0}, true, 9.5f},       // down onto the front part
         {{0, 0, -1.2f}, {1, 0, 0.01f}, true, 9.0f},  // a slant that meets the rear part's side
     };
     for (const Case& c : cases) {
@@ -163,9 +163,11 @@ TEST(QueryTest, RaysAtATurnedBodyAgreeWithItsBoxes) {
     for (int i = 0; i < 3000; ++i) {
         // From a ring 20 m out, at a point near the body's surface, 20 m reach and a little more.
         const float a = engine::Random::Range(0.0f, 6.2832f);
-        const Vector3 from = body.position() + Vector3(std::cos(a) * 20.0f, engine::Random::Range(-2.0f, 2.0f), std::sin(a) * 20.0f);
-        const Vector3 aim = body.TransformPoint(Vector3(engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.7f, 0.7f),
-                                                        engine::Random::Range(-2.2f, 2.2f)));
+        const Vector3 from =
+            body.position() + Vector3(std::cos(a) * 20.0f, engine::Random::Range(-2.0f, 2.0f), std::sin(a) * 20.0f);
+        const Vector3 aim =
+            body.TransformPoint(Vector3(engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.7f, 0.7f),
+                                        engine::Random::Range(-2.2f, 2.2f)));
         const Vector3 dir = Vec::Normalized(aim - from);
         const float expected = exact(from, dir, 30.0f);
         RaycastHit hit;
@@ -229,10 +231,10 @@ TEST(QueryTest, RayMeetsBodyBoundsWheneverRaycastHitsABody) {
 
     const Vector3 clearOfAll(0, 50, 0);
     EXPECT_FALSE(Physics::RayMeetsBodyBounds(clearOfAll, Vector3(1, 0, 0), 100));
-    EXPECT_TRUE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 100));       // the racer
-    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 15));       // short of it
+    EXPECT_TRUE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 100));        // the racer
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0, 0, 1), 15));        // short of it
     EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, 0), Vector3(0, 0, 1), 100, s.car));  // only itself
-    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(0, 0, -5), Vector3(0, 0, 1), 100));        // a wall is no body
+    EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(0, 0, -5), Vector3(0, 0, 1), 100));         // a wall is no body
     EXPECT_FALSE(Physics::RayMeetsBodyBounds(Vector3(10, 0, -20), Vector3(0.0f), 100));
 
     Uniform next(12345);
@@ -347,7 +349,8 @@ TEST(QueryTest, RaysFindTheNearestTriangleOfALargeMesh) {
         const double expected = NearestTriangle(world, bumps.indices, origin, dir, reach);
         if (got && hit.rigidbody.get() == car.body) {
             ++bodyHits;
-            EXPECT_TRUE(expected < 0 || hit.distance <= expected + 1e-3) << "ray " << i << ": the car is behind the hill";
+            EXPECT_TRUE(expected < 0 || hit.distance <= expected + 1e-3)
+                << "ray " << i << ": the car is behind the hill";
             continue;
         }
         ASSERT_EQ(got, expected >= 0) << "ray " << i;

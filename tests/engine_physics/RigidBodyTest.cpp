@@ -128,7 +128,7 @@ TEST(RigidBodyTest, KinematicMoveSweepsAndPushes) {
     EXPECT_NEAR(k.velocity().x, 5.0f, 1e-3f);  // 0.1 m per 0.02 s
     EXPECT_TRUE(k.transform().hasPreviousWorldPose());
     w.Steps(30);
-    EXPECT_GT(ball.velocity().x, 4.0f);  // shoved along
+    EXPECT_GT(ball.velocity().x, 4.0f);        // shoved along
     EXPECT_NEAR(k.position().x, 4.0f, 1e-4f);  // never pushed back
 }
 

@@ -31,12 +31,18 @@ TEST(RobustnessTest, NonFiniteInputsAreRefusedWithOneError) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"force", [](RigidBody& b, Car&) { b.AddForce(Vector3(kNaN, 0, 0)); }, "RigidBody 'Ball': ignored a non-finite force"},
-        {"velocity", [](RigidBody& b, Car&) { b.SetVelocity(Vector3(0, kInf, 0)); }, "RigidBody 'Ball': ignored a non-finite velocity"},
-        {"position", [](RigidBody& b, Car&) { b.SetPosition(Vector3(kNaN)); }, "RigidBody 'Ball': ignored a non-finite position"},
-        {"torque", [](RigidBody& b, Car&) { b.AddRelativeTorque(Vector3(0, kNaN, 0)); }, "RigidBody 'Ball': ignored a non-finite torque"},
-        {"motor", [](RigidBody&, Car& c) { c.wheels[2]->motorTorque = kNaN; }, "WheelCollider 'RL': ignored a non-finite motor torque"},
-        {"steer", [](RigidBody&, Car& c) { c.wheels[0]->steerAngle = kInf; }, "WheelCollider 'FL': ignored a non-finite steer angle"},
+        {"force", [](RigidBody& b, Car&) { b.AddForce(Vector3(kNaN, 0, 0)); },
+         "RigidBody 'Ball': ignored a non-finite force"},
+        {"velocity", [](RigidBody& b, Car&) { b.SetVelocity(Vector3(0, kInf, 0)); },
+         "RigidBody 'Ball': ignored a non-finite velocity"},
+        {"position", [](RigidBody& b, Car&) { b.SetPosition(Vector3(kNaN)); },
+         "RigidBody 'Ball': ignored a non-finite position"},
+        {"torque", [](RigidBody& b, Car&) { b.AddRelativeTorque(Vector3(0, kNaN, 0)); },
+         "RigidBody 'Ball': ignored a non-finite torque"},
+        {"motor", [](RigidBody&, Car& c) { c.wheels[2]->motorTorque = kNaN; },
+         "WheelCollider 'RL': ignored a non-finite motor torque"},
+        {"steer", [](RigidBody&, Car& c) { c.wheels[0]->steerAngle = kInf; },
+         "WheelCollider 'FL': ignored a non-finite steer angle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,7 +193,7 @@ TEST(RobustnessTest, SceneLoadTakesTheOldSceneOutAndKeepsSurvivors) {
     ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), hit));
     EXPECT_EQ(hit.gameObject->name(), "NextFloor");  // the old ground and the car are gone
     EXPECT_EQ(Find("Zone"), nullptr);
-    EXPECT_NEAR(keeper.position().y, -2.0f, 0.02f);   // the survivor fell onto the new floor and rests there
+    EXPECT_NEAR(keeper.position().y, -2.0f, 0.02f);  // the survivor fell onto the new floor and rests there
     EXPECT_LT(glm::length(keeper.velocity()), 0.05f);
 }
 

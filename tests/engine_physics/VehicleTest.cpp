@@ -83,7 +83,7 @@ TEST(VehicleTest, AcceleratesToHundredThenStopsWithinSixtyMetres) {
     }
     EXPECT_GE(t, 4.0f);
     EXPECT_LE(t, 12.0f);
-    EXPECT_LT(maxForwardSlip, 0.4f);  // 800 N m does not spin the rear wheels
+    EXPECT_LT(maxForwardSlip, 0.4f);               // 800 N m does not spin the rear wheels
     EXPECT_LT(std::fabs(car.position().x), 0.5f);  // straight
 
     const Vector3 from = car.position();
@@ -95,7 +95,7 @@ TEST(VehicleTest, AcceleratesToHundredThenStopsWithinSixtyMetres) {
     }
     const float distance = glm::length(car.position() - from);
     EXPECT_LT(distance, 60.0f);
-    EXPECT_GT(distance, 30.0f);  // brakes, not a wall
+    EXPECT_GT(distance, 30.0f);    // brakes, not a wall
     EXPECT_LT(lockedSlip, -0.4f);  // 2000 N m locks the wheels: a locked wheel reads as such
     EXPECT_LT(std::fabs(car.position().x), 1.0f);
 }
@@ -117,8 +117,7 @@ TEST(VehicleTest, HoldsFortyMetreCircleAtSixty) {
         const Vector3 toCentre = glm::normalize(Vector3(centre.x - p.x, 0, centre.z - p.z));
         const Vector3 tangent = glm::cross(toCentre, Vec::Up());
         const float headingError = Vec::SignedAngle(car.root->transform().forward(), tangent, Vec::Up());
-        const float steerDeg =
-            std::atan(2.7f / 40.0f) * Mathf::Rad2Deg + 2.0f * (radius - 40.0f) + 1.0f * headingError;
+        const float steerDeg = std::atan(2.7f / 40.0f) * Mathf::Rad2Deg + 2.0f * (radius - 40.0f) + 1.0f * headingError;
         const float throttle = std::clamp(0.1f + (target - speed) * 0.3f, 0.0f, 0.5f);
         const float brake = std::clamp((speed - target - 0.5f) * 0.2f, 0.0f, 1.0f);
         car.Drive(throttle, brake, std::clamp(steerDeg / kMaxSteerAngle, -1.0f, 1.0f));

@@ -15,9 +15,9 @@ TEST(MaterialTest, ShadersAreFoundByNameAndUnknownNamesAreOneError) {
         bool translucent;
         bool lit;
     };
-    for (const Case& c : {Case{"Standard", false, true}, Case{"Unlit", false, false},
-                          Case{"Transparent/Diffuse", true, true}, Case{"Particles", true, false},
-                          Case{"Particles/Additive", true, false}}) {
+    for (const Case& c :
+         {Case{"Standard", false, true}, Case{"Unlit", false, false}, Case{"Transparent/Diffuse", true, true},
+          Case{"Particles", true, false}, Case{"Particles/Additive", true, false}}) {
         auto s = Shader::Find(c.name);
         ASSERT_NE(s, nullptr) << c.name;
         EXPECT_EQ(Material(s).translucent(), c.translucent) << c.name;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -32,8 +31,22 @@ Vector3 FaceNormal(const Mesh& m, size_t t) {
 
 TEST(MeshBuilderTest, EveryShapeIsWoundToMatchItsNormalsAndClosedShapesFaceOutwards) {
     const ShapeCase cases[] = {
-        {"box", [] { return MeshBuilder::Box({2, 1, 4}); }, true, {2, 1, 4}, 1e-4f},
-        {"wedge", [] { MeshBuilder b; b.AddWedge({0, 0, 0}, {2, 1, 3}, 0.4f); return b.Build(); }, true, {2, 1, 3}, 1e-4f},
+        {"box",
+         [] {
+             return MeshBuilder::Box({2, 1, 4});
+         },
+         true,
+         {2, 1, 4},
+         1e-4f},
+        {"wedge",
+         [] {
+             MeshBuilder b;
+             b.AddWedge({0, 0, 0}, {2, 1, 3}, 0.4f);
+             return b.Build();
+         },
+         true,
+         {2, 1, 3},
+         1e-4f},
         {"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f, 12); }, true, {1, 2, 1}, 1e-4f},
         {"cone", [] { return MeshBuilder::Cone(1.0f, 3.0f, 9); }, true, {2, 3, 2}, 0.07f},
         {"sphere", [] { return MeshBuilder::Sphere(1.0f, 14, 9); }, true, {2, 2, 2}, 0.09f},
@@ -50,7 +63,8 @@ TEST(MeshBuilderTest, EveryShapeIsWoundToMatchItsNormalsAndClosedShapesFaceOutwa
             const Vector3 n = FaceNormal(*mesh, t);
             if (glm::length(n) < 1e-9f) continue;  // sphere poles
             for (int k = 0; k < 3; ++k) against += glm::dot(n, mesh->normals()[tri[t + k]]) <= 0;
-            const Vector3 mid = (mesh->vertices()[tri[t]] + mesh->vertices()[tri[t + 1]] + mesh->vertices()[tri[t + 2]]) / 3.0f;
+            const Vector3 mid =
+                (mesh->vertices()[tri[t]] + mesh->vertices()[tri[t + 1]] + mesh->vertices()[tri[t + 2]]) / 3.0f;
             if (c.closed) inward += glm::dot(n, mid - centre) <= 0;
         }
         EXPECT_EQ(against, 0);
@@ -67,7 +81,8 @@ TEST(MeshBuilderTest, MirroringTransformKeepsFrontsFacingOut) {
     auto mesh = b.Build();
     const auto& tri = mesh->triangles(0);
     for (size_t t = 0; t < tri.size(); t += 3) {
-        const Vector3 mid = (mesh->vertices()[tri[t]] + mesh->vertices()[tri[t + 1]] + mesh->vertices()[tri[t + 2]]) / 3.0f;
+        const Vector3 mid =
+            (mesh->vertices()[tri[t]] + mesh->vertices()[tri[t + 1]] + mesh->vertices()[tri[t + 2]]) / 3.0f;
         EXPECT_GT(glm::dot(FaceNormal(*mesh, t), mid - Vector3(-3, 0, 0)), 0);
         EXPECT_GT(glm::dot(FaceNormal(*mesh, t), mesh->normals()[tri[t]]), 0);
     }

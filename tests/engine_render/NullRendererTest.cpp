@@ -9,16 +9,17 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
 
 using namespace engine;
 
 TEST(NullRendererTest, AFullSceneRunsAndEveryCallStaysValid) {
     Engine engine;
-    auto& renderer = static_cast<NullRenderer&>(engine.AddSubsystem(std::make_unique<NullRenderer>(glm::ivec2(800, 600))));
+    auto& renderer =
+        static_cast<NullRenderer&>(engine.AddSubsystem(std::make_unique<NullRenderer>(glm::ivec2(800, 600))));
     EXPECT_EQ(Renderer::Current(), &renderer);
     EXPECT_EQ(Screen::size(), glm::ivec2(800, 600));
     SceneObject& cam = CreateObject("cam");
@@ -31,8 +32,8 @@ TEST(NullRendererTest, AFullSceneRunsAndEveryCallStaysValid) {
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->pixelRect(), Rect(0, 0, 800, 600));
 
-    DebugLines::Draw({0, 0, 0}, {0, 10, 0}, Color::Red());           // this frame only
-    DebugLines::Draw({0, 0, 0}, {10, 0, 0}, Color::Green(), 0.5f);   // half a second
+    DebugLines::Draw({0, 0, 0}, {0, 10, 0}, Color::Red());          // this frame only
+    DebugLines::Draw({0, 0, 0}, {10, 0, 0}, Color::Green(), 0.5f);  // half a second
     renderer.canvas().DrawText(*Font::Default(), "Pos 1/6", {20, 680}, 48, Color::White());
     engine.Step();
     EXPECT_EQ(renderer.frameCount(), 1u);

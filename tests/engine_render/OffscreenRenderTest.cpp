@@ -1,8 +1,7 @@
 // The OpenGL renderer drawing real pictures offscreen (SDL_VIDEODRIVER=offscreen, or a display when one is
 // set). Skipped where no OpenGL context can be made. Pictures are checked by pixel colours, tolerantly.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 #include <stb/stb_image.h>
 
@@ -77,7 +76,8 @@ protected:
         engine.AddSubsystem(std::move(r));
     }
 
-    Camera& MakeCamera(const Vector3& position, const Vector3& lookAt, CameraClearFlags clear = CameraClearFlags::Skybox) {
+    Camera& MakeCamera(const Vector3& position, const Vector3& lookAt,
+                       CameraClearFlags clear = CameraClearFlags::Skybox) {
         SceneObject& o = CreateObject("Camera");
         o.transform().SetPosition(position);
         o.transform().LookAt(lookAt);
@@ -192,8 +192,8 @@ TEST_F(OffscreenRenderTest, ShapesAreSolidFromEverySide) {
             cam.transform().LookAt({0, 0, 0});
             Draw();
             const Rgb c = At(kWidth / 2, kHeight / 2);
-            EXPECT_TRUE(Near(c, Color::Red(), 1)) << s.name << " from " << side.x << "," << side.y << "," << side.z
-                                                   << " " << PRINT_RGB(c);
+            EXPECT_TRUE(Near(c, Color::Red(), 1))
+                << s.name << " from " << side.x << "," << side.y << "," << side.z << " " << PRINT_RGB(c);
         }
     }
 }
@@ -235,8 +235,8 @@ TEST_F(OffscreenRenderTest, CamerasDrawByDepthIntoTheirRectsAndTextures) {
     EXPECT_TRUE(Near(At(100, 10), Color::Green(), 1));
     EXPECT_TRUE(Near(At(kWidth - 10, 10), Color::Yellow(), 1));  // the later camera's rect on top
     EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), Color::Red(), 1));
-    EXPECT_TRUE(Near(At(32, kHeight - 32), Color::Red(), 1)) << PRINT_RGB(At(32, kHeight - 32));   // map centre
-    EXPECT_TRUE(Near(At(2, kHeight - 2), Color::Blue(), 1)) << PRINT_RGB(At(2, kHeight - 2));      // map edge
+    EXPECT_TRUE(Near(At(32, kHeight - 32), Color::Red(), 1)) << PRINT_RGB(At(32, kHeight - 32));  // map centre
+    EXPECT_TRUE(Near(At(2, kHeight - 2), Color::Blue(), 1)) << PRINT_RGB(At(2, kHeight - 2));     // map edge
 
     // Culling masks: the map shows nothing of a layer it does not see.
     map.cullingMask = ~(1u << 0);

@@ -39,10 +39,12 @@ TEST(FontTest, Utf8IsDecodedAndBrokenBytesReadAsReplacement) {
     const Case cases[] = {
         {"Lap", U"Lap"},
         {"Caf\xc3\xa9", U"Caf\u00e9"},
-        {"\xe2\x82\xac" "5", U"\u20ac5"},
+        {"\xe2\x82\xac"
+         "5",
+         U"\u20ac5"},
         {"\xf0\x9f\x8f\x81", U"\U0001F3C1"},
-        {"a\xffz", U"a\uFFFDz"},            // stray byte
-        {"\xe2\x82", U"\uFFFD"},             // cut short
+        {"a\xffz", U"a\uFFFDz"},  // stray byte
+        {"\xe2\x82", U"\uFFFD"},  // cut short
     };
     for (const Case& c : cases) {
         std::string_view s(c.text);

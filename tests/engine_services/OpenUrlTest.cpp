@@ -76,8 +76,10 @@ std::filesystem::path WriteFakeOpener(const std::filesystem::path& dir, const st
     services_test::WriteFile(script,
                              "#!/bin/sh\n"
                              "{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
-                                 out.string() + ".part'\n"
-                             "mv '" + out.string() + ".part' '" + out.string() + "'\n");
+                                 out.string() +
+                                 ".part'\n"
+                                 "mv '" +
+                                 out.string() + ".part' '" + out.string() + "'\n");
     chmod(script.c_str(), 0755);
     return script;
 }

@@ -40,9 +40,15 @@ TEST_F(ResourcesTest, LoadsTextByNameWithTxtThenAsGivenThenJson) {
         const char* text;
     };
     const Case cases[] = {
-        {"RacerNames", "Ada\nBo\n"},    {"RacerNames.txt", "Ada\nBo\n"},     {"Both", "text wins"},
-        {"Level", "{\"laps\": 3}"},     {"Level.json", "{\"laps\": 3}"},     {"tracks/Oval", "oval"},
-        {"ui/menu.layout", "layout"},   {"Marked", "Marked"},                {"a..b", "dots inside a name are fine"},
+        {"RacerNames", "Ada\nBo\n"},
+        {"RacerNames.txt", "Ada\nBo\n"},
+        {"Both", "text wins"},
+        {"Level", "{\"laps\": 3}"},
+        {"Level.json", "{\"laps\": 3}"},
+        {"tracks/Oval", "oval"},
+        {"ui/menu.layout", "layout"},
+        {"Marked", "Marked"},
+        {"a..b", "dots inside a name are fine"},
     };
     engine::LogCapture log;
     for (const auto& c : cases) {
@@ -55,8 +61,8 @@ TEST_F(ResourcesTest, LoadsTextByNameWithTxtThenAsGivenThenJson) {
 
 TEST_F(ResourcesTest, NamesReachingOutsideTheAssetsFolderAreRefusedWithOneError) {
     const std::string outside = (root_.path() / "secret").string();
-    const std::string refused[] = {"../secret", "tracks/../../secret", "..", "/etc/passwd", outside,
-                                   "tracks\\..\\..\\secret", "", std::string("Racer\0Names", 11)};
+    const std::string refused[] = {"../secret", "tracks/../../secret",    "..", "/etc/passwd",
+                                   outside,     "tracks\\..\\..\\secret", "",   std::string("Racer\0Names", 11)};
     for (const auto& name : refused) {
         engine::LogCapture log;
         EXPECT_FALSE(Resources::LoadText(name).has_value()) << name;
@@ -73,8 +79,7 @@ TEST_F(ResourcesTest, MissingResourceLogsOneErrorNamingIt) {
     EXPECT_FALSE(Resources::LoadText("NoSuchThing").has_value());
     EXPECT_FALSE(Resources::LoadText("tracks").has_value()) << "a folder is not a text resource";
     ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Text resource \"NoSuchThing\" not found in " + assets_.string() + "."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Text resource \"NoSuchThing\" not found in " + assets_.string() + "."));
 }
 
 TEST_F(ResourcesTest, AssetPathJoinsTheAssetsFolder) {

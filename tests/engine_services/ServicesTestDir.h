@@ -11,7 +11,11 @@ public:
     TempDir() : testfs::TempDir("services") {}
 };
 
-inline void WriteFile(const fs::path& file, const std::string& bytes) { testfs::WriteBytes(file, bytes); }
-inline std::string ReadFile(const fs::path& file) { return testfs::ReadBytes(file); }
+inline void WriteFile(const fs::path& file, const std::string& bytes) {
+    testfs::WriteBytes(file, bytes);
+}
+inline std::string ReadFile(const fs::path& file) {
+    return testfs::ReadBytes(file);
+}
 
 }  // namespace services_test

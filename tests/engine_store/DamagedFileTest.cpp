@@ -90,11 +90,11 @@ TEST_F(DamagedFile, UnreadableOrForeignFilesAreMovedAsideAndAFreshStoreStarts) {
              fs::remove(f);
              RunSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
          }},
-        {"a later format of ours", [](const fs::path& f, const std::string&) {
-             RunSql(f, "UPDATE meta SET value = 2 WHERE name = 'version'");
-         }},
+        {"a later format of ours",
+         [](const fs::path& f, const std::string&) { RunSql(f, "UPDATE meta SET value = 2 WHERE name = 'version'"); }},
         {"our tables missing", [](const fs::path& f, const std::string&) { RunSql(f, "DROP TABLE entries"); }},
-        {"garbage with journal files", [&](const fs::path& f, const std::string&) {
+        {"garbage with journal files",
+         [&](const fs::path& f, const std::string&) {
              WriteBytes(f, RandomBytes(random, 4096));
              WriteBytes(f.string() + "-wal", RandomBytes(random, 5000));
              WriteBytes(f.string() + "-shm", RandomBytes(random, 32768));

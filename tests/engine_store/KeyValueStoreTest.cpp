@@ -1,6 +1,4 @@
 // The store's contract, the same on every backend: typed round trips, mistyped reads, DeleteAll, reopening.
-#include "engine/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +9,7 @@
 
 #include "StoreTestDir.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -29,9 +28,15 @@ struct Entry {
     std::string s;
 };
 
-Entry I(std::string key, std::int32_t v) { return {std::move(key), Entry::Int, v, 0.0f, {}}; }
-Entry F(std::string key, float v) { return {std::move(key), Entry::Float, 0, v, {}}; }
-Entry S(std::string key, std::string v) { return {std::move(key), Entry::String, 0, 0.0f, std::move(v)}; }
+Entry I(std::string key, std::int32_t v) {
+    return {std::move(key), Entry::Int, v, 0.0f, {}};
+}
+Entry F(std::string key, float v) {
+    return {std::move(key), Entry::Float, 0, v, {}};
+}
+Entry S(std::string key, std::string v) {
+    return {std::move(key), Entry::String, 0, 0.0f, std::move(v)};
+}
 
 std::vector<Entry> Table() {
     using L = std::numeric_limits<std::int32_t>;
@@ -57,14 +62,22 @@ std::vector<Entry> Table() {
     };
 }
 
-bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool SameFloat(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 void WriteAll(const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
         switch (e.type) {
-            case Entry::Int: KeyValueStore::SetInt(e.key, e.i); break;
-            case Entry::Float: KeyValueStore::SetFloat(e.key, e.f); break;
-            case Entry::String: KeyValueStore::SetString(e.key, e.s); break;
+            case Entry::Int:
+                KeyValueStore::SetInt(e.key, e.i);
+                break;
+            case Entry::Float:
+                KeyValueStore::SetFloat(e.key, e.f);
+                break;
+            case Entry::String:
+                KeyValueStore::SetString(e.key, e.s);
+                break;
         }
     }
 }
@@ -99,9 +112,15 @@ protected:
 
     void Open() {
         switch (GetParam()) {
-            case Backend::None: KeyValueStore::Close(); break;
-            case Backend::Memory: KeyValueStore::UseMemory(); break;
-            case Backend::File: ASSERT_TRUE(KeyValueStore::OpenFile(dir_.path() / "nested" / "data")); break;
+            case Backend::None:
+                KeyValueStore::Close();
+                break;
+            case Backend::Memory:
+                KeyValueStore::UseMemory();
+                break;
+            case Backend::File:
+                ASSERT_TRUE(KeyValueStore::OpenFile(dir_.path() / "nested" / "data"));
+                break;
         }
     }
     // A file store is closed and opened again; memory stores have nothing to reopen.
@@ -162,9 +181,12 @@ TEST_P(StoreBackends, DeleteAllLeavesOnlyLaterWrites) {
 INSTANTIATE_TEST_SUITE_P(, StoreBackends, ::testing::Values(Backend::None, Backend::Memory, Backend::File),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Backend::None: return "NoneOpened";
-                                 case Backend::Memory: return "Memory";
-                                 case Backend::File: return "SqliteFile";
+                                 case Backend::None:
+                                     return "NoneOpened";
+                                 case Backend::Memory:
+                                     return "Memory";
+                                 case Backend::File:
+                                     return "SqliteFile";
                              }
                              return "";
                          });

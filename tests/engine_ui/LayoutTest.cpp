@@ -29,7 +29,7 @@ TEST(Layout, ScalerMatchesWidthHeightOrBetween) {
         Vector2 screen;
         float scale;
     };
-    const Case cases[] = {{0.5f, {1280, 720}, 1.0f},  {0.5f, {1920, 1080}, 1.5f}, {0.0f, {800, 1280}, 0.625f},
+    const Case cases[] = {{0.5f, {1280, 720}, 1.0f},    {0.5f, {1920, 1080}, 1.5f},   {0.0f, {800, 1280}, 0.625f},
                           {1.0f, {800, 1280}, 1.7778f}, {0.5f, {800, 1280}, 1.0541f}, {0.5f, {2560, 360}, 1.0f}};
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
@@ -41,8 +41,8 @@ TEST(Layout, AnchoredCornersStayInTheirCorners) {
     const struct {
         Anchor anchor;
         Vector2 corner;  // which screen corner, 0 .. 1
-    } pins[] = {{Anchor::TopLeft, {0, 1}}, {Anchor::TopRight, {1, 1}}, {Anchor::BottomLeft, {0, 0}},
-                {Anchor::BottomRight, {1, 0}}, {Anchor::Top, {0.5f, 1}}, {Anchor::Center, {0.5f, 0.5f}}};
+    } pins[] = {{Anchor::TopLeft, {0, 1}},     {Anchor::TopRight, {1, 1}}, {Anchor::BottomLeft, {0, 0}},
+                {Anchor::BottomRight, {1, 0}}, {Anchor::Top, {0.5f, 1}},   {Anchor::Center, {0.5f, 0.5f}}};
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(testing::Message() << screen.size.x << "x" << screen.size.y);
         UiScene s(screen.size);
@@ -88,7 +88,7 @@ TEST(Layout, NestedRectanglesFollowPivotScaleAndRotation) {
     EXPECT_NEAR(c[0].x, 1010, 1e-3f);  // the bottom-left corner swung to the lower right
     EXPECT_NEAR(c[0].y, 50, 1e-3f);
     EXPECT_NEAR(wheel.screenCenter().x, 980, 1e-3f);
-    EXPECT_TRUE(wheel.ContainsScreenPoint({980, 145}));   // inside the turned rectangle (30 wide, 50 up)
+    EXPECT_TRUE(wheel.ContainsScreenPoint({980, 145}));    // inside the turned rectangle (30 wide, 50 up)
     EXPECT_FALSE(wheel.ContainsScreenPoint({1025, 100}));  // inside the unturned one only
 
     // Scale about the pivot; local points go there and back.

@@ -15,8 +15,12 @@ namespace {
 constexpr glm::vec2 kCentre{640, 360};
 
 // Records what the event system sent it.
-class PointerLog : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler, public IPointerClickHandler {
+class PointerLog : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerClickHandler {
     BR_COMPONENT(PointerLog)
 public:
     std::vector<std::string> events;
@@ -67,10 +71,10 @@ TEST(PointerEvents, NoClickWhenTheButtonCannotTakeIt) {
     const auto tap = [](UiScene& s) { s.FingerTap(0, kCentre); };
     const Case cases[] = {
         {"not interactable", [](UiScene&, Button& b) { b.interactable = false; }, tap},
-        {"group switched off", [](UiScene& s, Button&) { s.canvas.gameObject().AddComponent<CanvasGroup>().interactable = false; }, tap},
+        {"group switched off",
+         [](UiScene& s, Button&) { s.canvas.gameObject().AddComponent<CanvasGroup>().interactable = false; }, tap},
         {"hidden", [](UiScene&, Button& b) { b.gameObject().SetActive(false); }, tap},
-        {"finger lifted off it",
-         [](UiScene&, Button&) {},
+        {"finger lifted off it", [](UiScene&, Button&) {},
          [](UiScene& s) {
              s.script.TouchDown(0, kCentre);
              s.Frames();
@@ -79,8 +83,7 @@ TEST(PointerEvents, NoClickWhenTheButtonCannotTakeIt) {
              s.script.TouchUp(0);
              s.Frames();
          }},
-        {"touch cancelled",
-         [](UiScene&, Button&) {},
+        {"touch cancelled", [](UiScene&, Button&) {},
          [](UiScene& s) {
              s.script.TouchDown(0, kCentre);
              s.Frames();
@@ -110,7 +113,8 @@ TEST(PointerEvents, AFingerReachesOnlyTheTopMostTarget) {
         {"top lets pointers through",
          [](UiScene&, Button&, Button& top) { top.GetComponent<Image>()->raycastTarget = false; }, false},
         {"top group does not block",
-         [](UiScene&, Button&, Button& top) { top.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; }, false},
+         [](UiScene&, Button&, Button& top) { top.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+         false},
         {"bottom moved to the end of the siblings",
          [](UiScene&, Button& bottom, Button&) { bottom.transform().SetAsLastSibling(); }, false},
         {"a canvas with a higher sort order wins whatever was made first",

@@ -11,15 +11,21 @@ TEST(TextFormat, WritesNumbersAsTheLabelsShowThem) {
     const struct {
         double value;
         const char* n0;
-    } n0[] = {{0, "0"},          {999, "999"},          {1000, "1,000"},   {1234567.5, "1,234,568"},
-              {-1234.5, "-1,235"}, {-0.4, "0"},          {12345.49, "12,345"}, {1e30, "9,223,372,036,854,775,807"}};
+    } n0[] = {{0, "0"},
+              {999, "999"},
+              {1000, "1,000"},
+              {1234567.5, "1,234,568"},
+              {-1234.5, "-1,235"},
+              {-0.4, "0"},
+              {12345.49, "12,345"},
+              {1e30, "9,223,372,036,854,775,807"}};
     for (const auto& c : n0) EXPECT_EQ(TextFormat::N0(c.value), c.n0) << c.value;
 
     const struct {
         double value;
         int decimals;
         const char* text;
-    } fixed[] = {{3.456, 2, "3.46"}, {0.125, 2, "0.13"}, {2, 2, "2.00"}, {-1.5, 0, "-2"},
+    } fixed[] = {{3.456, 2, "3.46"},  {0.125, 2, "0.13"}, {2, 2, "2.00"},      {-1.5, 0, "-2"},
                  {-0.004, 2, "0.00"}, {10.05, 1, "10.1"}, {7.0001, 3, "7.000"}};
     for (const auto& c : fixed) EXPECT_EQ(TextFormat::Fixed(c.value, c.decimals), c.text) << c.value;
 

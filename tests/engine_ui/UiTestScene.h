@@ -20,8 +20,8 @@ namespace uitest {
 struct UiScene {
     explicit UiScene(glm::ivec2 screen = {1280, 720})
         : script(engine::InputSubsystem::InstallScripted(engine)),
-          renderer(static_cast<engine::NullRenderer&>(
-              engine.AddSubsystem(std::make_unique<engine::NullRenderer>(screen)))),
+          renderer(
+              static_cast<engine::NullRenderer&>(engine.AddSubsystem(std::make_unique<engine::NullRenderer>(screen)))),
           ui(engine::UiSubsystem::Install(engine)),
           driver(engine),
           canvas(engine::UiFactory::CreateCanvas("Canvas")) {

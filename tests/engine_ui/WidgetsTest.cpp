@@ -138,7 +138,8 @@ TEST(Widgets, ToggleGroupKeepsOneOn) {
         Toggle& t = UiFactory::CreateToggle(names[i], s.root(), names[i], i == 0);
         t.GetComponent<RectTransform>()->anchoredPosition = {0, 100.0f - 100.0f * i};
         t.SetGroup(&group);
-        t.onValueChanged.AddListener([&heard, n = names[i]](bool on) { heard.push_back(std::string(n) + (on ? " on" : " off")); });
+        t.onValueChanged.AddListener(
+            [&heard, n = names[i]](bool on) { heard.push_back(std::string(n) + (on ? " on" : " off")); });
         toggles.push_back(&t);
     }
     s.driver.Tap("Canvas/Tilt");

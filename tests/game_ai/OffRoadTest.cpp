@@ -33,7 +33,9 @@ struct OffRoadCase {
     bool respawned;
 };
 
-void PrintTo(const OffRoadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OffRoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The driven racer with a progress tracker on a ring route, anticlockwise seen from above.
 class OffRoadFixture : public AiFixture {

@@ -42,7 +42,8 @@ TEST(DifficultyTest, PresetsSetTheirGainsAndDrawWanderAndNitroInTheirRanges) {
             EXPECT_FLOAT_EQ(d.overtakeStrength, 1.5f);
         }
         // The draws spread over the range rather than sticking to one value.
-        EXPECT_GT(nitroMax - nitroMin, 0.8f * (c.nitroHi - c.nitroLo)) << OpponentControl::AiDifficultyName(c.difficulty);
+        EXPECT_GT(nitroMax - nitroMin, 0.8f * (c.nitroHi - c.nitroLo))
+            << OpponentControl::AiDifficultyName(c.difficulty);
     }
 }
 
@@ -156,8 +157,8 @@ TEST_F(OpponentControlTest, ARacerOnTheIgnoreLayerBlocksTheProbeButIsNotOvertake
 TEST_F(OpponentControlTest, OvertakingEndsWhenTheRacerIsPassedLostOrTimeRunsOut) {
     struct Case {
         const char* what;
-        Vector3 moveTo;    // where the overtaken racer goes once the manoeuvre runs
-        double seconds;    // how long until it must have ended
+        Vector3 moveTo;  // where the overtaken racer goes once the manoeuvre runs
+        double seconds;  // how long until it must have ended
     };
     const Case cases[] = {
         {"left 6 m behind", Vector3(0.0f, 0.0f, -6.0f), 0.1},

@@ -71,10 +71,10 @@ TEST_F(CameraSwitching, ActivatingACameraTurnsTheOthersOffAndTakesTheListener) {
         void (CameraManager::*activate)();
         const engine::Camera* chosen;
     };
-    for (Step step : {Step{&CameraManager::ActivateStartingGridCamera, grid},
-                      Step{&CameraManager::ActivatePlayerCamera, player},
-                      Step{&CameraManager::ActivateCinematicCamera, cinematic},
-                      Step{&CameraManager::ActivatePlayerCamera, player}}) {
+    for (Step step :
+         {Step{&CameraManager::ActivateStartingGridCamera, grid}, Step{&CameraManager::ActivatePlayerCamera, player},
+          Step{&CameraManager::ActivateCinematicCamera, cinematic},
+          Step{&CameraManager::ActivatePlayerCamera, player}}) {
         (cameras.*step.activate)();
         const engine::Camera* chosen = step.chosen;
         for (engine::Camera* camera : {grid, player, cinematic})

@@ -186,14 +186,13 @@ TEST_P(MountCycle, SwitchButtonCyclesChaseAndMounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mounts, MountCycle,
-    ::testing::Values(CycleCase{"ThreeSkipTheSecond", {"A", "B", "C"}, {0, 2, -1, 0}},
-                      CycleCase{"TwoGiveOnlyTheFirst", {"A", "B"}, {0, -1, 0, -1}},
-                      CycleCase{"Four", {"A", "B", "C", "D"}, {0, 2, 3, -1}},
-                      CycleCase{"One", {"A"}, {0, -1}},
-                      CycleCase{"NoneStayOnTheChase", {}, {-1, -1}}),
-    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mounts, MountCycle,
+                         ::testing::Values(CycleCase{"ThreeSkipTheSecond", {"A", "B", "C"}, {0, 2, -1, 0}},
+                                           CycleCase{"TwoGiveOnlyTheFirst", {"A", "B"}, {0, -1, 0, -1}},
+                                           CycleCase{"Four", {"A", "B", "C", "D"}, {0, 2, 3, -1}},
+                                           CycleCase{"One", {"A"}, {0, -1}},
+                                           CycleCase{"NoneStayOnTheChase", {}, {-1, -1}}),
+                         [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraFixture, InactiveMountsAreLeftOutAndPadBackSwitches) {
     PlayerCamera& camera = BuildChase({"A", "Hidden", "B", "C"});

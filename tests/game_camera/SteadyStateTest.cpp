@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "CameraFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSubsystem.h"
@@ -11,9 +12,6 @@
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CinematicCamera.h"
 #include "game/vehicle/Car_Controller.h"
-#include "AllocationCounter.h"
-
-
 
 namespace cameratest {
 namespace {

@@ -51,8 +51,8 @@ TEST_F(Cinematic, FieldOfViewNarrowsNearAndOpensUpFarAway) {
         float distance;
         float fieldOfView;
     };
-    for (Case c : {Case{15.0f, 30.0f}, Case{60.0f, 45.0f}, Case{30.0f, 30.0f}, Case{0.0f, 30.0f},
-                   Case{300.0f, 57.0f}}) {
+    for (Case c :
+         {Case{15.0f, 30.0f}, Case{60.0f, 45.0f}, Case{30.0f, 30.0f}, Case{0.0f, 30.0f}, Case{300.0f, 57.0f}}) {
         CinematicCamera& camera = Build({{c.distance, 0, 0}});
         engine.RunFrames(900);
         EXPECT_NEAR(lens->fieldOfView, c.fieldOfView, 1e-3f) << c.distance;

@@ -90,9 +90,9 @@ TEST_F(FlagRamming, NoFlagChangesHandsWithoutACarrierOrWhileDisarmed) {
         bool carrying;
         bool playerArmed;
     };
-    for (const Case& c : {Case{"not an opponent", "Untagged", true, true},
-                          Case{"opponent without the flag", "Opponent", false, true},
-                          Case{"player still disarmed", "Opponent", true, false}}) {
+    for (const Case& c :
+         {Case{"not an opponent", "Untagged", true, true}, Case{"opponent without the flag", "Opponent", false, true},
+          Case{"player still disarmed", "Opponent", true, false}}) {
         SCOPED_TRACE(c.what);
         BuildMission(c.tag);
         carrier->gotFlag = c.carrying;

@@ -26,8 +26,8 @@ namespace display {
 using engine::SceneObject;
 using engine::Text;
 using Trelvik::RaceManager;
-using Trelvik::RaceUI;
 using Trelvik::RacerInfoUI;
+using Trelvik::RaceUI;
 using Trelvik::Statistics;
 using RaceState = RaceManager::RaceState;
 using RaceType = RaceManager::RaceType;

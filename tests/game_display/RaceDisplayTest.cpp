@@ -42,7 +42,8 @@ TEST_F(RaceDisplayTest, MessagesSentWhileOneIsUpFollowNewestFirstInWhite) {
     const double start = engine::Time::time();
     engine.RunUntil(
         [&] {
-            if (line.text() != seen.back().text) seen.push_back({line.text(), line.color, engine::Time::time() - start});
+            if (line.text() != seen.back().text)
+                seen.push_back({line.text(), line.color, engine::Time::time() - start});
             return seen.size() == 5;
         },
         1200);
@@ -213,7 +214,12 @@ TEST_F(RaceDisplayTest, StartingGridShowsAPlayerBeyondTheSixthRowInTheSixthRowTo
     ui->ShowStartingGrid();
     const auto& grid = ui->startingGrid;
     const auto background = [&](int row) {
-        return grid[static_cast<size_t>(row)].name->transform().parent()->gameObject().GetComponent<engine::Image>()->color;
+        return grid[static_cast<size_t>(row)]
+            .name->transform()
+            .parent()
+            ->gameObject()
+            .GetComponent<engine::Image>()
+            ->color;
     };
     EXPECT_EQ(ui->StoredPos, 8);
     EXPECT_EQ(Shown(grid[7].position), "8");

@@ -28,10 +28,14 @@ TEST_F(ResultsTest, RewardStepPaysThePositionShareAndWritesThePlace) {
         const char *shown, *posText, *suffix;
     };
     const Case cases[] = {
-        {400, 1, 400, "400", "1", "st"}, {400, 2, 300, "300", "2", "nd"}, {400, 3, 200, "200", "3", "rd"},
+        {400, 1, 400, "400", "1", "st"},
+        {400, 2, 300, "300", "2", "nd"},
+        {400, 3, 200, "200", "3", "rd"},
         {400, 4, 0, "0", "4", "th"},
         // Shares that are not whole go to the nearest whole number.
-        {301, 2, 226, "226", "2", "nd"}, {301, 3, 151, "151", "3", "rd"}, {302, 2, 227, "227", "2", "nd"},
+        {301, 2, 226, "226", "2", "nd"},
+        {301, 3, 151, "151", "3", "rd"},
+        {302, 2, 227, "227", "2", "nd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.currency) + " at " + std::to_string(c.pos));
@@ -52,7 +56,7 @@ TEST_F(ResultsTest, RewardStepPaysThePositionShareAndWritesThePlace) {
 }
 
 TEST_F(ResultsTest, OrdinalSuffixes) {
-    const std::pair<int, const char*> cases[] = {{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"},  {11, "th"}, {12, "th"},
+    const std::pair<int, const char*> cases[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},  {11, "th"}, {12, "th"},
                                                  {13, "th"}, {21, "st"}, {22, "nd"}, {23, "rd"}, {24, "th"}, {0, "th"}};
     for (const auto& [pos, suffix] : cases) EXPECT_EQ(RaceUI::OrdinalSuffix(pos), suffix) << pos;
 }
@@ -218,7 +222,8 @@ TEST_F(ResultsTest, PanelsFollowTheRaceState) {
     // Panel order follows the race states' numbers: StartingGrid, Racing, Paused, Complete, KnockedOut, Replay.
     for (int state = 0; state < 6; ++state) {
         r.SwitchRaceState(static_cast<RaceState>(state));
-        for (int p = 0; p < 6; ++p) EXPECT_EQ(panels[p]->activeSelf(), p == state) << "state " << state << " panel " << p;
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(panels[p]->activeSelf(), p == state) << "state " << state << " panel " << p;
     }
 }
 

@@ -71,16 +71,11 @@ TEST_F(RaceSetup, RaceTypeAdjustments) {
         TT timer;
     };
     const Case cases[] = {
-        {RT::Circuit, 4, false, 4, 3, TT::CountUp},
-        {RT::LapKnockout, 4, false, 4, 3, TT::CountUp},
-        {RT::LapKnockout, 1, false, 2, 1, TT::CountUp},
-        {RT::LapKnockout, 7, false, 7, 6, TT::CountUp},
-        {RT::TimeTrial, 6, false, 1, 3, TT::CountUp},
-        {RT::SpeedTrap, 5, false, 5, 3, TT::CountUp},
-        {RT::Checkpoints, 4, false, 4, 3, TT::CountDown},
-        {RT::Elimination, 1, false, 2, 3, TT::CountDown},
-        {RT::Drift, 4, false, 1, 3, TT::CountUp},
-        {RT::Drift, 4, true, 1, 3, TT::CountDown},
+        {RT::Circuit, 4, false, 4, 3, TT::CountUp},       {RT::LapKnockout, 4, false, 4, 3, TT::CountUp},
+        {RT::LapKnockout, 1, false, 2, 1, TT::CountUp},   {RT::LapKnockout, 7, false, 7, 6, TT::CountUp},
+        {RT::TimeTrial, 6, false, 1, 3, TT::CountUp},     {RT::SpeedTrap, 5, false, 5, 3, TT::CountUp},
+        {RT::Checkpoints, 4, false, 4, 3, TT::CountDown}, {RT::Elimination, 1, false, 2, 3, TT::CountDown},
+        {RT::Drift, 4, false, 1, 3, TT::CountUp},         {RT::Drift, 4, true, 1, 3, TT::CountDown},
     };
     for (const Case& c : cases) {
         engine.ReplaceScene(std::make_unique<engine::Scene>("Race"));
@@ -153,8 +148,8 @@ TEST_F(RaceSetup, RandomizedPlayerSlotIsBehindTheFrontFour) {
         int racers;
         std::set<int> slots;
     };
-    for (const Case& c : {Case{8, {5, 6, 7}}, Case{12, {5, 6, 7, 8}}, Case{5, {5}}, Case{6, {5}}, Case{3, {3}},
-                          Case{1, {1}}}) {
+    for (const Case& c :
+         {Case{8, {5, 6, 7}}, Case{12, {5, 6, 7, 8}}, Case{5, {5}}, Case{6, {5}}, Case{3, {3}}, Case{1, {1}}}) {
         std::set<int> seen;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             engine.ReplaceScene(std::make_unique<engine::Scene>("Race"));
@@ -309,7 +304,8 @@ TEST_F(RaceSetup, RacersAreNamedAndOpponentsGetTheRaceDifficulty) {
         EXPECT_FALSE(name.empty());
         EXPECT_NE(resource.find(name + "\n"), std::string::npos) << name;
         names.insert(name);
-        EXPECT_EQ(o->GetComponent<Trelvik::OpponentControl>()->difficulty, Trelvik::OpponentControl::AiDifficulty::Hard);
+        EXPECT_EQ(o->GetComponent<Trelvik::OpponentControl>()->difficulty,
+                  Trelvik::OpponentControl::AiDifficulty::Hard);
     }
     EXPECT_EQ(names.size(), 7u);
     EXPECT_GE(std::count(resource.begin(), resource.end(), '\n'), 30);

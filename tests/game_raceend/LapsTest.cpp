@@ -1,8 +1,7 @@
 // Laps, nodes, wrong way and respawn on the round test track: the physics delivers the finish line and the
 // checkpoints as the scripted cars cross them.
-#include "RouteRaceFixture.h"
-
 #include "AllocationCounter.h"
+#include "RouteRaceFixture.h"
 #include "engine/core/Layers.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/DriftPointController.h"
@@ -221,8 +220,8 @@ TEST_F(Laps, FiveSecondsOnTheRoofPutsTheCarBackAtTheNodeBehind) {
         EXPECT_NEAR(engine::Vec::Distance(player.transform().position(), before), 0.0f, 0.01f);
         EXPECT_GT(player.reviveTimer, 4.8f);
         Run(0.2);
-        EXPECT_NEAR(engine::Vec::Distance(player.transform().position(), behind->position() + Vector3(0, 10, 0)),
-                    0.0f, 0.01f);
+        EXPECT_NEAR(engine::Vec::Distance(player.transform().position(), behind->position() + Vector3(0, 10, 0)), 0.0f,
+                    0.01f);
         EXPECT_LT(player.reviveTimer, 0.1f) << "the timer starts again after a respawn";
         driver.distance = std::atan2(behind->position().z, behind->position().x) * kRadius;
     }
@@ -364,15 +363,19 @@ TEST_P(WholeRaces, RunFromGoToTheirEnd) {
     for (int k = 1; k <= 4; ++k)
         gates.push_back({kRing * static_cast<float>(k) / 4.0f - 5.0f, CheckpointType::TimeCheckpoint, 10.0f});
     for (const float at : {kRing * 0.4f, kRing * 0.9f}) gates.push_back({at, CheckpointType::Speedtrap, 0.0f});
-    BuildRace(c.type, 3, [](RaceManager& r) {
-        r.totalLaps = 2;
-        r.eliminationTime = 10.0f;
-        r.initialCheckpointTime = 12.0f;
-    }, gates);
+    BuildRace(
+        c.type, 3,
+        [](RaceManager& r) {
+            r.totalLaps = 2;
+            r.eliminationTime = 10.0f;
+            r.initialCheckpointTime = 12.0f;
+        },
+        gates);
     engine.RunFrames(1);
     int k = 0;
     for (Statistics* s : engine::FindObjectsOfType<Statistics>())
-        s->GetComponent<RingDriver>()->speed = s->CompareTag("Player") ? c.playerSpeed : 25.0f - 3.0f * static_cast<float>(k++);
+        s->GetComponent<RingDriver>()->speed =
+            s->CompareTag("Player") ? c.playerSpeed : 25.0f - 3.0f * static_cast<float>(k++);
     ASSERT_TRUE(engine.RunUntil([&] { return race->raceStarted; }, 600));
     goTime = engine::Time::time();
     if (auto* scorer = Player().GetComponent<Trelvik::DriftPointController>()) scorer->totalDriftPoints = c.driftPoints;

@@ -1,6 +1,5 @@
 // The end of a race: career progress, knockouts, eliminations and the fail screen.
 #include "RaceEndFixture.h"
-
 #include "engine/core/Layers.h"
 #include "engine/core/Tween.h"
 
@@ -25,9 +24,9 @@ TEST_F(RaceEnd, CareerProgressFollowsThePlaceInTheHighestOpenLevel) {
         int currency;
     };
     const Case cases[] = {
-        {4, 4, "RivalA", false, 5, RaceState::Complete, "RACE COMPLETED", 300},  // 2nd: the next level opens
+        {4, 4, "RivalA", false, 5, RaceState::Complete, "RACE COMPLETED", 300},     // 2nd: the next level opens
         {4, 4, nullptr, true, 4, RaceState::KnockedOut, "You lost the race", 200},  // 3rd: a loss
-        {3, 7, nullptr, false, 7, RaceState::Complete, "RACE COMPLETED", 400},     // an earlier level won again
+        {3, 7, nullptr, false, 7, RaceState::Complete, "RACE COMPLETED", 400},      // an earlier level won again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + std::string(" at level ") + std::to_string(c.level));
@@ -145,7 +144,10 @@ TEST_F(RaceEnd, AKnockedOutPlayerSeesTheFailScreenOfTheRaceType) {
         messages.clear();
         engine::KeyValueStore::SetInt(GameData::unlockedLevelsKey, 4);
         Trelvik::MenuManager::CurrentLevel = 4;
-        StartRace(c.type, [](RaceManager& r) { r.eliminationTime = 1000.0f; r.initialCheckpointTime = 1000.0f; });
+        StartRace(c.type, [](RaceManager& r) {
+            r.eliminationTime = 1000.0f;
+            r.initialCheckpointTime = 1000.0f;
+        });
         Standings({{"RivalA", 30}, {"RivalB", 25}, {"RivalC", 20}, {"PlayerCar", 15}});
         race->KnockoutRacer(Player());
         Note();
@@ -234,8 +236,8 @@ TEST_F(RaceEnd, AnAutomaticReplayPlaysBehindTheResults) {
         Player().FinishRace();
         Run(3.1);
         EXPECT_EQ(race->_raceState, RaceState::Complete) << "the results come up either way";
-        EXPECT_EQ(replay->replayState, recorded ? Trelvik::ReplayManager::ReplayState::Playing
-                                                : Trelvik::ReplayManager::ReplayState::NONE);
+        EXPECT_EQ(replay->replayState,
+                  recorded ? Trelvik::ReplayManager::ReplayState::Playing : Trelvik::ReplayManager::ReplayState::NONE);
         if (!recorded) continue;
         for (const char* name : {"RivalA", "RivalB", "RivalC"})
             EXPECT_FALSE(Racer(name).GetComponent<Trelvik::OpponentControl>()->enabled()) << name;

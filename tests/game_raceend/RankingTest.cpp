@@ -1,7 +1,6 @@
 // The position table: the sort with its tie-break, speed-trap and drift races, and when positions are written.
-#include "RaceEndFixture.h"
-
 #include "AllocationCounter.h"
+#include "RaceEndFixture.h"
 #include "game/race/DriftPointController.h"
 
 namespace raceend {
@@ -57,8 +56,8 @@ TEST_F(Ranking, DriftMedals) {
         int medal;
     };
     // Gold 10000, silver 5000, bronze 1000: each threshold reached earns its medal.
-    for (const Case c : {Case{10000, 1}, Case{9999, 2}, Case{5000, 2}, Case{4999, 3}, Case{1000, 3}, Case{999, 4},
-                         Case{0, 4}})
+    for (const Case c :
+         {Case{10000, 1}, Case{9999, 2}, Case{5000, 2}, Case{4999, 3}, Case{1000, 3}, Case{999, 4}, Case{0, 4}})
         EXPECT_EQ(RankManager::DriftMedal(c.points, 10000, 5000, 1000), c.medal) << c.points;
 
     // In a drift race the position is the medal of the banked points.

@@ -69,9 +69,9 @@ class RingDriver : public engine::Behaviour {
 public:
     float distance = 0.0f;
     float speed = 0.0f;
-    bool backwards = false;  // facing against the route while moving along it
-    bool hold = false;       // leaves the racer's pose alone
-    float lateral = 0.0f;    // metres outside the ring, abeam of its ring distance
+    bool backwards = false;    // facing against the route while moving along it
+    bool hold = false;         // leaves the racer's pose alone
+    float lateral = 0.0f;      // metres outside the ring, abeam of its ring distance
     bool beforeStart = false;  // drives before the race has started too (a time trial's run-up)
 
     // Takes up the ring distance of the grid slot it was spawned on.

@@ -1,6 +1,5 @@
 // Race time text, best laps, the mission clock.
 #include "RaceEndFixture.h"
-
 #include "game/race/Timer.h"
 
 namespace raceend {
@@ -11,9 +10,9 @@ TEST(RaceTime, FormatsMinutesSecondsAndHundredths) {
         float seconds;
         const char* text;
     };
-    for (const Case c : {Case{75.456f, "01:15:45"}, Case{59.999f, "00:59:99"}, Case{60.0f, "01:00:00"},
-                         Case{0.0f, "00:00:00"}, Case{3599.99f, "59:59:99"}, Case{6000.0f, "100:00:00"},
-                         Case{-5.5f, "-01:-05:-50"}}) {
+    for (const Case c :
+         {Case{75.456f, "01:15:45"}, Case{59.999f, "00:59:99"}, Case{60.0f, "01:00:00"}, Case{0.0f, "00:00:00"},
+          Case{3599.99f, "59:59:99"}, Case{6000.0f, "100:00:00"}, Case{-5.5f, "-01:-05:-50"}}) {
         EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
         std::string reused = "something longer than any time";
         RaceManager::FormatTime(c.seconds, reused);

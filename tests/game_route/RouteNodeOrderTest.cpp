@@ -128,8 +128,8 @@ TEST(PathCreatorGround, NodesLandOnGroundOrWaterAndIgnoreOtherLayers) {
     EXPECT_FLOAT_EQ(onHill.position().x, 2.0f);
     EXPECT_FLOAT_EQ(onHill.position().z, 3.0f);
     EXPECT_FLOAT_EQ(onLake.position().y, -1.0f);
-    EXPECT_FLOAT_EQ(onCrate.position().y, 10.0f);       // the first thing below is no ground
-    EXPECT_FLOAT_EQ(overNothing.position().y, 10.0f);   // nothing below within reach
+    EXPECT_FLOAT_EQ(onCrate.position().y, 10.0f);      // the first thing below is no ground
+    EXPECT_FLOAT_EQ(overNothing.position().y, 10.0f);  // nothing below within reach
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(RouteTest, CatmullRomFormula) {
 }
 
 TEST_F(RouteTest, NodesOffTheGridAreHitExactlyAtTheirDistances) {
-    WaypointCircuit& c = MakeRoute({{0.3f, 1.7f, -2.1f}, {13.9f, 2.2f, 4.4f}, {7.25f, 0.1f, 19.3f}, {-5.5f, 3.3f, 8.8f}});
+    WaypointCircuit& c =
+        MakeRoute({{0.3f, 1.7f, -2.1f}, {13.9f, 2.2f, 4.4f}, {7.25f, 0.1f, 19.3f}, {-5.5f, 3.3f, 8.8f}});
     for (int k = 0; k < 4; ++k) EXPECT_EQ(c.GetRoutePosition(c.distances[k]), c.points[k]) << "node " << k;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "TestCar.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec.h"
@@ -12,8 +14,6 @@
 #include "game/race/DriftPointController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Layers.h"
 
 using namespace engine;
 using namespace vehicletest;
@@ -189,7 +189,8 @@ TEST_F(CarControllerTest, LimiterActsOnlyAboveTheLimit) {
 TEST_F(CarControllerTest, SteeringRangeNarrowsWithSpeedOnTheFrontWheels) {
     struct Case {
         float speed, steer, range, angle;
-    } cases[] = {{0, 1, 30, 30}, {150, -1, 22.5f, -22.5f}, {75, 0.5f, 26.25f, 13.125f}, {300, 1, 15, 15}, {900, -0.2f, 15, -3}};
+    } cases[] = {
+        {0, 1, 30, 30}, {150, -1, 22.5f, -22.5f}, {75, 0.5f, 26.25f, 13.125f}, {300, 1, 15, 15}, {900, -0.2f, 15, -3}};
     for (Car_Controller::Propulsion p : {Car_Controller::Propulsion::RWD, Car_Controller::Propulsion::FWD}) {
         TestCar t = SettledCar([&](Car_Controller& c) { c._propulsion = p; });
         for (const Case& k : cases) {
@@ -378,10 +379,11 @@ TEST_F(CarControllerTest, ATemplateWithoutItsWheelsIsReportedAndStaysPut) {
     c.controllable = true;
     c.motorInput = 1.0f;
     engine.RunFrames(10);
-    EXPECT_EQ(log.Count("Car_Controller on \"Broken\" lacks its FL wheel mesh, FL wheel collider, FR wheel mesh, FR wheel "
-                        "collider, RL wheel mesh, RL wheel collider, RR wheel mesh, RR wheel collider; the vehicle will not "
-                        "drive"),
-              1);
+    EXPECT_EQ(
+        log.Count("Car_Controller on \"Broken\" lacks its FL wheel mesh, FL wheel collider, FR wheel mesh, FR wheel "
+                  "collider, RL wheel mesh, RL wheel collider, RR wheel mesh, RR wheel collider; the vehicle will not "
+                  "drive"),
+        1);
     EXPECT_EQ(c.currentSpeed, 0.0f);
 }
 
@@ -423,7 +425,8 @@ TEST_F(CarControllerTest, SteerHelperTurnsTheVelocityWithTheCarWhileAllWheelsAre
 }
 
 TEST_F(CarControllerTest, EngineNoteFollowsSpeedAndThrottleByFrameSteps) {
-    TestCar t = SettledCar([](Car_Controller& c) { c.engineAudioSource = CreateObject("Engine").AddComponent<AudioSource>(); });
+    TestCar t =
+        SettledCar([](Car_Controller& c) { c.engineAudioSource = CreateObject("Engine").AddComponent<AudioSource>(); });
     Car_Controller& c = *t.car;
     AudioSource& engineSource = *c.engineAudioSource.get();
     engineSource.pitch = 1.0f;

@@ -148,7 +148,8 @@ TEST_F(WheelsTest, AStripEndsWhenTheSlipStopsAndTheSkidSoundFades) {
     EXPECT_EQ(skid.spatialBlend, 1.0f);
     EXPECT_TRUE(skid.loop);
     // Louder with the slip, never above full.
-    EXPECT_FLOAT_EQ(skid.volume, std::min(1.0f, std::fabs(w.wheelHit.sidewaysSlip) + std::fabs(w.wheelHit.forwardSlip) + 0.5f));
+    EXPECT_FLOAT_EQ(skid.volume,
+                    std::min(1.0f, std::fabs(w.wheelHit.sidewaysSlip) + std::fabs(w.wheelHit.forwardSlip) + 0.5f));
     EXPECT_GE(w.lastSkid, 0);
 
     t.car->forwardSlipLimit = 100.0f;

@@ -41,7 +41,8 @@ void GlCanvasRenderer::Draw(Canvas2D& canvas, glm::ivec2 screen) {
             if (b.clip.empty()) continue;
             glEnable(GL_SCISSOR_TEST);
             const GLint x0 = static_cast<GLint>(std::floor(b.clip.x)), y0 = static_cast<GLint>(std::floor(b.clip.y));
-            const GLint x1 = static_cast<GLint>(std::ceil(b.clip.xMax())), y1 = static_cast<GLint>(std::ceil(b.clip.yMax()));
+            const GLint x1 = static_cast<GLint>(std::ceil(b.clip.xMax())),
+                        y1 = static_cast<GLint>(std::ceil(b.clip.yMax()));
             glScissor(x0, y0, x1 - x0, y1 - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);

@@ -1,9 +1,8 @@
 #pragma once
 // GlCanvasRenderer: draws the frame's Canvas2D batches over the bound framebuffer, in sort order, each clipped by
 // a scissor rectangle when it has one.
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 namespace engine {
 

@@ -18,8 +18,8 @@ GLuint Compile(GLenum stage, const std::string& source, std::string_view name) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        Log::Error("Renderer: shader \"" + std::string(name) + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   ") did not compile: " + log.data());
+        Log::Error("Renderer: shader \"" + std::string(name) + "\" (" +
+                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") did not compile: " + log.data());
         glDeleteShader(s);
         return 0;
     }

@@ -31,12 +31,26 @@ private:
     GLuint program_ = 0;
 };
 
-inline void SetUniform(GLint loc, float v) { glUniform1f(loc, v); }
-inline void SetUniform(GLint loc, int v) { glUniform1i(loc, v); }
-inline void SetUniform(GLint loc, const Vector2& v) { glUniform2f(loc, v.x, v.y); }
-inline void SetUniform(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
-inline void SetUniform(GLint loc, const Vector4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
-inline void SetUniform(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
-inline void SetUniform(GLint loc, const glm::mat3& m) { glUniformMatrix3fv(loc, 1, GL_FALSE, &m[0][0]); }
+inline void SetUniform(GLint loc, float v) {
+    glUniform1f(loc, v);
+}
+inline void SetUniform(GLint loc, int v) {
+    glUniform1i(loc, v);
+}
+inline void SetUniform(GLint loc, const Vector2& v) {
+    glUniform2f(loc, v.x, v.y);
+}
+inline void SetUniform(GLint loc, const Vector3& v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+inline void SetUniform(GLint loc, const Vector4& v) {
+    glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
+inline void SetUniform(GLint loc, const Matrix4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+}
+inline void SetUniform(GLint loc, const glm::mat3& m) {
+    glUniformMatrix3fv(loc, 1, GL_FALSE, &m[0][0]);
+}
 
 }  // namespace engine

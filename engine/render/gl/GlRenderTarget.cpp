@@ -6,7 +6,9 @@
 
 namespace engine {
 
-GlRenderTarget::~GlRenderTarget() { Release(); }
+GlRenderTarget::~GlRenderTarget() {
+    Release();
+}
 
 void GlRenderTarget::Release() {
     if (!alive.expired()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Quat.h"
@@ -43,14 +42,16 @@ void SetBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool InMask(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer(GlDevice& device) : device_(device) {
     particleBuffer_ = std::make_unique<GlStreamBuffer>(
         kParticleFloats * sizeof(float),
-        std::initializer_list<GlAttribute>{{0, 3, GL_FLOAT, 0}, {2, 4, GL_FLOAT, 3 * sizeof(float)},
-                                           {3, 2, GL_FLOAT, 7 * sizeof(float)}});
+        std::initializer_list<GlAttribute>{
+            {0, 3, GL_FLOAT, 0}, {2, 4, GL_FLOAT, 3 * sizeof(float)}, {3, 2, GL_FLOAT, 7 * sizeof(float)}});
     lineBuffer_ = std::make_unique<GlStreamBuffer>(
         kLineFloats * sizeof(float),
         std::initializer_list<GlAttribute>{{0, 3, GL_FLOAT, 0}, {2, 4, GL_FLOAT, 3 * sizeof(float)}});
@@ -127,9 +128,15 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
         particleBuffer_->Upload(particleVertices_.data(), particleVertices_.size() * sizeof(float));
     for (const Item& item : translucent_) {
         switch (item.kind) {
-            case ItemKind::Mesh: DrawMeshItem(item); break;
-            case ItemKind::Text: DrawTextItem(item); break;
-            case ItemKind::Particles: DrawParticleItem(item); break;
+            case ItemKind::Mesh:
+                DrawMeshItem(item);
+                break;
+            case ItemKind::Text:
+                DrawTextItem(item);
+                break;
+            case ItemKind::Particles:
+                DrawParticleItem(item);
+                break;
         }
     }
     DrawLines(lines);
@@ -143,8 +150,8 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
 bool GlSceneRenderer::Clear(const Camera& camera) {
     glDepthMask(GL_TRUE);
     const Material* sky = RenderSettings::skybox.get();
-    const bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && sky &&
-                         sky->shader()->kind() == ShaderKind::Skybox;
+    const bool drawSky =
+        camera.clearFlags == CameraClearFlags::Skybox && sky && sky->shader()->kind() == ShaderKind::Skybox;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
@@ -153,8 +160,11 @@ bool GlSceneRenderer::Clear(const Camera& camera) {
             glClear(drawSky ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     return drawSky;
 }
@@ -178,7 +188,7 @@ void GlSceneRenderer::DrawSky() {
     SetUniform(p.toSun, Vec::Normalized(toSun));
     SetUniform(p.sunColor, m.GetColor("_SunColor", Color::White()).rgb());
     SetUniform(p.sun, Vector3(std::cos(glm::radians(m.GetFloat("_SunSize", 1.5f))), m.GetFloat("_SunGlow", 0.3f),
-                             m.GetFloat("_SunEdge", 0.0f)));
+                              m.GetFloat("_SunEdge", 0.0f)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -232,7 +242,8 @@ void GlSceneRenderer::GatherText(TextMesh& t, float alpha) {
     if (t.faceCamera) {
         // Keep position and scale; take the camera's orientation so the text reads square on.
         const Vector3 pos(model[3]);
-        const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2])));
+        const Vector3 scale(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                            glm::length(Vector3(model[2])));
         Matrix4 rot(1.0f);
         rot[0] = Vector4(view_.right, 0);
         rot[1] = Vector4(view_.up, 0);
@@ -243,7 +254,8 @@ void GlSceneRenderer::GatherText(TextMesh& t, float alpha) {
     if (!Visible(world.center, world.extents)) return;
     GlMesh* gpu = device_.Prepare(mesh);
     if (!gpu) return;
-    translucent_.push_back(Item{ItemKind::Text, glm::length(world.center - view_.position), &t, nullptr, gpu, 0, model, 0, 0});
+    translucent_.push_back(
+        Item{ItemKind::Text, glm::length(world.center - view_.position), &t, nullptr, gpu, 0, model, 0, 0});
 }
 
 void GlSceneRenderer::GatherParticles(ParticleSystem& p, float alpha) {
@@ -262,7 +274,7 @@ void GlSceneRenderer::GatherParticles(ParticleSystem& p, float alpha) {
         const Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
         const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
-            const float v[kParticleFloats] = {corners[k].x, corners[k].y, corners[k].z, col.r, col.g,
+            const float v[kParticleFloats] = {corners[k].x, corners[k].y, corners[k].z, col.r,   col.g,
                                               col.b,        col.a,        uvs[k].x,     uvs[k].y};
             particleVertices_.insert(particleVertices_.end(), v, v + kParticleFloats);
         }
@@ -271,8 +283,8 @@ void GlSceneRenderer::GatherParticles(ParticleSystem& p, float alpha) {
     if (count == 0) return;
     const Material* m = p.material ? p.material.get() : &DefaultMaterial();
     const Vector3 at(p.transform().RenderMatrix(alpha)[3]);
-    translucent_.push_back(Item{ItemKind::Particles, glm::length(at - view_.position), &p, m, nullptr, 0,
-                                Matrix4(1.0f), first, count});
+    translucent_.push_back(
+        Item{ItemKind::Particles, glm::length(at - view_.position), &p, m, nullptr, 0, Matrix4(1.0f), first, count});
 }
 
 void GlSceneRenderer::SetWorldUniforms() {
@@ -322,8 +334,9 @@ void GlSceneRenderer::DrawMeshItem(const Item& item) {
     if (m.translucent()) SetBlend(shader.blend() == BlendMode::Opaque ? BlendMode::Alpha : shader.blend());
     glEnable(GL_CULL_FACE);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->counts[item.submesh]), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(item.mesh->offsets[item.submesh]) * sizeof(uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(item.mesh->counts[item.submesh]), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(item.mesh->offsets[item.submesh]) * sizeof(uint32_t)));
     ++drawCalls_;
 }
 
