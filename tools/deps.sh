@@ -36,16 +36,19 @@ br_install_packages() {
 
 # br_build DIR BUILD_TYPE [extra cmake args...]: configures when needed (always when extra args are given, so that
 # CI's -DBR_WERROR=ON reaches a build folder made earlier without it) and builds everything, or only BR_TARGET when
-# that is set.
+# that is set. BR_JOBS caps the parallel compile jobs (default: every core); ccache is used when it is installed.
 br_build() {
   local dir=$1 type=$2
   shift 2
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >&2
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >&2
   fi
+  local jobs=${BR_JOBS:-$(nproc)}
   if [ -n "${BR_TARGET:-}" ]; then
-    cmake --build "$dir" -j "$(nproc)" --target "$BR_TARGET" >&2
+    cmake --build "$dir" -j "$jobs" --target "$BR_TARGET" >&2
   else
-    cmake --build "$dir" -j "$(nproc)" >&2
+    cmake --build "$dir" -j "$jobs" >&2
   fi
 }

@@ -22,27 +22,22 @@
 
 namespace engine {
 
+// clang-format off
 #define BR_KEY_LIST(X)                                                                                                 \
-    X(None)                                                                                                            \
-    X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S) X(T) X(U) X(V) X(W) \
-        X(X) X(Y) X(Z) X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8)       \
-            X(Alpha9) X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7)          \
-                X(Keypad8) X(Keypad9) X(KeypadPeriod) X(KeypadDivide) X(KeypadMultiply) X(KeypadMinus) X(KeypadPlus)   \
-                    X(KeypadEnter) X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow) X(Space) X(Return) X(Escape)     \
-                        X(Backspace) X(Tab) X(Delete) X(Insert) X(Home) X(End) X(PageUp) X(PageDown) X(LeftShift)      \
-                            X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt) X(CapsLock) X(F1)      \
-                                X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12) X(Minus)          \
-                                    X(Equals) X(LeftBracket) X(RightBracket) X(Semicolon) X(Quote) X(Comma) X(Period)  \
-                                        X(Slash) X(Backslash) X(BackQuote) X(Pause) X(Mouse0) X(Mouse1) X(Mouse2)      \
-                                            X(Mouse3) X(Mouse4) X(JoystickButton0) X(JoystickButton1)                  \
-                                                X(JoystickButton2) X(JoystickButton3) X(JoystickButton4)               \
-                                                    X(JoystickButton5) X(JoystickButton6) X(JoystickButton7)           \
-                                                        X(JoystickButton8) X(JoystickButton9) X(JoystickButton10)      \
-                                                            X(JoystickButton11) X(JoystickButton12)                    \
-                                                                X(JoystickButton13) X(JoystickButton14)                \
-                                                                    X(JoystickButton15) X(JoystickButton16)            \
-                                                                        X(JoystickButton17) X(JoystickButton18)        \
-                                                                            X(JoystickButton19)
+    X(None) X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S) X(T)        \
+    X(U) X(V) X(W) X(X) X(Y) X(Z) X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7)      \
+    X(Alpha8) X(Alpha9) X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7)        \
+    X(Keypad8) X(Keypad9) X(KeypadPeriod) X(KeypadDivide) X(KeypadMultiply) X(KeypadMinus) X(KeypadPlus)               \
+    X(KeypadEnter) X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow) X(Space) X(Return) X(Escape) X(Backspace)        \
+    X(Tab) X(Delete) X(Insert) X(Home) X(End) X(PageUp) X(PageDown) X(LeftShift) X(RightShift) X(LeftControl)          \
+    X(RightControl) X(LeftAlt) X(RightAlt) X(CapsLock) X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10)    \
+    X(F11) X(F12) X(Minus) X(Equals) X(LeftBracket) X(RightBracket) X(Semicolon) X(Quote) X(Comma) X(Period)           \
+    X(Slash) X(Backslash) X(BackQuote) X(Pause) X(Mouse0) X(Mouse1) X(Mouse2) X(Mouse3) X(Mouse4)                      \
+    X(JoystickButton0) X(JoystickButton1) X(JoystickButton2) X(JoystickButton3) X(JoystickButton4)                     \
+    X(JoystickButton5) X(JoystickButton6) X(JoystickButton7) X(JoystickButton8) X(JoystickButton9)                     \
+    X(JoystickButton10) X(JoystickButton11) X(JoystickButton12) X(JoystickButton13) X(JoystickButton14)                \
+    X(JoystickButton15) X(JoystickButton16) X(JoystickButton17) X(JoystickButton18) X(JoystickButton19)
+// clang-format on
 
 enum class Key : int {
 #define BR_KEY_ENUM(name) name,
