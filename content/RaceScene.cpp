@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/MobileControlsBuilder.h"
 #include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
 #include "content/TrackBuilder.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -29,6 +31,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/control/MobileControlManager.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/SoundManager.h"
@@ -129,6 +133,20 @@ void BuildRaceManager(engine::Scene& scene, const Build& build) {
     sound.defaultSounds.speedTrapSound = engine::ClipLibrary::Get("speedtrap");
 }
 
+// The on-screen controls sit right over the race display's race panel, under every screen that covers the race;
+// the player's car reads them, or the keyboard and the pad.
+void BuildPlayerControls(engine::Scene& scene, const VehicleTemplateBuilder::Templates& vehicles,
+                         Trelvik::RaceUI& display, bool touch) {
+    SceneObject* racePanel = display.racePanel.get();
+    Trelvik::MobileControlManager& controls =
+        MobileControlsBuilder::Build(scene, display.transform(), touch, racePanel);
+    if (racePanel) controls.transform().SetSiblingIndex(racePanel->transform().GetSiblingIndex() + 1);
+    using InputTypes = Trelvik::PlayerControl::InputTypes;
+    for (const engine::Ref<SceneObject>& player : vehicles.players)
+        if (Trelvik::PlayerControl* control = player ? player->GetComponent<Trelvik::PlayerControl>() : nullptr)
+            control->inputType = touch ? InputTypes::Mobile : InputTypes::Desktop;
+}
+
 void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
     if (build.vehicles->players.empty())
         throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
@@ -136,7 +154,8 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     if (overrides.seed) engine::Random::InitState(*overrides.seed);
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
-    RaceDisplayBuilder::Build(scene);
+    Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(scene, *build.vehicles, display, RaceScene::TouchControlsWanted(overrides));
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
 }
@@ -185,6 +204,12 @@ void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, st
     stages.push_back(Guarded(build, false,
                              [overrides](engine::Scene& scene, Build& b) { BuildRaceMachinery(scene, b, overrides); }));
     scenes.Register(std::move(sceneName), std::move(stages));
+}
+
+bool RaceScene::TouchControlsWanted(const Overrides& overrides) {
+    if (overrides.touchControls.value_or(false) || engine::Input::touchScreenPresent()) return true;
+    const std::string method = engine::KeyValueStore::GetString(GameData::mobileControlTypeKey);
+    return method == Trelvik::MobileControlManager::kTilt || method == Trelvik::MobileControlManager::kSteer;
 }
 
 void RaceScene::StoreOverrides(const Overrides& overrides) {

@@ -49,6 +49,8 @@ public:
         // The race's own random draws (the player's grid slot, opponent picks and names) start from this seed,
         // however the scene was loaded.
         std::optional<uint32_t> seed;
+        // True: the on-screen controls even on a desktop without a touch screen (the mouse is the finger).
+        std::optional<bool> touchControls;
     };
 
     // What each track's race manager is authored with, before the stored settings replace it.
@@ -64,6 +66,11 @@ public:
     // Registers one race scene for a design file; fileLabel is how messages name the file ("tracks/x.json").
     static void Register(engine::SceneManager& scenes, std::string sceneName, std::filesystem::path designFile,
                          std::string fileLabel, const Overrides& overrides = {});
+
+    // Whether the player drives with the on-screen controls: on a device with a touch screen, when asked for
+    // (--touch), or when the player chose tilt or wheel steering in the settings. The manager stores "Touch" by
+    // itself on first use, so that value alone cannot tell a choice: on a desktop the touch buttons are asked for.
+    static bool TouchControlsWanted(const Overrides& overrides);
 
     // Writes the overrides under the keys the race preferences loader reads.
     static void StoreOverrides(const Overrides& overrides);
