@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
 #include "game/control/MobileControlManager.h"
 #include "game/control/SteeringWheel.h"
@@ -57,37 +58,26 @@ const Place kRespawn{Anchor::TopRight, {180, 194}, {76, 56}};
 
 class Builder {
 public:
-    explicit Builder(engine::Scene& scene) : scene_(scene) {}
+    using F = engine::UiFactory;
 
-    RectTransform& Rect(std::string name, Transform& parent) {
-        return scene_.CreateObject(std::move(name), &parent).AddComponent<RectTransform>();
-    }
-    Image& Shape(std::string name, Transform& parent, std::shared_ptr<engine::Sprite> sprite, const Color& color,
-                 bool sliced) {
-        Image& image = Rect(std::move(name), parent).gameObject().AddComponent<Image>();
-        image.sprite = std::move(sprite);
-        image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-        image.color = color;
+    Image& Shape(std::string name, Transform& parent, std::shared_ptr<engine::Sprite> sprite, const Color& color) {
+        Image& image = F::CreateImage(std::move(name), parent, std::move(sprite), color);
         image.raycastTarget = false;
         return image;
     }
     void Caption(Transform& parent, std::string_view text, float size) {
-        engine::Text& t = Rect("Label", parent).gameObject().AddComponent<engine::Text>();
-        t.font = engine::Font::DefaultBold();
-        t.fontSize = size;
-        t.color = engine::UiStyle::Default().text;
-        t.alignment = engine::TextAnchor::MiddleCenter;
+        engine::Text& t = F::CreateText("Label", parent, text, size, engine::UiStyle::Default().text,
+                                        engine::TextAnchor::MiddleCenter, true);
         t.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
         t.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
         t.shadowOffset = Vector2(1.5f, -1.5f);
         t.raycastTarget = false;
-        t.SetText(text);
         t.rectTransform()->Stretch();
     }
     // A rounded key that takes the finger, with its caption.
     Trelvik::UIButton& Key(std::string name, Transform& panel, const Place& place, Action action, const Color& color,
                            std::string_view caption, float captionSize = 30.0f) {
-        Image& face = Shape(std::move(name), panel, engine::Sprite::RoundedRect(kRadius), color, true);
+        Image& face = F::CreatePanel(std::move(name), panel, color, kRadius);
         face.raycastTarget = true;
         face.rectTransform()->Place(place.anchor, place.at, place.size);
         Caption(face.transform(), caption, captionSize);
@@ -96,7 +86,7 @@ public:
         return button;
     }
     Transform& Panel(const char* name, Transform& root) {
-        RectTransform& panel = Rect(name, root);
+        RectTransform& panel = F::CreateRect(name, root);
         panel.Stretch();
         panel.gameObject().SetActive(false);
         return panel.transform();
@@ -111,36 +101,32 @@ public:
 
     // The wheel: a rim with a centre bar and a mark at the top, so its turn shows.
     Trelvik::SteeringWheel& Wheel(Transform& panel) {
-        RectTransform& holder = Rect("SteeringWheel", panel);
+        RectTransform& holder = F::CreateRect("SteeringWheel", panel);
         holder.Place(kWheel.anchor, kWheel.at, kWheel.size);
-        Image& rim = Shape("Rim", holder.transform(), engine::Sprite::Ring(0.16f), kKey.WithAlpha(0.8f), false);
+        Image& rim = Shape("Rim", holder.transform(), engine::Sprite::Ring(0.16f), kKey.WithAlpha(0.8f));
         rim.rectTransform()->Stretch();
         rim.raycastTarget = true;
         Transform& r = rim.transform();
-        Shape("Bar", r, engine::Sprite::RoundedRect(8), kKey.WithAlpha(0.8f), true)
+        Shape("Bar", r, engine::Sprite::RoundedRect(8), kKey.WithAlpha(0.8f))
             .rectTransform()
             ->Place(Anchor::Center, {0, 0}, {kWheel.size.x - 40.0f, 26});
-        Shape("Hub", r, engine::Sprite::Circle(), engine::UiStyle::Default().buttonSecondary, false)
+        Shape("Hub", r, engine::Sprite::Circle(), engine::UiStyle::Default().buttonSecondary)
             .rectTransform()
             ->Place(Anchor::Center, {0, 0}, {64, 64});
-        Shape("Mark", r, engine::Sprite::RoundedRect(4), engine::UiStyle::Default().accent, true)
+        Shape("Mark", r, engine::Sprite::RoundedRect(4), engine::UiStyle::Default().accent)
             .rectTransform()
             ->Place(Anchor::Top, {0, 4}, {14, 30});
         Trelvik::SteeringWheel& wheel = holder.gameObject().AddComponent<Trelvik::SteeringWheel>();
         wheel.UI_Element = engine::Ref<engine::Graphic>(rim);
         return wheel;
     }
-
-private:
-    engine::Scene& scene_;
 };
 
 }  // namespace
 
-Trelvik::MobileControlManager& MobileControlsBuilder::Build(engine::Scene& scene, Transform& canvas, bool shown,
-                                                            SceneObject* showWith) {
-    Builder b(scene);
-    RectTransform& root = b.Rect(kName, canvas);
+Trelvik::MobileControlManager& MobileControlsBuilder::Build(Transform& canvas, bool shown, SceneObject* showWith) {
+    Builder b;
+    RectTransform& root = engine::UiFactory::CreateRect(kName, canvas);
     root.Stretch();
     Transform& r = root.transform();
     root.gameObject().AddComponent<engine::CanvasGroup>();
@@ -163,7 +149,7 @@ Trelvik::MobileControlManager& MobileControlsBuilder::Build(engine::Scene& scene
     b.Pedals(steer);
     manager.SteerPanel = steer.gameObject();
 
-    RectTransform& actions = b.Rect("Actions", r);
+    RectTransform& actions = engine::UiFactory::CreateRect("Actions", r);
     actions.Stretch();
     Transform& a = actions.transform();
     b.Key("Pause", a, kPause, Action::Pause, engine::UiStyle::Default().buttonSecondary, "II", 26.0f);

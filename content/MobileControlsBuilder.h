@@ -9,11 +9,10 @@
 //   - "Actions": camera, respawn and pause under the lap times (the pause takes the display's own pause button's
 //     place while the on-screen controls are up).
 // Every panel starts hidden; the manager shows the one of the stored steering method.
-#include "engine/core/Scene.h"
-
 namespace engine {
+class SceneObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace Trelvik {
 class MobileControlManager;
@@ -26,10 +25,10 @@ public:
     // The controls' object under the canvas ("RaceCanvas/MobileControls/TouchPanel/Accelerate").
     static constexpr const char* kName = "MobileControls";
 
-    // Builds the controls under canvas (while scene is being built). With shown false the whole tree stays
-    // switched off, so the manager never wakes: a desktop race driven with keys or a pad. showWith: the
-    // controls are seen and touched only while this object is shown (the race panel); none: always.
-    static Trelvik::MobileControlManager& Build(engine::Scene& scene, engine::Transform& canvas, bool shown,
+    // Builds the controls under canvas, in the canvas's scene. With shown false the whole tree stays switched
+    // off, so the manager never wakes: a desktop race driven with keys or a pad. showWith: the controls are
+    // seen and touched only while this object is shown (the race panel); none: always.
+    static Trelvik::MobileControlManager& Build(engine::Transform& canvas, bool shown,
                                                 engine::SceneObject* showWith = nullptr);
 };
 

@@ -135,11 +135,9 @@ void BuildRaceManager(engine::Scene& scene, const Build& build) {
 
 // The on-screen controls sit right over the race display's race panel, under every screen that covers the race;
 // the player's car reads them, or the keyboard and the pad.
-void BuildPlayerControls(engine::Scene& scene, const VehicleTemplateBuilder::Templates& vehicles,
-                         Trelvik::RaceUI& display, bool touch) {
+void BuildPlayerControls(const VehicleTemplateBuilder::Templates& vehicles, Trelvik::RaceUI& display, bool touch) {
     SceneObject* racePanel = display.racePanel.get();
-    Trelvik::MobileControlManager& controls =
-        MobileControlsBuilder::Build(scene, display.transform(), touch, racePanel);
+    Trelvik::MobileControlManager& controls = MobileControlsBuilder::Build(display.transform(), touch, racePanel);
     if (racePanel) controls.transform().SetSiblingIndex(racePanel->transform().GetSiblingIndex() + 1);
     using InputTypes = Trelvik::PlayerControl::InputTypes;
     for (const engine::Ref<SceneObject>& player : vehicles.players)
@@ -155,7 +153,7 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
-    BuildPlayerControls(scene, *build.vehicles, display, RaceScene::TouchControlsWanted(overrides));
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted(overrides));
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
 }
