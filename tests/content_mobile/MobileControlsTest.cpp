@@ -57,8 +57,10 @@ protected:
         engine::AudioSubsystem::InstallNull(engine);
         engine::PhysicsSubsystem::Install(engine);
         engine::UiSubsystem::Install(engine);
+        content::RaceScene::touchControlsAsked = true;
     }
     ~MobileRace() override {
+        content::RaceScene::touchControlsAsked = false;
         engine::Time::SetTimeScale(1.0f);
         engine::Log::SetStderrEnabled(true);
     }
@@ -75,7 +77,6 @@ protected:
         overrides.seed = 12345;
         overrides.laps = 1;
         overrides.opponents = 1;
-        overrides.touchControls = true;
         content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
         ASSERT_TRUE(engine.scenes().LoadSceneNow(kTrack));
         engine.RunFrames(1);
@@ -308,22 +309,22 @@ TEST(MobileControlsChoice, TouchControlsOnATouchScreenWhenAskedForOrForAChosenTi
     engine::Engine engine;
     engine::ScriptedInputBackend& script = engine::InputSubsystem::InstallScripted(engine);
     engine::KeyValueStore::UseMemory();
-    content::RaceScene::Overrides plain, asked;
-    asked.touchControls = true;
     engine.RunFrames(1);
-    EXPECT_FALSE(content::RaceScene::TouchControlsWanted(plain));
-    EXPECT_TRUE(content::RaceScene::TouchControlsWanted(asked));
+    EXPECT_FALSE(content::RaceScene::TouchControlsWanted());
+    content::RaceScene::touchControlsAsked = true;
+    EXPECT_TRUE(content::RaceScene::TouchControlsWanted());
+    content::RaceScene::touchControlsAsked = false;
     // The manager's own default is no choice; tilt and the wheel are.
     engine::KeyValueStore::SetString("MobileControlType", "Touch");
-    EXPECT_FALSE(content::RaceScene::TouchControlsWanted(plain));
+    EXPECT_FALSE(content::RaceScene::TouchControlsWanted());
     engine::KeyValueStore::SetString("MobileControlType", "Tilt");
-    EXPECT_TRUE(content::RaceScene::TouchControlsWanted(plain));
+    EXPECT_TRUE(content::RaceScene::TouchControlsWanted());
     engine::KeyValueStore::SetString("MobileControlType", "Steer");
-    EXPECT_TRUE(content::RaceScene::TouchControlsWanted(plain));
+    EXPECT_TRUE(content::RaceScene::TouchControlsWanted());
     engine::KeyValueStore::DeleteAll();
     script.SetTouchScreen(true);
     engine.RunFrames(1);
-    EXPECT_TRUE(content::RaceScene::TouchControlsWanted(plain));
+    EXPECT_TRUE(content::RaceScene::TouchControlsWanted());
 }
 
 }  // namespace
