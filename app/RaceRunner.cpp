@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -389,6 +390,7 @@ public:
         before_ = ProgressKeys(o_.race);
         raceStart_ = Clock::now();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         while (!Stopped(engine_)) {
             if (AtLimit()) {
                 stoppedAtLimit_ = true;
@@ -410,9 +412,11 @@ public:
         std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
         const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven_;
-        if (!o_.report.empty() &&
-            !WriteReport(o_.report, RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real)))
-            return 1;
+        if (!o_.report.empty()) {
+            Json report = RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real);
+            journal_.AddTo(report);
+            if (!WriteReport(o_.report, report)) return 1;
+        }
         // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
         const bool explicitLimit = o_.seconds || o_.frames >= 0;
         if (!over && stoppedAtLimit_ && !explicitLimit) {
@@ -433,6 +437,7 @@ private:
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown_ && RaceManager::instance) {
             settingsShown_ = true;
@@ -461,6 +466,7 @@ private:
     FrameClock clock_;
     const double limit_;
     content::RaceWatcher watcher_;
+    content::RaceJournal journal_;
     Trelvik::Autopilot autopilot_;
     Json settings_;
     Json before_;
