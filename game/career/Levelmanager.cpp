@@ -29,6 +29,7 @@ void Levelmanager::OnDestroy() {
 }
 
 void Levelmanager::RemapRefs(engine::RefRemap& remap) {
+    remap(arrowDirRef);
     remap(MobileControlsHelp);
     remap(raceHelp);
     remap(checkPointHelp);

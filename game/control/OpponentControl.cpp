@@ -16,10 +16,11 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/career/MissionArrows.h"
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
-#include "game/presentation/PlayerArrowLookAt.h"
+#include "game/presentation/AiArrowDirection.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -163,12 +164,18 @@ void OpponentControl::FixedUpdate() {
 void OpponentControl::ChooseTarget() {
     if (gameType == GameData::raceType) {
         target = stats->target;
-    } else if (gameType == GameData::flagType) {
-        // Chase the player while the player carries the flag; otherwise the mission's arrow decides.
-        PlayerManager* player = playerRef.get();
-        if (player && player->gotFlag) target = player->transform().root();
+        return;
     }
-    // In the collecting missions the mission keeps `target` on its current goal.
+    const bool flags = gameType == GameData::flagType;
+    if (!flags && gameType != GameData::checkPointType) return;
+    // Chase the player while the player carries the flag; otherwise head for the opponents' arrow target: the
+    // live checkpoint, the flag to pick up, or its drop point once an opponent carries it.
+    const PlayerManager* player = playerRef.get();
+    if (flags && player && player->gotFlag) {
+        target = player->transform().root();
+    } else if (const AiArrowDirection* arrow = MissionArrows::Opponents()) {
+        if (arrow->target) target = arrow->target;
+    }
 }
 
 void OpponentControl::NavigateAI() {
@@ -461,8 +468,7 @@ void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
         carrier->gotFlag = false;
         Show(carrier->playerFlag, false);
         // The player's arrow now points at the car that has the flag.
-        if (PlayerArrowLookAt* arrow = engine::FindObjectOfType<PlayerArrowLookAt>())
-            arrow->target = transform().root();
+        MissionArrows::AimPlayer(transform().root());
     } else if (other.CompareTag("Opponent")) {
         OpponentManager* carrier = other.GetComponentInParent<OpponentManager>();
         if (!carrier || carrier == mine || !carrier->gotFlag) return;
