@@ -26,9 +26,9 @@ namespace {
 using engine::SceneObject;
 using engine::Transform;
 using raceend::RaceManager;
-using raceend::Statistics;
 using raceend::RaceState;
 using raceend::RaceType;
+using raceend::Statistics;
 using Trelvik::OpponentManager;
 using Trelvik::PlayerManager;
 using Trelvik::TrackManager;
