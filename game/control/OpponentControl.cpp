@@ -21,6 +21,7 @@
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
 #include "game/presentation/AiArrowDirection.h"
+#include "game/presentation/PlayerArrowLookAt.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -90,6 +91,8 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(body_);
     remap(tracker_);
     remap(backUpNode_);
+    remap(playerArrow_);
+    remap(opponentsArrow_);
 }
 
 void OpponentControl::Start() {
@@ -168,13 +171,21 @@ void OpponentControl::ChooseTarget() {
     }
     const bool flags = gameType == GameData::flagType;
     if (!flags && gameType != GameData::checkPointType) return;
+    // At the wheel of the player's own car (the computer drives it for the player), the player's arrow leads:
+    // the live checkpoint or pick-up point, the drop point of the flag it carries, or the car that has the flag.
+    if (gameObject().CompareTag("Player")) {
+        if (!playerArrow_) playerArrow_ = MissionArrows::Player();
+        if (const PlayerArrowLookAt* arrow = playerArrow_.get(); arrow && arrow->target) target = arrow->target;
+        return;
+    }
     // Chase the player while the player carries the flag; otherwise head for the opponents' arrow target: the
     // live checkpoint, the flag to pick up, or its drop point once an opponent carries it.
     const PlayerManager* player = playerRef.get();
     if (flags && player && player->gotFlag) {
         target = player->transform().root();
-    } else if (const AiArrowDirection* arrow = MissionArrows::Opponents()) {
-        if (arrow->target) target = arrow->target;
+    } else {
+        if (!opponentsArrow_) opponentsArrow_ = MissionArrows::Opponents();
+        if (const AiArrowDirection* arrow = opponentsArrow_.get(); arrow && arrow->target) target = arrow->target;
     }
 }
 

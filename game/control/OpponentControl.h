@@ -25,7 +25,9 @@ class RigidBody;
 
 namespace Trelvik {
 
+class AiArrowDirection;
 class Car_Controller;
+class PlayerArrowLookAt;
 class PlayerManager;
 class ProgressTracker;
 class RaceManager;
@@ -190,6 +192,9 @@ private:
 
     engine::Ref<engine::RigidBody> body_;
     engine::Ref<ProgressTracker> tracker_;
+    // The missions' arrows, found when first needed.
+    engine::Ref<PlayerArrowLookAt> playerArrow_;
+    engine::Ref<AiArrowDirection> opponentsArrow_;
     engine::Ref<engine::Transform> backUpNode_;  // the last passed node when the back-ups were counted
     int backUpsHere_ = 0;                        // back-ups since the racer last passed a route node
     bool nitroBurning_ = false;                  // a nitro burn holds the vehicle's nitro request

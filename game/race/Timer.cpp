@@ -102,7 +102,6 @@ void Timer::TimeUp() {
     }
     engine::Log::Info("Time Up");
     timeIsUp = true;
-    CancelInvoke("CountDown");
     if (player) player->rank = kTimedOutRank;
     Invoke("CallLevelFailed", kFailDelay);
     CancelInvoke("StartTime");
