@@ -171,22 +171,27 @@ void OpponentControl::ChooseTarget() {
     }
     const bool flags = gameType == GameData::flagType;
     if (!flags && gameType != GameData::checkPointType) return;
-    // At the wheel of the player's own car (the computer drives it for the player), the player's arrow leads:
-    // the live checkpoint or pick-up point, the drop point of the flag it carries, or the car that has the flag.
-    if (gameObject().CompareTag("Player")) {
-        if (!playerArrow_) playerArrow_ = MissionArrows::Player();
-        if (const PlayerArrowLookAt* arrow = playerArrow_.get(); arrow && arrow->target) target = arrow->target;
-        return;
-    }
-    // Chase the player while the player carries the flag; otherwise head for the opponents' arrow target: the
-    // live checkpoint, the flag to pick up, or its drop point once an opponent carries it.
+    engine::Transform* goal = nullptr;
     const PlayerManager* player = playerRef.get();
-    if (flags && player && player->gotFlag) {
-        target = player->transform().root();
+    if (gameObject().CompareTag("Player")) {
+        // At the wheel of the player's own car (the computer drives it for the player), the player's arrow leads:
+        // the live checkpoint or pick-up point, the drop point of the flag it carries, or the car that has it.
+        if (!playerArrow_) playerArrow_ = MissionArrows::Player();
+        if (const PlayerArrowLookAt* arrow = playerArrow_.get()) goal = arrow->target.get();
+    } else if (flags && player && player->gotFlag) {
+        // Chase the player while the player carries the flag.
+        goal = player->transform().root();
     } else {
+        // The opponents' arrow: the live checkpoint, the flag to pick up, or its drop point once an opponent has it.
         if (!opponentsArrow_) opponentsArrow_ = MissionArrows::Opponents();
-        if (const AiArrowDirection* arrow = opponentsArrow_.get(); arrow && arrow->target) target = arrow->target;
+        if (const AiArrowDirection* arrow = opponentsArrow_.get()) goal = arrow->target.get();
     }
+    if (!goal) return;
+    // The mission's objects stand on the road and the cars drive on it: a goal far off is reached by following
+    // the route, which leads past every checkpoint and flag point in turn; a close one is driven at directly.
+    engine::Transform* route = stats->target.get();
+    const bool close = Vec::Magnitude(goal->position() - transform().position()) <= missionDirectReach;
+    target = close || !route ? goal : route;
 }
 
 void OpponentControl::NavigateAI() {

@@ -94,6 +94,8 @@ public:
     // margin reaches past the kerb and the shoulder, so a corner cut or a wide overtake never counts.
     float offRoadMargin = 4.5f;
     float offRoadTime = 3.0f;
+    // In the collecting missions a goal nearer than this is driven at directly; one farther off by the route.
+    float missionDirectReach = 30.0f;
 
     // ---- per-step state --------------------------------------------------------------------------------------
     engine::Ref<engine::Transform> target;          // the point steered for
