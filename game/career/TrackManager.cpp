@@ -1,10 +1,9 @@
 #include "game/career/TrackManager.h"
 
 #include <string>
-#include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyPresets.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/career/CheckPointCollectingContainer.h"
@@ -20,47 +19,41 @@ namespace Trelvik {
 
 namespace {
 
-constexpr float kAimDelay = 0.1f;
-constexpr int kWinningRank = 1;
+constexpr float kSetUpDelay = 0.1f;
 
-void SetText(const engine::Ref<engine::Text>& label, std::string_view text) {
+void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->SetText(text);
 }
 
-// "3/5": collected, then the target, without spaces.
-std::string Counter(int collected, int target) {
-    return std::to_string(collected) + "/" + std::to_string(target);
-}
-
-// The target check both missions share. The counter shows the progress; at the target the player wins the level:
-// rank 1 ends the race as a win, then the mission's own texts replace the race end's.
-void CheckTarget(int collected, int target, std::string_view finishedText,
-                 engine::Ref<engine::Text> RaceUI::*resultCount, engine::Ref<engine::Text> RaceUI::*resultCoins) {
+// The counter shows how far the player is; reaching the target wins the level for the player.
+void CheckTarget(int collected, int target, const char* finishedText, engine::Ref<engine::Text> RaceUI::*collectedTxt,
+                 engine::Ref<engine::Text> RaceUI::*coinsTxt) {
     RaceUI* ui = RaceUI::instance.get();
-    if (ui) SetText(ui->targetTxt, Counter(collected, target));
+    if (ui) Write(ui->targetTxt, std::to_string(collected) + "/" + std::to_string(target));
     if (collected < target) return;
+    // Once the clock has run out the mission is lost, whatever comes in before the fail screen.
     if (const Timer* clock = Timer::_Instance.get(); clock && clock->timeIsUp) return;
     if (Statistics* player = Statistics::mee.get()) {
-        if (!player->finishedRace) player->rank = kWinningRank;
+        player->rank = 1;
         player->FinishRace();
     }
     if (!ui) return;
-    ui->SetFinishedText(std::string(finishedText));
-    SetText(ui->*resultCount, std::to_string(target));
-    SetText(ui->*resultCoins, std::to_string(engine::KeyValueStore::GetInt(GameData::currencyKey)));
+    ui->SetFinishedText(finishedText);
+    Write(ui->*collectedTxt, std::to_string(target));
+    Write(ui->*coinsTxt, std::to_string(engine::KeyValueStore::GetInt(GameData::currencyKey, 0)));
 }
 
 }  // namespace
 
 TrackManager::TrackManager() {
-    RegisterInvokable("SetCheckPointArrow", &TrackManager::SetCheckPointArrow);
     RegisterInvokable("SetSkyBox", &TrackManager::SetSkyBox);
+    RegisterInvokable("SetCheckPointArrow", &TrackManager::SetCheckPointArrow);
 }
 
 void TrackManager::Start() {
     _instance = this;
-    Invoke("SetCheckPointArrow", kAimDelay);
-    Invoke("SetSkyBox", kAimDelay);
+    Invoke("SetCheckPointArrow", kSetUpDelay);
+    Invoke("SetSkyBox", kSetUpDelay);
 }
 
 void TrackManager::OnDestroy() {
@@ -78,9 +71,9 @@ void TrackManager::RemapRefs(engine::RefRemap& remap) {
 
 void TrackManager::SetSkyBox() {
     const Levelmanager* level = Levelmanager::mee.get();
-    const auto index = static_cast<size_t>(_skyBox);
-    if (!level || index >= level->skyBoxMaterials.size() || !level->skyBoxMaterials[index]) return;
-    engine::RenderSettings::skybox = level->skyBoxMaterials[index];
+    const auto sky = static_cast<size_t>(_skyBox);
+    if (!level || sky >= level->skyBoxMaterials.size()) return;
+    engine::SkyPresets::Apply(level->skyBoxMaterials[sky], engine::RenderSettings::sun.get());
 }
 
 void TrackManager::SetCheckPointArrow() {

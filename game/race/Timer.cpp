@@ -53,7 +53,7 @@ void Timer::OnDestroy() {
 
 void Timer::TakeTimeLimit() {
     if (engine::Text* text = timerTxt.get()) text->color = kWhite;
-    // The mission's layout holds the time limit.
+    // The running level's layout holds the mission's time limit.
     if (const TrackManager* layout = TrackManager::_instance.get()) {
         Minutes = static_cast<float>(layout->totalMinutes);
         Seconds = static_cast<float>(layout->totalSeconds);

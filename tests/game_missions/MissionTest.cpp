@@ -272,6 +272,13 @@ TEST_F(MissionTest, RammingTakesTheFlagAndTheLoserCannotTakeItBackFor3Seconds) {
     EXPECT_EQ(Counter(), "1/2");
 }
 
+TEST_F(MissionTest, LapsNeverEndAMission) {
+    StartMission(GameData::flagType, 2, 2);
+    for (int i = 0; i <= race->totalLaps + 1; ++i) Player().NewLap();
+    EXPECT_FALSE(Player().finishedRace);
+    EXPECT_EQ(race->_raceState, RaceState::Racing);
+}
+
 TEST_F(MissionTest, TheClockRunningOutLosesTheMission) {
     StartMission(GameData::checkPointType, 3, 5, 3);
     Statistics& player = Player();
