@@ -10,16 +10,7 @@ set(elimination_time 30)
 # Enough laps that an elimination race runs to its last elimination on every track.
 set(elimination_laps 9)
 
-# Game seconds as whole milliseconds ("409.0999" -> 409099).
-function(to_millis seconds out)
-  if(NOT seconds MATCHES "^([0-9]+)(\\.([0-9]*))?")
-    message(FATAL_ERROR "not a time: ${seconds}")
-  endif()
-  set(whole ${CMAKE_MATCH_1})
-  string(SUBSTRING "${CMAKE_MATCH_3}000" 0 3 fraction)
-  math(EXPR ms "${whole} * 1000 + 1${fraction} - 1000")
-  set(${out} ${ms} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RaceReports.cmake)
 
 set(summary "")
 foreach(type LapKnockout Elimination)
@@ -29,15 +20,9 @@ foreach(type LapKnockout Elimination)
     if(type STREQUAL "Elimination")
       set(laps --laps ${elimination_laps})
     endif()
-    execute_process(
-      COMMAND ${RACE} --headless --race ${TRACK} --type ${type} ${laps} --opponents ${opponents} --seed ${seed}
-              --autopilot --until-all-finished --report ${report_file}
-      RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the ${type} race on ${TRACK} (seed ${seed}) exited with ${status}: ${errors}")
-    endif()
-    file(READ ${report_file} report)
     set(race "${type} race on ${TRACK} (seed ${seed})")
+    race_report(report ${report_file} "${race}" --race ${TRACK} --type ${type} ${laps} --opponents ${opponents}
+                --seed ${seed} --autopilot --until-all-finished)
 
     string(JSON racers LENGTH "${report}" racers)
     string(JSON knockouts LENGTH "${report}" knockouts)
