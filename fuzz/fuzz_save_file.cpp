@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
-    std::ofstream(dir / "prefs.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                           static_cast<std::streamsize>(size));
+    std::ofstream(dir / "prefs.db", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     using engine::KeyValueStore;
     KeyValueStore::OpenFile(dir);
     for (const char* key : {"Currency", "UnlockedLevels", "PlayerName", "MasterVolume", "Laps", "Opponents"}) {
