@@ -55,6 +55,7 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
     if (o.autopilot) return "--autopilot";
+    if (o.idle) return "--idle";
     if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
@@ -64,6 +65,7 @@ std::string CheckModes(const Options& o) {
     // A drive test may take a track: --race TRACK --drive-test drives the test on it.
     const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
     if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
+    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (o.race.empty()) {
         const std::string stray = RaceOptionWithoutRace(o);
@@ -77,8 +79,8 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
-           "                                  [--report PATH]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--autopilot | --idle]\n"
+           "                                  [--until-all-finished] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--verbose] [--help]\n";
 }
@@ -107,6 +109,7 @@ const char* HelpText() {
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
            "  --autopilot         the computer drives the player's car from the start\n"
+           "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
            "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
            "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
@@ -212,6 +215,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             whole(o.vehicle, 0, 1 << 20);
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--idle") {
+            o.idle = true;
         } else if (a == "--until-all-finished") {
             o.untilAllFinished = true;
         } else if (a == "--report") {

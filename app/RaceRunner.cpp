@@ -23,6 +23,7 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
@@ -72,6 +73,8 @@ Json RaceSettings(const Options& o, const RaceManager& race) {
     s["timeLimit"] = race.timeLimit;
     s["seed"] = o.seed;
     s["autopilot"] = o.autopilot;
+    s["idle"] = o.idle;
+    if (race._raceType == RaceManager::RaceType::Checkpoints) s["startTime"] = race.initialCheckpointTime;
     if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
         s["playerVehicle"] = player->racerDetails.vehicleName;
     return s;
@@ -88,6 +91,7 @@ Json RacerReport(const content::RaceWatcher::Racer& r) {
     j["finishTime"] = r.finished ? Json(r.finishTime) : Json();
     j["rank"] = r.rank;
     j["respawns"] = r.respawns;
+    j["checkpointTimes"] = r.checkpointTimes;
     return j;
 }
 
@@ -158,6 +162,11 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
     player["reward"] = display ? Json(display->CurrentLevelScore) : Json();  // what the results screen pays
     player["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;        // the full reward, for first place
+    // What the fail screen says, once it has been shown.
+    const engine::Text* failTitle = display ? display->failTitle.get() : nullptr;
+    const engine::Text* failReason = display ? display->failReason.get() : nullptr;
+    player["failTitle"] = failTitle ? Json(failTitle->text()) : Json();
+    player["failReason"] = failReason ? Json(failReason->text()) : Json();
     report["player"] = player;
 
     Json store;
@@ -381,6 +390,12 @@ int RunRace(const Options& o) {
                     if (box && driver) driver->sensorHeight = box->center().y;
                 }
             }
+        // Held still: no driver at all, whatever keys are pressed.
+        if (o.idle)
+            if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
+                if (Trelvik::PlayerControl* driver = player->GetComponent<Trelvik::PlayerControl>();
+                    driver && driver->enabled())
+                    driver->SetEnabled(false);
         watcher.Observe();
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown && RaceManager::instance) {

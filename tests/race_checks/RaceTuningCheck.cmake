@@ -7,16 +7,7 @@ set(laps 2)
 set(opponents 7)
 set(seeds 11 12)
 
-# Game seconds as whole milliseconds ("409.0999" -> 409099), for integer sums.
-function(to_millis seconds out)
-  if(NOT seconds MATCHES "^([0-9]+)(\\.([0-9]*))?")
-    message(FATAL_ERROR "not a time: ${seconds}")
-  endif()
-  set(whole ${CMAKE_MATCH_1})
-  string(SUBSTRING "${CMAKE_MATCH_3}000" 0 3 fraction)
-  math(EXPR ms "${whole} * 1000 + 1${fraction} - 1000")
-  set(${out} ${ms} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RaceTime.cmake)
 
 set(summary "")
 foreach(difficulty Easy Hard)
