@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/ScreenFit.h"
@@ -30,6 +31,7 @@ using engine::Sprite;
 using engine::Text;
 using engine::TextAnchor;
 using engine::Transform;
+using engine::UiFactory;
 using engine::Vector2;
 using Trelvik::RacerInfoUI;
 using Trelvik::RaceUI;
@@ -53,50 +55,33 @@ constexpr float kDialSweep = 240.0f;
 constexpr float kNeedleHolderTurn = 100.0f;
 constexpr float kCountdownSize = 132.0f;
 
-// The canvas widgets, made straight into the scene being built (the engine's active scene is still the old one
-// while a race scene loads).
+// The race display's widgets: the engine's UI factory builds them into the scene being loaded (their parent's),
+// with the display's own touches — decoration ignores taps, labels carry a drop shadow and never wrap.
 class Ui {
 public:
-    explicit Ui(engine::Scene& scene) : scene_(scene) {}
-
-    RectTransform& Rect(std::string name, Transform* parent) {
-        SceneObject& o = scene_.CreateObject(std::move(name), parent);
-        return o.AddComponent<RectTransform>();
-    }
+    RectTransform& Rect(std::string name, Transform* parent) { return UiFactory::CreateRect(std::move(name), *parent); }
     RectTransform& Rect(std::string name, Transform& parent, Anchor anchor, Vector2 at, Vector2 size) {
         RectTransform& r = Rect(std::move(name), &parent);
         r.Place(anchor, at, size);
         return r;
     }
     Image& Panel(std::string name, Transform& parent, const Color& color, int radius) {
-        RectTransform& r = Rect(std::move(name), &parent);
-        Image& img = r.gameObject().AddComponent<Image>();
-        img.color = color;
-        if (radius > 0) {
-            img.sprite = Sprite::RoundedRect(radius);
-            img.type = Image::Type::Sliced;
-        }
+        Image& img = UiFactory::CreatePanel(std::move(name), parent, color, radius);
         img.raycastTarget = false;
         return img;
     }
     Image& Picture(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite, const Color& color) {
-        Image& img = Panel(std::move(name), parent, color, 0);
-        img.sprite = std::move(sprite);
+        Image& img = UiFactory::CreateImage(std::move(name), parent, std::move(sprite), color);
+        img.raycastTarget = false;
         return img;
     }
     Text& Label(std::string name, Transform& parent, std::string_view text, float size, const Color& color,
                 TextAnchor align, bool bold = false) {
-        RectTransform& r = Rect(std::move(name), &parent);
-        Text& t = r.gameObject().AddComponent<Text>();
-        t.font = bold ? engine::Font::DefaultBold() : engine::Font::Default();
-        t.fontSize = size;
-        t.color = color;
-        t.alignment = align;
+        Text& t = UiFactory::CreateText(std::move(name), parent, text, size, color, align, bold);
         t.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
         t.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
         t.shadowOffset = Vector2(2.0f, -2.0f);
         t.raycastTarget = false;
-        t.SetText(text);
         return t;
     }
     Text& Mono(std::string name, Transform& parent, std::string_view text, float size, const Color& color,
@@ -108,19 +93,10 @@ public:
     // A button bound by name to one of the display's registered methods.
     engine::Button& Button(std::string name, Transform& parent, std::string_view label, const Color& color,
                            RaceUI& display, std::string method) {
-        Image& bg = Panel(std::move(name), parent, color, Style().radius);
-        bg.raycastTarget = true;
-        engine::Button& b = bg.gameObject().AddComponent<engine::Button>();
-        b.targetGraphic = engine::Ref<engine::Graphic>(bg);
-        b.colors.highlightedColor = Color(1.15f, 1.15f, 1.15f, 1.0f);
-        b.colors.pressedColor = Color(0.78f, 0.78f, 0.78f, 1.0f);
-        b.colors.fadeDuration = 0.08f;
+        engine::Button& b = UiFactory::CreateButton(std::move(name), parent, label);
+        if (engine::Graphic* bg = b.targetGraphic.get()) bg->color = color;
         b.onClick.AddCall(display, std::move(method));
-        Text& t =
-            Label("Label", bg.transform(), label, Style().buttonFontSize, Style().text, TextAnchor::MiddleCenter, true);
-        t.rectTransform()->Stretch(10, 4, 10, 4);
-        t.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
-        t.shadowOffset = Vector2(0.0f, -2.0f);
+        if (Text* t = UiFactory::LabelOf(b)) t->raycastTarget = false;
         return b;
     }
     // A full-screen panel that dims the race behind it and catches every tap meant for the race.
@@ -143,9 +119,6 @@ public:
         t.rectTransform()->SetOffsets({24.0f, -top - 60.0f}, {-24.0f, -top});
         return t;
     }
-
-private:
-    engine::Scene& scene_;
 };
 
 void Place(Text& t, Anchor anchor, Vector2 at, Vector2 size) {
@@ -645,11 +618,8 @@ void BuildFade(Ui& ui, Transform& canvas, RaceUI& display) {
 }  // namespace
 
 Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
-    Ui ui(scene);
-    RectTransform& root = ui.Rect(kCanvasName, nullptr);
-    SceneObject& canvas = root.gameObject();
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::CanvasScaler>();
+    Ui ui;
+    SceneObject& canvas = UiFactory::CreateCanvas(scene, kCanvasName).gameObject();
     canvas.AddComponent<Trelvik::ScreenFit>();
     RaceUI& display = canvas.AddComponent<RaceUI>();
     display.menuScene = kMenuScene;

@@ -6,8 +6,16 @@
 
 namespace engine {
 namespace {
-SceneObject& NewObject(std::string name, Transform* parent) {
-    SceneObject& o = Engine::Current().scene().CreateObject(std::move(name), parent);
+SceneObject& NewObject(Scene& scene, std::string name, Transform* parent) {
+    SceneObject& o = scene.CreateObject(std::move(name), parent);
+    o.AddComponent<RectTransform>();
+    return o;
+}
+
+// Children go where their parent is: the active scene, or one that a load is building.
+SceneObject& NewObject(std::string name, Transform& parent) {
+    Scene* scene = parent.gameObject().scene();
+    SceneObject& o = (scene ? *scene : Engine::Current().scene()).CreateObject(std::move(name), &parent);
     o.AddComponent<RectTransform>();
     return o;
 }
@@ -35,7 +43,11 @@ ColorBlock ButtonTints() {
 }  // namespace
 
 Canvas& UiFactory::CreateCanvas(std::string name, int sortingOrder, float match) {
-    SceneObject& o = NewObject(std::move(name), nullptr);
+    return CreateCanvas(Engine::Current().scene(), std::move(name), sortingOrder, match);
+}
+
+Canvas& UiFactory::CreateCanvas(Scene& scene, std::string name, int sortingOrder, float match) {
+    SceneObject& o = NewObject(scene, std::move(name), nullptr);
     Canvas& canvas = o.AddComponent<Canvas>();
     canvas.sortingOrder = sortingOrder;
     CanvasScaler& scaler = o.AddComponent<CanvasScaler>();
@@ -44,11 +56,11 @@ Canvas& UiFactory::CreateCanvas(std::string name, int sortingOrder, float match)
 }
 
 RectTransform& UiFactory::CreateRect(std::string name, Transform& parent) {
-    return *NewObject(std::move(name), &parent).GetComponent<RectTransform>();
+    return *NewObject(std::move(name), parent).GetComponent<RectTransform>();
 }
 
 Image& UiFactory::CreatePanel(std::string name, Transform& parent, const Color& color, int radius) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     Image& img = o.AddComponent<Image>();
     img.color = color;
     Rounded(img, radius);
@@ -56,7 +68,7 @@ Image& UiFactory::CreatePanel(std::string name, Transform& parent, const Color& 
 }
 
 Image& UiFactory::CreateImage(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite, const Color& color) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     Image& img = o.AddComponent<Image>();
     img.sprite = std::move(sprite);
     img.color = color;
@@ -65,7 +77,7 @@ Image& UiFactory::CreateImage(std::string name, Transform& parent, std::shared_p
 }
 
 RawImage& UiFactory::CreateRawImage(std::string name, Transform& parent, std::shared_ptr<Texture> texture) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     RawImage& img = o.AddComponent<RawImage>();
     img.texture = std::move(texture);
     return img;
@@ -73,7 +85,7 @@ RawImage& UiFactory::CreateRawImage(std::string name, Transform& parent, std::sh
 
 Text& UiFactory::CreateText(std::string name, Transform& parent, std::string_view text, float size, const Color& color,
                             TextAnchor alignment, bool bold, const UiStyle& style) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     Text& t = o.AddComponent<Text>();
     t.font = bold ? BoldOf(style) : style.font;
     t.fontSize = size;
@@ -105,7 +117,7 @@ Text* UiFactory::LabelOf(const Button& button) {
 
 Toggle& UiFactory::CreateToggle(std::string name, Transform& parent, std::string_view label, bool isOn,
                                 const UiStyle& style) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     o.GetComponent<RectTransform>()->sizeDelta = Vector2(260, 44);
     // The whole row catches taps; the box and the check mark show the state.
     Image& hit = o.AddComponent<Image>();
@@ -129,7 +141,7 @@ Toggle& UiFactory::CreateToggle(std::string name, Transform& parent, std::string
 
 Slider& UiFactory::CreateSlider(std::string name, Transform& parent, float minValue, float maxValue, float value,
                                 const UiStyle& style) {
-    SceneObject& o = NewObject(std::move(name), &parent);
+    SceneObject& o = NewObject(std::move(name), parent);
     o.GetComponent<RectTransform>()->sizeDelta = Vector2(300, 40);
     constexpr float handle = 34;
     // A clear hit area over the whole slider, so taps beside the thin track still land.

@@ -1,6 +1,7 @@
 #pragma once
-// UiFactory: builds the standard widgets as small object trees in the active scene, styled by a UiStyle, so
-// screens are put together in a few lines. Each returns the widget; place it through its RectTransform.
+// UiFactory: builds the standard widgets as small object trees, styled by a UiStyle, so screens are put together
+// in a few lines. Each returns the widget; place it through its RectTransform. A widget goes into the scene of its
+// parent; a canvas into the scene named (a scene still being built, while a load runs) or else the active one.
 //   Canvas            Canvas, CanvasScaler (1280 × 720, match 0.5)
 //   Button            Image (rounded) + Button, child "Label" (Text)
 //   Toggle            Toggle, children "Background" (Image) with "Checkmark" (Image), "Label" (Text)
@@ -25,15 +26,18 @@
 namespace engine {
 
 class Canvas;
+class Scene;
 
 class UiFactory {
 public:
     // A root canvas scaled from the reference resolution.
     static Canvas& CreateCanvas(std::string name, int sortingOrder = 0, float matchWidthOrHeight = 0.5f);
+    static Canvas& CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0, float matchWidthOrHeight = 0.5f);
     // An empty UI object (RectTransform only) under parent.
     static RectTransform& CreateRect(std::string name, Transform& parent);
     // A rounded card (radius 0: square corners).
     static Image& CreatePanel(std::string name, Transform& parent, const Color& color, int radius);
+    // A picture: sliced when its sprite has a border.
     static Image& CreateImage(std::string name, Transform& parent, std::shared_ptr<Sprite> sprite, const Color& color);
     static RawImage& CreateRawImage(std::string name, Transform& parent, std::shared_ptr<Texture> texture);
     static Text& CreateText(std::string name, Transform& parent, std::string_view text, float size, const Color& color,

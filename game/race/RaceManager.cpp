@@ -611,6 +611,9 @@ void RaceManager::EndRace(int rank) {
     StartRoutine(EndRaceRoutine(rank));
     raceCompleted = true;
     Log::Info("end race " + std::to_string(rank));
+    // The reward and the level it opens are saved together: a kill in between must not pay without opening
+    // the level, or open it without paying.
+    engine::KeyValueStore::Batch saveTogether;
     CalculateRaceRewards(rank);
     if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
 
@@ -755,12 +758,8 @@ void RaceManager::AllOpponentsEliminated() {
 }
 
 Statistics* RaceManager::GetLastPlace() const {
-    const RankManager* ranks = RankManager::instance.get();
-    if (!ranks) return nullptr;
-    const int last = ranks->currentRacers - 1;
-    if (last < 0 || last >= static_cast<int>(ranks->racerRanks.size())) return nullptr;
-    const SceneObject* racer = ranks->racerRanks[static_cast<size_t>(last)].racer.get();
-    return racer ? racer->GetComponent<Statistics>() : nullptr;
+    RankManager* ranks = RankManager::instance.get();
+    return ranks ? ranks->LastPlace() : nullptr;
 }
 
 void RaceManager::AutoStartReplay() {
