@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/RenderSubsystem.h"
@@ -173,6 +176,8 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     Json store;
     store["before"] = before;
     store["after"] = ProgressKeys(o.race);
+    // False when the save file could not take every change (a full disk): "after" is then what memory holds.
+    store["saved"] = engine::KeyValueStore::IsSaved();
     report["store"] = store;
     report["simulatedSeconds"] = simulated;
     report["wallClockSeconds"] = wallClock;
@@ -180,9 +185,17 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
 }
 
 bool WriteReport(const std::string& path, const Json& report) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report.dump(2) << '\n';
-    if (!out) {
+    // Text in the report is valid UTF-8 already; replacing what is not keeps the writer from ever throwing.
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    // Written beside the old report and renamed over it, so a failed write never leaves an emptied report.
+    const std::string temp = path + ".new";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         engine::Log::Error("The race report could not be written to \"" + path + "\".");
         return false;
     }
@@ -197,9 +210,10 @@ public:
         engine::Log::SetStderrEnabled(false);
         sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Info) return;
-            std::fprintf(stderr, "%s%.*s\n",
-                         level == engine::LogLevel::Error ? "error: " : "warning: ", static_cast<int>(text.size()),
-                         text.data());
+            // Lines can carry names from files and the save: their control characters must not reach the
+            // terminal raw.
+            const std::string shown = engine::Utf8::ForTerminal(text);
+            std::fprintf(stderr, "%s%s\n", level == engine::LogLevel::Error ? "error: " : "warning: ", shown.c_str());
         });
     }
     ~ConsoleLog() {
@@ -279,7 +293,8 @@ void PrintRacers() {
         const engine::Vector3 p = racer->transform().position();
         const Trelvik::Car_Controller* car = racer->GetComponent<Trelvik::Car_Controller>();
         const bool kph = car && car->_speedUnit == Trelvik::Car_Controller::SpeedUnit::KPH;
-        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n", racer->racerDetails.racerName.c_str(),
+        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n",
+                    engine::Utf8::ForTerminal(racer->racerDetails.racerName).c_str(),
                     racer->gameObject().name().c_str(), p.x, p.y, p.z, car ? car->currentSpeed : 0.0f,
                     kph ? "km/h" : "mph");
     }
@@ -392,6 +407,7 @@ public:
         before_ = ProgressKeys(o_.race);
         raceStart_ = Clock::now();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         while (!Stopped(engine_)) {
             if (AtLimit()) {
                 stoppedAtLimit_ = true;
@@ -413,9 +429,11 @@ public:
         std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
         const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven_;
-        if (!o_.report.empty() &&
-            !WriteReport(o_.report, RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real)))
-            return 1;
+        if (!o_.report.empty()) {
+            Json report = RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real);
+            journal_.AddTo(report);
+            if (!WriteReport(o_.report, report)) return 1;
+        }
         // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
         const bool explicitLimit = o_.seconds || o_.frames >= 0;
         if (!over && stoppedAtLimit_ && !explicitLimit) {
@@ -437,6 +455,7 @@ private:
         if (o_.autopilot) autopilot_.TakeWheel();
         if (o_.idle) HoldPlayerStill();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown_ && RaceManager::instance) {
             settingsShown_ = true;
@@ -465,6 +484,7 @@ private:
     FrameClock clock_;
     const double limit_;
     content::RaceWatcher watcher_;
+    content::RaceJournal journal_;
     Trelvik::Autopilot autopilot_;
     Json settings_;
     Json before_;
