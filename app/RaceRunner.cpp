@@ -78,7 +78,6 @@ Json RaceSettings(const Options& o, const RaceManager& race) {
     s["seed"] = o.seed;
     s["autopilot"] = o.autopilot;
     s["idle"] = o.idle;
-    if (race._raceType == RaceManager::RaceType::Checkpoints) s["startTime"] = race.initialCheckpointTime;
     if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
         s["playerVehicle"] = player->racerDetails.vehicleName;
     return s;
@@ -95,7 +94,6 @@ Json RacerReport(const content::RaceWatcher::Racer& r) {
     j["finishTime"] = r.finished ? Json(r.finishTime) : Json();
     j["rank"] = r.rank;
     j["respawns"] = r.respawns;
-    j["checkpointTimes"] = r.checkpointTimes;
     return j;
 }
 
@@ -166,11 +164,6 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
     player["reward"] = display ? Json(display->CurrentLevelScore) : Json();  // what the results screen pays
     player["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;        // the full reward, for first place
-    // What the fail screen says, once it has been shown.
-    const engine::Text* failTitle = display ? display->failTitle.get() : nullptr;
-    const engine::Text* failReason = display ? display->failReason.get() : nullptr;
-    player["failTitle"] = failTitle ? Json(failTitle->text()) : Json();
-    player["failReason"] = failReason ? Json(failReason->text()) : Json();
     report["player"] = player;
 
     Json store;

@@ -79,7 +79,6 @@ void RaceWatcher::FindRacers() {
         r.lap = stats->lap;
         r.lastPosition = stats->transform().position();
         r.lapTimes.reserve(16);
-        r.checkpointTimes.reserve(64);
     }
 }
 
@@ -103,7 +102,6 @@ void RaceWatcher::ObserveRacer(Racer& r, const RaceManager& race, double now) {
         r.knockoutReason = r.player && !race.reason.empty() ? race.reason : std::string(KnockoutReason(race._raceType));
     }
     r.totalTime = stats->totalTimeCounter;  // the race clock stops by itself at the finish
-    while (static_cast<int>(r.checkpointTimes.size()) < stats->checkpoint) r.checkpointTimes.push_back(r.totalTime);
     r.rank = stats->rank;
     const engine::Vector3 position = stats->transform().position();
     const engine::Vector3 moved = position - r.lastPosition;

@@ -44,9 +44,8 @@ public:
         bool knockedOut = false;
         double knockoutTime = 0;
         std::string knockoutReason;
-        int respawns = 0;                    // times put back on the route
-        std::vector<float> checkpointTimes;  // the racer's race clock at each time checkpoint it passed
-        int rank = 0;                        // race position, 1 = leading
+        int respawns = 0;  // times put back on the route
+        int rank = 0;      // race position, 1 = leading
         int lap = 0;
         engine::Vector3 lastPosition{0.0f};
     };

@@ -3,7 +3,7 @@
 #    moment the track's start time has run down after "GO!";
 #  - it is fair: in checkpoint races of eight Hard computer drivers on two seeds nobody runs out of time;
 #  - it is timed on the pace of the track: the seconds a lap's checkpoints add are 1.05 to 1.25 times the median
-#    lap of a Medium field (laps measured checkpoint to checkpoint from the racers' clocks).
+#    lap of a Medium field (laps measured from each checkpoint passed to the same one a lap later).
 #   cmake -DRACE=path/to/brontal-race -DTRACK=id -DTRACKS=assets/tracks -DOUT=dir -P CheckpointClockCheck.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/RaceTime.cmake)
 
@@ -38,9 +38,9 @@ endfunction()
 # Held still: out exactly when the start time is used up, with the fail screen's words.
 checkpoint_race(idle report --difficulty Medium --seed 5 --idle)
 string(JSON go GET "${report}" goTime)
-string(JSON reported_start GET "${report}" settings startTime)
-string(JSON title GET "${report}" player failTitle)
-string(JSON reason GET "${report}" player failReason)
+string(JSON reported_start GET "${report}" settings checkpointClock startTime)
+string(JSON title GET "${report}" failScreen title)
+string(JSON reason GET "${report}" failScreen reason)
 string(JSON player_out ERROR_VARIABLE none GET "${report}" knockouts 0 name)
 string(JSON out_at ERROR_VARIABLE none GET "${report}" knockouts 0 time)
 to_millis(${start} start_ms)
@@ -75,15 +75,15 @@ string(JSON racers LENGTH "${report}" racers)
 math(EXPR last_racer "${racers} - 1")
 foreach(i RANGE ${last_racer})
   string(JSON player GET "${report}" racers ${i} player)
-  string(JSON passed LENGTH "${report}" racers ${i} checkpointTimes)
+  string(JSON passed LENGTH "${report}" racers ${i} checkpoints)
   if(player OR passed LESS_EQUAL count)
     continue()
   endif()
   math(EXPR last_lap "${passed} - ${count} - 1")
   foreach(j RANGE ${last_lap})
     math(EXPR j_next "${j} + ${count}")
-    string(JSON a GET "${report}" racers ${i} checkpointTimes ${j})
-    string(JSON b GET "${report}" racers ${i} checkpointTimes ${j_next})
+    string(JSON a GET "${report}" racers ${i} checkpoints ${j} time)
+    string(JSON b GET "${report}" racers ${i} checkpoints ${j_next} time)
     to_millis(${a} a_ms)
     to_millis(${b} b_ms)
     math(EXPR lap "${b_ms} - ${a_ms}")
