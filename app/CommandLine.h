@@ -36,6 +36,8 @@ struct Options {
     bool untilAllFinished = false;  // race on after the race is over until every racer has finished or is out
     std::string report;             // where to write the race report (JSON); empty: no report
     bool seedGiven = false;
+    // A career level (1-based) raced as from its level button; unset: none.
+    std::optional<int> level;
 };
 
 struct ParseResult {

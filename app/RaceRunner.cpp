@@ -12,6 +12,9 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "app/LevelChoice.h"
+#include "app/ScriptedPlayer.h"
+#include "content/LevelTable.h"
 #include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
@@ -26,6 +29,7 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
 #include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
@@ -67,6 +71,7 @@ Json ProgressKeys(const std::string& track) {
 Json RaceSettings(const Options& o, const RaceManager& race) {
     Json s;
     s["track"] = o.race;
+    s["level"] = o.level ? Json(*o.level) : Json();
     s["raceType"] = std::string(RaceManager::RaceTypeName(race._raceType));
     s["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
     s["laps"] = race.totalLaps;
@@ -102,6 +107,38 @@ bool AllRacersDone(const content::RaceWatcher& watcher, bool outToo) {
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (!r.finished && !(outToo && r.knockedOut)) return false;
     return !watcher.racers().empty();
+}
+
+// A career level's part of the report: which level, its game type and mission, what it paid and what it
+// opened.
+Json LevelReport(const Options& o, const Json& before) {
+    Json level;
+    level["number"] = *o.level;
+    const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+    level["name"] = levels[static_cast<size_t>(*o.level - 1)].menu.name;
+    level["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
+    const Trelvik::TrackManager* layout = Trelvik::TrackManager::_instance.get();
+    const bool flags = level["gameType"] == GameData::flagType;
+    const bool checkpoints = level["gameType"] == GameData::checkPointType;
+    if (layout && (flags || checkpoints)) {
+        level["missionTarget"] = flags ? layout->totalFlagsToCollect : layout->totalCheckPointsToCollect;
+        level["missionCount"] = flags ? layout->flagsCollected : layout->checkPointCollected;
+        level["timeLimit"] = layout->totalMinutes * 60 + layout->totalSeconds;
+    } else {
+        level["missionTarget"] = Json();
+        level["missionCount"] = Json();
+        level["timeLimit"] = Json();
+    }
+    level["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;
+    const RaceManager* race = RaceManager::instance.get();
+    const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
+    level["rewardPaid"] = race && race->raceCompleted && display ? display->CurrentLevelScore : 0;
+    const Json after = ProgressKeys(o.race);
+    for (const char* key : {"UnlockedLevels", "Currency"}) {
+        level[key]["before"] = before[key];
+        level[key]["after"] = after[key];
+    }
+    return level;
 }
 
 // What happened, for --report. Everything but the wall-clock time repeats exactly for the same seed.
@@ -172,6 +209,7 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     // False when the save file could not take every change (a full disk): "after" is then what memory holds.
     store["saved"] = engine::KeyValueStore::IsSaved();
     report["store"] = store;
+    if (o.level) report["level"] = LevelReport(o, before);
     report["simulatedSeconds"] = simulated;
     report["wallClockSeconds"] = wallClock;
     return report;
@@ -381,9 +419,10 @@ public:
     RaceRun(engine::Engine& engine, const Options& o)
         : engine_(engine), o_(o), clock_(engine), limit_(o.seconds.value_or(kLongestRace)) {}
 
-    Exit Load() {
+    // Loads the track's scene, or waits for the load a level button started.
+    Exit Load(std::shared_ptr<engine::AsyncOperation> loading = nullptr) {
         const Clock::time_point loadStart = Clock::now();
-        const std::shared_ptr<engine::AsyncOperation> loading = engine_.scenes().LoadSceneAsync(o_.race);
+        if (!loading) loading = engine_.scenes().LoadSceneAsync(o_.race);
         int loadFrames = 0;
         while (!loading->isDone && !Stopped(engine_)) {
             clock_.Advance();
@@ -447,6 +486,7 @@ private:
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
         if (o_.idle) HoldPlayerStill();
+        if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
         journal_.Observe(watcher_);
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
@@ -479,6 +519,7 @@ private:
     content::RaceWatcher watcher_;
     content::RaceJournal journal_;
     Trelvik::Autopilot autopilot_;
+    ScriptedPlayer scripted_;
     Json settings_;
     Json before_;
     Clock::time_point raceStart_;
@@ -491,16 +532,36 @@ private:
 
 }  // namespace
 
-int RunRace(const Options& o) {
-    if (const Exit bad = CheckTrack(o)) return *bad;
+int RunRace(const Options& options) {
+    // A career level is raced on its own track, chosen through its level button once the engine is up.
+    Options o = options;
+    if (o.level) {
+        try {
+            const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+            if (*o.level >= 1 && static_cast<size_t>(*o.level) <= levels.size())
+                o.race = levels[static_cast<size_t>(*o.level - 1)].menu.sceneName;
+        } catch (const std::exception&) {
+            // ChooseLevel reports it once the log is set up.
+        }
+    }
+    if (!o.race.empty())
+        if (const Exit bad = CheckTrack(o)) return *bad;
     ConsoleLog console(o.verbose);
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    std::shared_ptr<engine::AsyncOperation> loading;
+    if (o.level) {
+        content::RaceScene::RegisterCareer(engine.scenes(), o.seed);
+        const LevelChoiceResult chosen = ChooseLevel(o);
+        if (!chosen.choice) return chosen.exitStatus;
+        loading = chosen.choice->loading;
+    } else {
+        content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    }
 
     RaceRun run(engine, o);
-    if (const Exit done = run.Load()) return *done;
+    if (const Exit done = run.Load(loading)) return *done;
     run.Race();
     if (const Exit done = run.Finish()) return *done;
     return SaveScreenshot(renderer, o.screenshot).value_or(0);

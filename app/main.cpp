@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     int status;
     if (o.driveTest)
         status = app::RunDriveTest(!o.headless, shot, o.race);
-    else if (!o.race.empty())
+    else if (!o.race.empty() || o.level)
         status = app::RunRace(o);
     else if (o.uiDemo)
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);

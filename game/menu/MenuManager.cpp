@@ -31,7 +31,7 @@ void MenuManager::GoToGarage() {
         engine::Log::Error("There is no level " + std::to_string(CurrentLevel) + " in the level table.");
         return;
     }
-    engine::Engine::Current().scenes().LoadSceneAsync(menuTracks[static_cast<size_t>(level)].sceneName);
+    sceneLoading = engine::Engine::Current().scenes().LoadSceneAsync(menuTracks[static_cast<size_t>(level)].sceneName);
 }
 
 }  // namespace Trelvik

@@ -2,11 +2,16 @@
 // MenuManager: the menu scene's state machine. Its statics carry the chosen level and vehicle into the race
 // scene and back; they live in memory for the whole run and are not stored.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/menu/MenuTrack.h"
+
+namespace engine {
+struct AsyncOperation;
+}
 
 namespace Trelvik {
 
@@ -26,6 +31,8 @@ public:
     std::vector<MenuTrack> menuTracks;
     // The level the details panel shows (0-based).
     int trackIndex = 0;
+    // The race scene being loaded, for the loading bar.
+    std::shared_ptr<engine::AsyncOperation> sceneLoading;
 
     void Awake() override;
     void OnDestroy() override;
