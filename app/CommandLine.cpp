@@ -73,15 +73,10 @@ std::string LevelSetting(const Options& o) {
 
 std::string CheckModes(const Options& o) {
     // A drive test may take a track: --race TRACK --drive-test drives the test on it.
-<<<<<<< HEAD
-    const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
-    if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
-    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
-=======
     const int modes =
         (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
     if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
->>>>>>> main
+    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (o.level) {
         const std::string fixed = LevelSetting(o);
@@ -100,14 +95,9 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-<<<<<<< HEAD
+           "                     | --level N]\n"
            "                                  [--vehicle N] [--max-seconds S] [--autopilot | --idle]\n"
            "                                  [--until-all-finished] [--report PATH]]\n"
-=======
-           "                     | --level N]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
-           "                                  [--report PATH]]\n"
->>>>>>> main
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--verbose] [--help]\n";
 }
