@@ -9,6 +9,7 @@
 
 #include "content/LevelHelpBuilder.h"
 #include "content/LevelTable.h"
+#include "content/MobileControlsBuilder.h"
 #include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
 #include "content/TrackBuilder.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
@@ -34,6 +36,8 @@
 #include "engine/ui/Text.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
+#include "game/control/MobileControlManager.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/RaceUI.h"
@@ -138,6 +142,18 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
     return race;
 }
 
+// The on-screen controls sit right over the race display's race panel, under every screen that covers the race;
+// the player's car reads them, or the keyboard and the pad.
+void BuildPlayerControls(const VehicleTemplateBuilder::Templates& vehicles, Trelvik::RaceUI& display, bool touch) {
+    SceneObject* racePanel = display.racePanel.get();
+    Trelvik::MobileControlManager& controls = MobileControlsBuilder::Build(display.transform(), touch, racePanel);
+    if (racePanel) controls.transform().SetSiblingIndex(racePanel->transform().GetSiblingIndex() + 1);
+    using InputTypes = Trelvik::PlayerControl::InputTypes;
+    for (const engine::Ref<SceneObject>& player : vehicles.players)
+        if (Trelvik::PlayerControl* control = player ? player->GetComponent<Trelvik::PlayerControl>() : nullptr)
+            control->inputType = touch ? InputTypes::Mobile : InputTypes::Desktop;
+}
+
 void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
     if (build.vehicles->players.empty())
         throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
@@ -145,7 +161,8 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     if (overrides.seed) engine::Random::InitState(*overrides.seed);
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
-    RaceDisplayBuilder::Build(scene);
+    Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
 }
@@ -219,6 +236,7 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     level.AllMyTracks = build.levels;
 
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     LevelHelpBuilder::Build(display, level);
     BuildRaceRig(scene);
     if (SceneObject* minimap = scene.Find(kMinimapCameraName))
@@ -270,6 +288,12 @@ void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, st
     stages.push_back(Guarded(build, false,
                              [overrides](engine::Scene& scene, Build& b) { BuildRaceMachinery(scene, b, overrides); }));
     scenes.Register(std::move(sceneName), std::move(stages));
+}
+
+bool RaceScene::TouchControlsWanted() {
+    if (touchControlsAsked || engine::Input::touchScreenPresent()) return true;
+    const std::string method = engine::KeyValueStore::GetString(GameData::mobileControlTypeKey);
+    return method == Trelvik::MobileControlManager::kTilt || method == Trelvik::MobileControlManager::kSteer;
 }
 
 std::vector<std::string> RaceScene::RegisterCareer(engine::SceneManager& scenes, std::optional<uint32_t> seed) {
