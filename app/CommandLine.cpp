@@ -99,7 +99,7 @@ const char* UsageText() {
            "                                  [--vehicle N] [--max-seconds S] [--autopilot | --idle]\n"
            "                                  [--until-all-finished] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
-           "                    [--screenshot PATH] [--verbose] [--help]\n";
+           "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
 
 const char* HelpText() {
@@ -114,6 +114,10 @@ const char* HelpText() {
            "                      for the windowed game; in memory for headless runs and races from --race)\n"
            "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
            "  --verbose           print every diagnostic line, not just warnings and errors\n"
+           "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
+           "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
+           "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
+           "                      tilt or the wheel chosen in the settings, bring them up without it\n"
            "\n"
            "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
            "the countdown with their game times):\n"
@@ -192,6 +196,8 @@ private:
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--autopilot") {

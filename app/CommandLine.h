@@ -15,7 +15,8 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     bool verbose = false;
-    int frames = -1;  // -1: run until quit (window) or the scene's default (headless)
+    bool touch = false;  // the on-screen controls in every race, even without a touch screen
+    int frames = -1;     // -1: run until quit (window) or the scene's default (headless)
     uint32_t seed = 12345;
     int width = 1280;
     int height = 720;

@@ -9,6 +9,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
+#include "content/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    content::RaceScene::touchControlsAsked = o.touch;
     // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
     // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
     if (!o.dataDir.empty())
