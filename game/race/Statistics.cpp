@@ -101,7 +101,10 @@ void Statistics::Start() {
         lapTimeCounter = race->eliminationTime;
     else if (race->_raceType == RaceType::Drift && race->timeLimit)
         lapTimeCounter = race->driftTimeLimit;
-    infiniteLaps = race->_raceType == RaceType::TimeTrial;
+    // A time trial never ends on laps, and neither does a mission: it ends on its target or its clock.
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+    infiniteLaps =
+        race->_raceType == RaceType::TimeTrial || mode == GameData::checkPointType || mode == GameData::flagType;
 }
 
 void Statistics::Update() {
