@@ -5,7 +5,7 @@
 #  - it is timed on the pace of the track: the seconds a lap's checkpoints add are 1.05 to 1.25 times the median
 #    lap of a Medium field (laps measured from each checkpoint passed to the same one a lap later).
 #   cmake -DRACE=path/to/brontal-race -DTRACK=id -DTRACKS=assets/tracks -DOUT=dir -P CheckpointClockCheck.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/RaceTime.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/RaceReports.cmake)
 
 file(READ ${TRACKS}/${TRACK}.json design)
 string(JSON has_clock ERROR_VARIABLE no_clock GET "${design}" checkpointClock)
@@ -22,18 +22,11 @@ foreach(k RANGE ${last})
   math(EXPR allowed "${allowed} + ${ms}")
 endforeach()
 
-function(checkpoint_race name out)
-  set(report_file ${OUT}/checkpoint_clock_${TRACK}_${name}.json)
-  execute_process(
-    COMMAND ${RACE} --headless --race ${TRACK} --type Checkpoints --laps 3 --opponents 7 ${ARGN}
-            --report ${report_file}
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the checkpoint race '${name}' on ${TRACK} exited with ${status}: ${errors}")
-  endif()
-  file(READ ${report_file} report)
-  set(${out} "${report}" PARENT_SCOPE)
-endfunction()
+# A 3-lap checkpoint race of eight cars with the given options, its report in out.
+macro(checkpoint_race name out)
+  race_report(${out} ${OUT}/checkpoint_clock_${TRACK}_${name}.json "checkpoint race '${name}' on ${TRACK}"
+              --race ${TRACK} --type Checkpoints --laps 3 --opponents 7 ${ARGN})
+endmacro()
 
 # Held still: out exactly when the start time is used up, with the fail screen's words.
 checkpoint_race(idle report --difficulty Medium --seed 5 --idle)
