@@ -93,9 +93,9 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                     | --level N]\n"
            "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
            "                                  [--report PATH]]\n"
+           "                    [--level N [--vehicle N] [--max-seconds S] [--autopilot] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
