@@ -101,7 +101,10 @@ void Statistics::Start() {
         lapTimeCounter = race->eliminationTime;
     else if (race->_raceType == RaceType::Drift && race->timeLimit)
         lapTimeCounter = race->driftTimeLimit;
-    infiniteLaps = race->_raceType == RaceType::TimeTrial;
+    // A time trial never ends on laps, and neither does a mission: it ends on its target or its clock.
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+    infiniteLaps =
+        race->_raceType == RaceType::TimeTrial || mode == GameData::checkPointType || mode == GameData::flagType;
 }
 
 void Statistics::Update() {
@@ -275,8 +278,11 @@ void Statistics::NewLap() {
     // Count-down clocks carry over from lap to lap.
     if (!race || race->timerType != TimerType::CountDown) lapTimeCounter = 0.0f;
 
-    // In a knockout race the second to last completing a lap drops the last one out.
-    if (race && ranks && race->_raceType == RaceType::LapKnockout && rank == ranks->currentRacers - 1)
+    // In a knockout race the second to last completing a lap drops the last one out: one racer a lap, the n-th
+    // at the end of lap n. Cars crossing the line side by side can each be second to last in turn as the one
+    // behind drops out; only the first of them knocks anyone out.
+    const auto knockoutDue = [&] { return ranks->KnockedOutCount() < lap - 1; };
+    if (race && ranks && race->_raceType == RaceType::LapKnockout && rank == ranks->currentRacers - 1 && knockoutDue())
         if (Statistics* last = race->GetLastPlace()) {
             last->knockedOutBy = this;
             race->KnockoutRacer(*last);
