@@ -33,3 +33,7 @@ int GameData::GetMusicKey() {
 int GameData::GetSoundKey() {
     return engine::KeyValueStore::GetInt(soundKey);
 }
+
+std::string GameData::BodyColorKey(std::string_view resourceName) {
+    return Join(bodyColorKeyPrefix, resourceName);
+}
