@@ -130,31 +130,26 @@ const char* HelpText() {
            "could not be used, a race that never ended or a showcase that failed, 2 a bad command line.\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    ParseResult r;
-    Options& o = r.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // A whole number from lo to hi.
-        auto whole = [&](std::optional<int>& out, int lo, int hi) {
-            std::string v;
-            if (!value(v)) return;
-            int n = 0;
-            if (!ParseNumber(v, n) || n < lo || n > hi)
-                r.error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                          ", not \"" + v + "\"";
-            else
-                out = n;
-        };
-        std::string v;
+namespace {
+
+// Reads the arguments left to right; the first bad one stops it with its message.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    ParseResult Parse() {
+        for (; i_ < args_.size() && r_.error.empty(); ++i_) {
+            const std::string& a = args_[i_];
+            if (!Switch(a) && !RunOption(a) && !RaceOption(a)) r_.error = "unknown option \"" + a + "\"";
+        }
+        if (r_.error.empty() && !r_.options.help) r_.error = CheckModes(r_.options);
+        return r_;
+    }
+
+private:
+    // The options without a value.
+    bool Switch(const std::string& a) {
+        Options& o = r_.options;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -169,68 +164,115 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--frames") {
-            if (!value(v)) break;
-            if (!ParseNumber(v, o.frames) || o.frames < 0)
-                r.error = "--frames takes a whole number >= 0, not \"" + v + "\"";
-        } else if (a == "--seed") {
-            if (!value(v)) break;
-            if (!ParseNumber(v, o.seed)) r.error = "--seed takes a whole number >= 0, not \"" + v + "\"";
-            o.seedGiven = true;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) break;
-            if (o.dataDir.empty()) r.error = "--data-dir needs a folder";
-        } else if (a == "--assets") {
-            if (!value(o.assetsDir)) break;
-            if (o.assetsDir.empty()) r.error = "--assets needs a folder";
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) break;
-        } else if (a == "--size") {
-            if (!value(v)) break;
-            size_t x = v.find('x');
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 16384 ||
-                o.height > 16384)
-                r.error = "--size takes WIDTHxHEIGHT, e.g. 1280x720, not \"" + v + "\"";
-        } else if (a == "--race") {
-            if (!value(o.race)) break;
-            if (o.race.empty()) r.error = "--race needs a track";
-        } else if (a == "--type") {
-            if (!value(v)) break;
-            o.raceType = Canonical(kRaceTypes, v);
-            if (o.raceType.empty()) r.error = "--type takes one of " + Listed(kRaceTypes) + ", not \"" + v + "\"";
-        } else if (a == "--difficulty") {
-            if (!value(v)) break;
-            o.difficulty = Canonical(kDifficulties, v);
-            if (o.difficulty.empty())
-                r.error = "--difficulty takes one of " + Listed(kDifficulties) + ", not \"" + v + "\"";
-        } else if (a == "--laps") {
-            whole(o.laps, 1, kMaxLaps);
-        } else if (a == "--opponents") {
-            whole(o.opponents, 0, kMaxOpponents);
-        } else if (a == "--vehicle") {
-            whole(o.vehicle, 0, 1 << 20);
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--until-all-finished") {
             o.untilAllFinished = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // How the game runs: frames, seed, folders, the window.
+    bool RunOption(const std::string& a) {
+        Options& o = r_.options;
+        std::string v;
+        if (a == "--frames") {
+            if (!Value(v)) return true;
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                r_.error = "--frames takes a whole number >= 0, not \"" + v + "\"";
+        } else if (a == "--seed") {
+            if (!Value(v)) return true;
+            if (!ParseNumber(v, o.seed)) r_.error = "--seed takes a whole number >= 0, not \"" + v + "\"";
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (Value(o.dataDir) && o.dataDir.empty()) r_.error = "--data-dir needs a folder";
+        } else if (a == "--assets") {
+            if (Value(o.assetsDir) && o.assetsDir.empty()) r_.error = "--assets needs a folder";
+        } else if (a == "--screenshot") {
+            Value(o.screenshot);
+        } else if (a == "--size") {
+            if (!Value(v)) return true;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 16384 ||
+                o.height > 16384)
+                r_.error = "--size takes WIDTHxHEIGHT, e.g. 1280x720, not \"" + v + "\"";
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The settings of a race.
+    bool RaceOption(const std::string& a) {
+        Options& o = r_.options;
+        std::string v;
+        if (a == "--race") {
+            if (Value(o.race) && o.race.empty()) r_.error = "--race needs a track";
+        } else if (a == "--type") {
+            if (!Value(v)) return true;
+            o.raceType = Canonical(kRaceTypes, v);
+            if (o.raceType.empty()) r_.error = "--type takes one of " + Listed(kRaceTypes) + ", not \"" + v + "\"";
+        } else if (a == "--difficulty") {
+            if (!Value(v)) return true;
+            o.difficulty = Canonical(kDifficulties, v);
+            if (o.difficulty.empty())
+                r_.error = "--difficulty takes one of " + Listed(kDifficulties) + ", not \"" + v + "\"";
+        } else if (a == "--laps") {
+            Whole(o.laps, 1, kMaxLaps);
+        } else if (a == "--opponents") {
+            Whole(o.opponents, 0, kMaxOpponents);
+        } else if (a == "--vehicle") {
+            Whole(o.vehicle, 0, 1 << 20);
         } else if (a == "--report") {
-            if (!value(o.report)) break;
-            if (o.report.empty()) r.error = "--report needs a file name";
+            if (Value(o.report) && o.report.empty()) r_.error = "--report needs a file name";
         } else if (a == "--max-seconds" || a == "--seconds") {
-            if (!value(v)) break;
+            if (!Value(v)) return true;
             double s = 0;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > kMaxSeconds)
-                r.error = a + " takes a number of seconds above 0 (at most a day), not \"" + v + "\"";
+                r_.error = a + " takes a number of seconds above 0 (at most a day), not \"" + v + "\"";
             else
                 o.seconds = s;
         } else {
-            r.error = "unknown option \"" + a + "\"";
+            return false;
         }
-        if (!r.error.empty()) break;
+        return true;
     }
-    if (r.error.empty() && !o.help) r.error = CheckModes(o);
-    return r;
+
+    // The argument after the option; false (with the message) when there is none.
+    bool Value(std::string& out) {
+        if (i_ + 1 >= args_.size()) {
+            r_.error = args_[i_] + " needs a value";
+            return false;
+        }
+        out = args_[++i_];
+        return true;
+    }
+
+    // A whole number from lo to hi.
+    void Whole(std::optional<int>& out, int lo, int hi) {
+        const std::string& option = args_[i_];
+        std::string v;
+        if (!Value(v)) return;
+        int n = 0;
+        if (!ParseNumber(v, n) || n < lo || n > hi)
+            r_.error = option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                       ", not \"" + v + "\"";
+        else
+            out = n;
+    }
+
+    const std::vector<std::string>& args_;
+    size_t i_ = 0;
+    ParseResult r_;
+};
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    return Parser(args).Parse();
 }
 
 }  // namespace app

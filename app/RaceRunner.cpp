@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/WindowEvents.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/control/Autopilot.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
@@ -289,22 +290,26 @@ bool TimeTrialDriven(const RaceManager* race, const content::RaceWatcher& watche
     return false;
 }
 
-}  // namespace
+// An exit status when the run stops here; empty when it goes on.
+using Exit = std::optional<int>;
 
-int RunRace(const Options& o) {
+Exit CheckTrack(const Options& o) {
     const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
-    if (std::find(tracks.begin(), tracks.end(), o.race) == tracks.end()) {
-        std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n%s", o.race.c_str(),
-                     tracks.empty() ? "(none found)" : Joined(tracks).c_str(), UsageText());
-        return 2;
-    }
-    ConsoleLog console(o.verbose);
+    if (std::find(tracks.begin(), tracks.end(), o.race) != tracks.end()) return {};
+    std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n%s", o.race.c_str(),
+                 tracks.empty() ? "(none found)" : Joined(tracks).c_str(), UsageText());
+    return 2;
+}
 
+engine::EngineConfig EngineConfigFrom(const Options& o) {
     engine::EngineConfig config;
     config.headless = o.headless;
     config.seed = o.seed;
     config.headlessFrameTime = kHeadlessFrameTime;
-    engine::Engine engine(config);
+    return config;
+}
+
+engine::Renderer& InstallSubsystems(engine::Engine& engine, const Options& o) {
     InstallPlatform(engine);
     engine::PhysicsSubsystem::Install(engine);
     engine::WindowConfig window;
@@ -314,9 +319,12 @@ int RunRace(const Options& o) {
     window.fullscreen = o.fullscreen;
     engine::Renderer& renderer = engine::RenderSubsystem::Install(engine, window);
     engine::UiSubsystem::Install(engine);
+    return renderer;
+}
 
-    // The vehicles first: a broken vehicle table stops the run before any track is built, and the race scene
-    // reuses these templates.
+// The vehicles first: a broken vehicle table stops the run before any track is built, and the race scene reuses
+// these templates.
+Exit CheckVehicles(const Options& o) {
     try {
         const size_t garage = content::RaceScene::VehicleTemplates().players.size();
         if (o.vehicle && static_cast<size_t>(*o.vehicle) >= garage) {
@@ -328,104 +336,143 @@ int RunRace(const Options& o) {
         engine::Log::Error(error.what());
         return 1;
     }
+    return {};
+}
 
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
-    FrameClock clock(engine);
-    const Clock::time_point loadStart = Clock::now();
-    const std::shared_ptr<engine::AsyncOperation> loading = engine.scenes().LoadSceneAsync(o.race);
-    int loadFrames = 0;
-    while (!loading->isDone && !Stopped(engine)) {
-        clock.Advance();
-        ++loadFrames;
+Exit SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
+    if (path.empty()) return {};
+    if (!renderer.drawsFrames()) {
+        engine::Log::Warning("No picture to save: a headless race draws nothing.");
+    } else if (!renderer.Screenshot(path)) {
+        return 1;
     }
-    if (engine.quitRequested()) return engine.exitCode();
-    if (!loading->isDone) return 0;  // the window was closed while loading
-    std::printf("loaded %s in %d frames, %.2f s\n", o.race.c_str(), loadFrames,
-                std::chrono::duration<double>(Clock::now() - loadStart).count());
+    return {};
+}
 
-    content::RaceWatcher watcher;
-    size_t printed = 0;
-    bool settingsShown = false;
-    bool handedToComputer = false;
-    Json settings;
-    const Json before = ProgressKeys(o.race);
-    const double limit = o.seconds.value_or(kLongestRace);
-    const Clock::time_point raceStart = Clock::now();
-    int frames = 0;
-    bool stoppedAtLimit = false;
-    bool lapsDriven = false;
-    watcher.Observe();
-    while (!Stopped(engine)) {
-        if (watcher.sawRace() && engine::Time::time() - watcher.raceStartTime() + 1e-9 >= limit) {
-            stoppedAtLimit = true;
-            break;
+// One race on a registered track: loads its scene, runs it frame by frame until it is over, hits a limit or the
+// window is closed, then prints and reports what happened.
+class RaceRun {
+public:
+    RaceRun(engine::Engine& engine, const Options& o)
+        : engine_(engine), o_(o), clock_(engine), limit_(o.seconds.value_or(kLongestRace)) {}
+
+    Exit Load() {
+        const Clock::time_point loadStart = Clock::now();
+        const std::shared_ptr<engine::AsyncOperation> loading = engine_.scenes().LoadSceneAsync(o_.race);
+        int loadFrames = 0;
+        while (!loading->isDone && !Stopped(engine_)) {
+            clock_.Advance();
+            ++loadFrames;
         }
-        if (o.frames >= 0 && frames >= o.frames) {
-            stoppedAtLimit = true;
-            break;
-        }
-        clock.Advance();
-        ++frames;
-        // The player's car is on the grid from the race manager's first frame; the computer takes it from there,
-        // and takes it again whenever the race hands it back to the player (a time trial does at its flying start).
-        if (o.autopilot)
-            if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get()) {
-                Trelvik::OpponentControl* driver = player->GetComponent<Trelvik::OpponentControl>();
-                if (!handedToComputer || !driver || !driver->enabled()) {
-                    player->AIMode();
-                    handedToComputer = true;
-                    // Its probes look out of the middle of the body, as the opponents' do.
-                    const engine::Transform* body = player->transform().Find("Body");
-                    const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
-                    driver = player->GetComponent<Trelvik::OpponentControl>();
-                    if (box && driver) driver->sensorHeight = box->center().y;
-                }
+        if (engine_.quitRequested()) return engine_.exitCode();
+        if (!loading->isDone) return 0;  // the window was closed while loading
+        std::printf("loaded %s in %d frames, %.2f s\n", o_.race.c_str(), loadFrames,
+                    std::chrono::duration<double>(Clock::now() - loadStart).count());
+        return {};
+    }
+
+    void Race() {
+        before_ = ProgressKeys(o_.race);
+        raceStart_ = Clock::now();
+        watcher_.Observe();
+        while (!Stopped(engine_)) {
+            if (AtLimit()) {
+                stoppedAtLimit_ = true;
+                break;
             }
-        watcher.Observe();
-        // The race type's adjustments are made on the race manager's first frame: show the settings after it.
-        if (!settingsShown && RaceManager::instance) {
-            settingsShown = true;
-            settings = RaceSettings(o, *RaceManager::instance);
-            PrintRaceSettings(o.race, *RaceManager::instance, o.seed);
-        }
-        PrintEvents(watcher, printed);
-        if (RaceOver(RaceManager::instance.get()) && (!o.untilAllFinished || AllRacersDone(watcher, true))) break;
-        if (TimeTrialDriven(RaceManager::instance.get(), watcher)) {
-            lapsDriven = true;
-            break;
+            Frame();
+            if (Ended()) break;
         }
     }
-    if (engine.quitRequested()) return engine.exitCode();
 
-    const double real = std::chrono::duration<double>(Clock::now() - raceStart).count();
-    const double game = engine::Time::time() - watcher.raceStartTime();
-    std::printf("ran %.2f s of game time in %d frames and %.2f s (%.0fx real time)\n", game, frames, real,
-                real > 0 ? game / real : 0.0);
-    PrintRacers();
-    std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
+    // The summary and the report; the exit status of a run that was not stopped on the way.
+    Exit Finish() {
+        if (engine_.quitRequested()) return engine_.exitCode();
+        const double real = std::chrono::duration<double>(Clock::now() - raceStart_).count();
+        const double game = engine::Time::time() - watcher_.raceStartTime();
+        std::printf("ran %.2f s of game time in %d frames and %.2f s (%.0fx real time)\n", game, frames_, real,
+                    real > 0 ? game / real : 0.0);
+        PrintRacers();
+        std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
-    const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven;
-    // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
-    const bool explicitLimit = o.seconds || o.frames >= 0;
-    const std::string outcome = lapsDriven       ? "laps driven"
-                                : over           ? "ended"
-                                : stoppedAtLimit ? "stopped at the time limit"
-                                                 : "window closed";
-    if (!o.report.empty() && !WriteReport(o.report, RaceReport(o, watcher, settings, before, outcome, game, real)))
-        return 1;
-    if (!over && stoppedAtLimit && !explicitLimit) {
-        std::fprintf(stderr, "brontal-race: the race did not end within %.0f s of game time\n", limit);
-        return 1;
-    }
-
-    if (!o.screenshot.empty()) {
-        if (!renderer.drawsFrames()) {
-            engine::Log::Warning("No picture to save: a headless race draws nothing.");
-        } else if (!renderer.Screenshot(o.screenshot)) {
+        const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven_;
+        if (!o_.report.empty() &&
+            !WriteReport(o_.report, RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real)))
+            return 1;
+        // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
+        const bool explicitLimit = o_.seconds || o_.frames >= 0;
+        if (!over && stoppedAtLimit_ && !explicitLimit) {
+            std::fprintf(stderr, "brontal-race: the race did not end within %.0f s of game time\n", limit_);
             return 1;
         }
+        return {};
     }
-    return 0;
+
+private:
+    bool AtLimit() const {
+        if (watcher_.sawRace() && engine::Time::time() - watcher_.raceStartTime() + 1e-9 >= limit_) return true;
+        return o_.frames >= 0 && frames_ >= o_.frames;
+    }
+
+    void Frame() {
+        clock_.Advance();
+        ++frames_;
+        if (o_.autopilot) autopilot_.TakeWheel();
+        watcher_.Observe();
+        // The race type's adjustments are made on the race manager's first frame: show the settings after it.
+        if (!settingsShown_ && RaceManager::instance) {
+            settingsShown_ = true;
+            settings_ = RaceSettings(o_, *RaceManager::instance);
+            PrintRaceSettings(o_.race, *RaceManager::instance, o_.seed);
+        }
+        PrintEvents(watcher_, printed_);
+    }
+
+    bool Ended() {
+        const RaceManager* race = RaceManager::instance.get();
+        if (RaceOver(race) && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
+        lapsDriven_ = TimeTrialDriven(race, watcher_);
+        return lapsDriven_;
+    }
+
+    std::string Outcome(bool over) const {
+        return lapsDriven_       ? "laps driven"
+               : over            ? "ended"
+               : stoppedAtLimit_ ? "stopped at the time limit"
+                                 : "window closed";
+    }
+
+    engine::Engine& engine_;
+    const Options& o_;
+    FrameClock clock_;
+    const double limit_;
+    content::RaceWatcher watcher_;
+    Trelvik::Autopilot autopilot_;
+    Json settings_;
+    Json before_;
+    Clock::time_point raceStart_;
+    size_t printed_ = 0;
+    int frames_ = 0;
+    bool settingsShown_ = false;
+    bool stoppedAtLimit_ = false;
+    bool lapsDriven_ = false;
+};
+
+}  // namespace
+
+int RunRace(const Options& o) {
+    if (const Exit bad = CheckTrack(o)) return *bad;
+    ConsoleLog console(o.verbose);
+    engine::Engine engine(EngineConfigFrom(o));
+    engine::Renderer& renderer = InstallSubsystems(engine, o);
+    if (const Exit bad = CheckVehicles(o)) return *bad;
+    content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+
+    RaceRun run(engine, o);
+    if (const Exit done = run.Load()) return *done;
+    run.Race();
+    if (const Exit done = run.Finish()) return *done;
+    return SaveScreenshot(renderer, o.screenshot).value_or(0);
 }
 
 }  // namespace app

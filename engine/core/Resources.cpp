@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #ifndef BR_ASSETS_DIR
 #define BR_ASSETS_DIR "assets"
@@ -72,6 +73,11 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        if (!Utf8::IsValid(text)) {
+            Log::Warning("Text resource \"" + std::string(name) + "\" (" + path.string() +
+                         ") is not valid UTF-8; the bytes that are not were replaced.");
+            text = Utf8::MakeValid(text);
+        }
         return text;
     }
     Log::Error("Text resource \"" + std::string(name) + "\" not found in " + Directory().string() + ".");

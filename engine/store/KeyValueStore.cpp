@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/MemoryKeyValueBackend.h"
 #include "engine/store/SqliteKeyValueBackend.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 struct StoreState {
     std::unique_ptr<KeyValueBackend> backend;
+    std::unique_ptr<FolderLock> lock;  // released after the backend is closed
     bool persistent = false;
 };
 
@@ -75,6 +78,19 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Backend().Set(key, StoredValue(std::in_place_type<std::string>, value));
 }
 
+std::int32_t KeyValueStore::AddInt(std::string_view key, std::int32_t delta, std::int32_t def, std::int32_t lo,
+                                   std::int32_t hi) {
+    return Backend().AddInt(key, delta, def, lo, hi);
+}
+
+KeyValueStore::Batch::Batch() {
+    Backend().BeginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+    Backend().EndBatch();
+}
+
 bool KeyValueStore::HasKey(std::string_view key) {
     return Backend().Find(key) != nullptr;
 }
@@ -84,21 +100,26 @@ void KeyValueStore::DeleteAll() {
 }
 
 void KeyValueStore::UseMemory() {
-    auto& state = State();
-    state.backend.reset();  // close any file before the new store exists
-    state.backend = std::make_unique<MemoryKeyValueBackend>();
-    state.persistent = false;
+    Close();  // close any file before the new store exists
+    State().backend = std::make_unique<MemoryKeyValueBackend>();
 }
 
 bool KeyValueStore::OpenFile(const std::filesystem::path& dir) {
+    Close();  // the same file must not be open twice
     auto& state = State();
-    state.backend.reset();  // the same file must not be open twice
-    state.persistent = false;
-    if (auto file = SqliteKeyValueBackend::Open(dir)) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    FolderLock::Result locked = FolderLock::Result::NotPossible;
+    state.lock = FolderLock::Acquire(dir, &locked);
+    if (locked == FolderLock::Result::HeldByAnother) {
+        Log::Warning("Another copy of the game is using the save folder " + dir.string() +
+                     "; this copy keeps its progress only until it closes.");
+    } else if (auto file = SqliteKeyValueBackend::Open(dir)) {
         state.backend = std::move(file);
         state.persistent = true;
         return true;
     }
+    state.lock.reset();
     state.backend = std::make_unique<MemoryKeyValueBackend>();
     return false;
 }
@@ -106,11 +127,16 @@ bool KeyValueStore::OpenFile(const std::filesystem::path& dir) {
 void KeyValueStore::Close() {
     auto& state = State();
     state.backend.reset();
+    state.lock.reset();
     state.persistent = false;
 }
 
 bool KeyValueStore::IsPersistent() {
     return State().persistent;
+}
+
+bool KeyValueStore::IsSaved() {
+    return State().persistent && !Backend().HasUnsavedChanges();
 }
 
 std::filesystem::path KeyValueStore::DefaultDirectory() {

@@ -16,6 +16,8 @@ public:
     const StoredValue* Find(std::string_view key) const override;
     void Set(std::string_view key, StoredValue value) override;
     void DeleteAll() override;
+    std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t def, std::int32_t lo,
+                        std::int32_t hi) override;
 
     const Map& entries() const { return entries_; }
 

@@ -1,6 +1,8 @@
 #include "engine/store/SqliteKeyValueBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -10,13 +12,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The version row written by CreateTables; bumped only if the table layout ever changes. A file with any
+// The version row written by MakeFile; bumped only if the table layout ever changes. A file with any
 // other number is not read.
 constexpr int kFormatVersion = 1;
 // Another copy of the game holding the write lock gets this long before a write counts as failed.
@@ -73,6 +76,30 @@ bool MoveAside(const fs::path& file, fs::path* movedTo) {
     return true;
 }
 
+std::int32_t MirroredInt(const MemoryKeyValueBackend& mirror, std::string_view key, std::int32_t def) {
+    const StoredValue* value = mirror.Find(key);
+    const std::int32_t* i = value ? std::get_if<std::int32_t>(value) : nullptr;
+    return i ? *i : def;
+}
+
+// The name a new save file is made under before it is renamed into place.
+fs::path NewFileName(const fs::path& file) {
+    return file.string() + ".new";
+}
+
+void RemoveWithJournal(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+}
+
+// Makes a rename in dir survive a power cut.
+void SyncFolder(const fs::path& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 void WarnUnusable(const fs::path& where, const std::string& reason) {
     Log::Warning("Cannot use the save file " + where.string() + " (" + reason +
                  "); progress is kept only until the game closes.");
@@ -83,7 +110,7 @@ void WarnUnusable(const fs::path& where, const std::string& reason) {
 SqliteKeyValueBackend::SqliteKeyValueBackend(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqliteKeyValueBackend::~SqliteKeyValueBackend() {
-    for (sqlite3_stmt* s : {upsert_, clear_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {upsert_, clear_, begin_, commit_, rollback_, select_}) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
 }
 
@@ -95,37 +122,25 @@ std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::Open(const fs::pat
         return nullptr;
     }
     const fs::path file = dir / kFileName;
+    // What is left of a file being made when an earlier game was killed.
+    RemoveWithJournal(NewFileName(file));
 
-    // At most two rounds: the file as found, then (if it was damaged) a fresh one in its place.
+    // At most two rounds: the file as found, then (if it was damaged) a fresh one in its place, holding what
+    // could still be read of the damaged one.
+    MemoryKeyValueBackend salvaged;
     for (int round = 0; round < 2; ++round) {
-        const bool existed = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
-        sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-            sqlite3_close_v2(db);
-            WarnUnusable(file, reason);
-            return nullptr;
-        }
-        std::unique_ptr<SqliteKeyValueBackend> store(new SqliteKeyValueBackend(file, db));
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        // While the file is unproven, closing it must not fold its journal into it: a damaged file is kept
-        // exactly as found.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-        Verdict verdict = existed ? store->VerifyAndLoad() : store->CreateTables();
-        if (verdict == Verdict::Ok && !store->PrepareStatements()) verdict = Verdict::Unusable;
+        Verdict verdict = Verdict::Unusable;
+        std::string reason;
+        std::unique_ptr<SqliteKeyValueBackend> store = OpenAt(file, &verdict, &reason);
         if (verdict == Verdict::Ok) {
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            if (!salvaged.entries().empty()) {
+                for (const auto& [key, value] : salvaged.entries()) store->mirror_.Set(key, value);
+                store->WriteAll();
+            }
             return store;
         }
-        std::string reason = store->openError_;
+        if (store && store->salvageable_) salvaged = std::move(store->mirror_);
         store.reset();
-        if (!existed) {
-            // Nothing of the player's is in a file we failed to set up; leave no half-made file behind.
-            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
-        }
         if (verdict == Verdict::Unusable || round == 1) {
             WarnUnusable(file, reason);
             return nullptr;
@@ -135,19 +150,43 @@ std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::Open(const fs::pat
             WarnUnusable(file, "damaged (" + reason + ") and cannot be moved aside");
             return nullptr;
         }
+        const size_t kept = salvaged.entries().size();
         Log::Warning("The save file " + file.string() + " was damaged or not made by this game (" + reason +
-                     "); moved it to " + movedTo.string() + " and started a fresh one.");
+                     "); moved it to " + movedTo.string() + " and started a fresh one" +
+                     (kept ? ", keeping the " + std::to_string(kept) + " entries that could still be read." : "."));
     }
     return nullptr;
 }
 
-SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::Failure(int rc) {
-    openError_ = sqlite3_errmsg(db_);
-    if (openError_.empty() || openError_ == "not an error") openError_ = sqlite3_errstr(rc);
-    return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
+std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::OpenAt(const fs::path& file, Verdict* verdict,
+                                                                     std::string* error) {
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found && !MakeFile(file, error)) {
+        *verdict = Verdict::Unusable;
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        *verdict = Verdict::Unusable;
+        return nullptr;
+    }
+    std::unique_ptr<SqliteKeyValueBackend> store(new SqliteKeyValueBackend(file, db));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // While the file is unproven, closing it must not fold its journal into it: a damaged file is kept
+    // exactly as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    *verdict = store->VerifyAndLoad();
+    if (*verdict == Verdict::Ok && !store->PrepareStatements()) *verdict = Verdict::Unusable;
+    if (*verdict == Verdict::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    *error = store->openError_;
+    return store;
 }
 
-SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::CreateTables() {
+bool SqliteKeyValueBackend::MakeFile(const fs::path& file, std::string* error) {
     // WAL keeps the last committed state whole whenever the game dies mid-write; FULL syncs the log on
     // every commit, so an acknowledged write survives a power cut too.
     static constexpr const char* kCreate =
@@ -158,46 +197,81 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::CreateTables() {
         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
         "INSERT INTO meta(name, value) VALUES('version', 1);"
         "COMMIT;";
-    int rc = sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return Verdict::Ok;
-    Failure(rc);
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    // A file we have just made cannot be someone else's: whatever went wrong is the medium's fault.
-    return Verdict::Unusable;
+    const fs::path temp = NewFileName(file);
+    RemoveWithJournal(temp);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // Closing folds the journal into the file, so the file alone is the whole new store.
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        *error = "the new file could not be closed";
+    }
+    std::error_code ec;
+    if (rc == SQLITE_OK && fs::exists(temp.string() + "-wal", ec)) {
+        rc = SQLITE_ERROR;
+        *error = "the new file kept its journal";
+    }
+    if (rc == SQLITE_OK) {
+        fs::rename(temp, file, ec);
+        if (ec) {
+            rc = SQLITE_ERROR;
+            *error = ec.message();
+        }
+    }
+    if (rc != SQLITE_OK) {
+        RemoveWithJournal(temp);
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::Failure(int rc) {
+    openError_ = sqlite3_errmsg(db_);
+    if (openError_.empty() || openError_ == "not an error") openError_ = sqlite3_errstr(rc);
+    return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
 }
 
 SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     sqlite3_stmt* s = nullptr;
 
-    // A file of garbage fails here already (not a database); a damaged one reports its first fault.
+    // A file of garbage fails here already (not a database); a damaged one reports its first fault. Damage
+    // found here still lets the rows that can be read be kept (salvageable_), once the file is known to be
+    // this game's.
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     rc = sqlite3_step(s);
     std::string check =
         rc == SQLITE_ROW && sqlite3_column_text(s, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
     sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) return Failure(rc);
-    if (check != "ok") {
+    bool damaged = false;
+    if (rc != SQLITE_ROW) {
+        if (Failure(rc) != Verdict::Damaged) return Verdict::Unusable;
+        damaged = true;
+    } else if (check != "ok") {
         openError_ = "integrity check: " + check;
-        return Verdict::Damaged;
+        damaged = true;
     }
 
     // Any readable database passes the check above, an empty file included; only our version row tells a
     // save file of this game from someone else's database.
     rc = sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return Failure(rc);
+    if (rc != SQLITE_OK) return damaged ? Verdict::Damaged : Failure(rc);
     rc = sqlite3_step(s);
     bool ours =
         rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER && sqlite3_column_int64(s, 0) == kFormatVersion;
     sqlite3_finalize(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failure(rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return damaged ? Verdict::Damaged : Failure(rc);
     if (!ours) {
-        openError_ = "no save data version of this game";
+        if (!damaged) openError_ = "no save data version of this game";
         return Verdict::Damaged;
     }
+    salvageable_ = true;
 
     rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return Failure(rc);
+    if (rc != SQLITE_OK) return damaged ? Verdict::Damaged : Failure(rc);
     // Keys of rows the game cannot read (a type code or value the damage changed); they read as absent and
     // are dropped below so the file heals.
     std::vector<sqlite3_value*> unreadable;
@@ -221,13 +295,15 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
             continue;
         } else if (type == kString && column == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            mirror_.Set(key, StoredValue(std::in_place_type<std::string>, text ? text : "",
-                                         static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+            // Whatever the file holds, the game only ever sees valid UTF-8.
+            mirror_.Set(key, StoredValue(Utf8::MakeValid(
+                                 std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))))));
             continue;
         }
         unreadable.push_back(sqlite3_value_dup(sqlite3_column_value(s, 0)));
     }
     sqlite3_finalize(s);
+    if (damaged) return Verdict::Damaged;
     if (rc == SQLITE_DONE) {
         // Files of this game are in WAL mode already; the pragma matters only for one converted by hand. On a
         // read-only medium it fails, and the first write reports that.
@@ -266,6 +342,7 @@ bool SqliteKeyValueBackend::PrepareStatements() {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
+        {&select_, "SELECT type, value FROM entries WHERE key = ?1"},
     };
     for (const Text& t : texts) {
         int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.statement, nullptr);
@@ -282,24 +359,73 @@ const StoredValue* SqliteKeyValueBackend::Find(std::string_view key) const {
 }
 
 void SqliteKeyValueBackend::Set(std::string_view key, StoredValue value) {
-    if (fileBehind_) {
-        mirror_.Set(key, std::move(value));
-        WriteAll();
-        return;
-    }
-    int rc = WriteEntry(key, value);
+    BeginBatch();
+    if (InTransaction()) batchRc_ = Settle(WriteEntry(key, value));
     mirror_.Set(key, std::move(value));
-    if (rc != SQLITE_DONE) OnWriteFailed(rc);
+    EndBatch();
 }
 
 void SqliteKeyValueBackend::DeleteAll() {
+    BeginBatch();
+    if (InTransaction()) batchRc_ = Settle(Run(clear_));
     mirror_.DeleteAll();
+    EndBatch();
+}
+
+std::int32_t SqliteKeyValueBackend::AddInt(std::string_view key, std::int32_t delta, std::int32_t def, std::int32_t lo,
+                                           std::int32_t hi) {
+    BeginBatch();
+    std::int32_t sum;
+    if (InTransaction()) {
+        // Inside the write lock the file is the truth: another copy of the game may have changed it since
+        // this one read it.
+        int rc = SQLITE_DONE;
+        const std::int32_t stored = StoredInt(key, def, &rc);
+        sum = SaturatingAdd(rc == SQLITE_DONE ? stored : MirroredInt(mirror_, key, def), delta, lo, hi);
+        if (rc == SQLITE_DONE) rc = WriteEntry(key, StoredValue(sum));
+        batchRc_ = Settle(rc);
+        mirror_.Set(key, StoredValue(sum));
+    } else {
+        sum = mirror_.AddInt(key, delta, def, lo, hi);
+    }
+    EndBatch();
+    return sum;
+}
+
+void SqliteKeyValueBackend::BeginBatch() {
+    if (batchDepth_++ > 0 || fileBehind_) return;
+    batchRc_ = Settle(Run(begin_));
+}
+
+void SqliteKeyValueBackend::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     if (fileBehind_) {
+        // Memory holds changes the file missed: bring it up to date in one transaction.
         WriteAll();
         return;
     }
-    int rc = Run(clear_);
-    if (rc != SQLITE_DONE) OnWriteFailed(rc);
+    int rc = batchRc_ ? batchRc_ : Run(commit_);
+    batchRc_ = 0;
+    if (rc == SQLITE_DONE) return;
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    OnWriteFailed(rc);
+}
+
+std::int32_t SqliteKeyValueBackend::StoredInt(std::string_view key, std::int32_t def, int* rc) {
+    sqlite3_bind_text(select_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    std::int32_t value = def;
+    int step = sqlite3_step(select_);
+    if (step == SQLITE_ROW) {
+        const sqlite3_int64 v = sqlite3_column_int64(select_, 1);
+        if (sqlite3_column_int64(select_, 0) == kInt && sqlite3_column_type(select_, 1) == SQLITE_INTEGER &&
+            v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            value = static_cast<std::int32_t>(v);
+        step = SQLITE_DONE;
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    *rc = step;
+    return value;
 }
 
 int SqliteKeyValueBackend::WriteEntry(std::string_view key, const StoredValue& value) {
@@ -318,6 +444,12 @@ int SqliteKeyValueBackend::WriteEntry(std::string_view key, const StoredValue& v
     int rc = Run(upsert_);
     sqlite3_clear_bindings(upsert_);
     return rc;
+}
+
+int SqliteKeyValueBackend::Settle(int rc) const {
+    // Keeps the batch's first failure; SQLITE_DONE (0 here) while all went well.
+    if (batchRc_) return batchRc_;
+    return rc == SQLITE_DONE ? 0 : rc;
 }
 
 int SqliteKeyValueBackend::Run(sqlite3_stmt* statement) {

@@ -5,6 +5,10 @@
 //
 // A write that fails (disk full, read-only medium) is logged once; memory keeps the value, and the next
 // write tries to bring the whole file up to date again in one transaction.
+//
+// A new file is made under a temporary name and renamed into place once whole, so a game killed while
+// making it leaves either no save file or a complete one. A damaged file keeps every entry that can still
+// be read: those go into the fresh file that replaces it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +40,11 @@ public:
     const StoredValue* Find(std::string_view key) const override;
     void Set(std::string_view key, StoredValue value) override;
     void DeleteAll() override;
+    std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t def, std::int32_t lo,
+                        std::int32_t hi) override;
+    void BeginBatch() override;
+    void EndBatch() override;
+    bool HasUnsavedChanges() const override { return fileBehind_; }
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -44,8 +53,14 @@ private:
 
     SqliteKeyValueBackend(std::filesystem::path path, sqlite3* db);
 
-    // Start-up: a new file gets its tables; an existing one is checked and read into the mirror.
-    Verdict CreateTables();
+    // Opens file (making it first when missing) and reads it. The store comes back on Damaged too, holding
+    // in its mirror what could still be read, when salvageable_ says the file is this game's.
+    static std::unique_ptr<SqliteKeyValueBackend> OpenAt(const std::filesystem::path& file, Verdict* verdict,
+                                                         std::string* error);
+    // Makes a complete, empty save file at file (through a temporary name); false with error when it cannot.
+    static bool MakeFile(const std::filesystem::path& file, std::string* error);
+
+    // Start-up: the file is checked and read into the mirror.
     Verdict VerifyAndLoad();
     Verdict Failure(int rc);
     void DropEntries(const std::vector<sqlite3_value*>& keys);
@@ -53,8 +68,14 @@ private:
     // These return the SQLite result code of the step (SQLITE_DONE when it worked).
     int WriteEntry(std::string_view key, const StoredValue& value);
     int Run(sqlite3_stmt* statement);
+    // The batch's failure code after a step that returned rc: its first failure, or 0 while all went well.
+    int Settle(int rc) const;
     void WriteAll();
     void OnWriteFailed(int rc);
+    // The int under key as the file holds it now (def when absent or of another type).
+    std::int32_t StoredInt(std::string_view key, std::int32_t def, int* rc);
+    // True while a batch's transaction is open on the file.
+    bool InTransaction() const { return batchDepth_ > 0 && batchRc_ == 0 && !fileBehind_; }
 
     std::filesystem::path path_;
     std::string openError_;  // why the last start-up step failed, for the warning
@@ -64,7 +85,11 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
     MemoryKeyValueBackend mirror_;
+    bool salvageable_ = false;  // a damaged file of this game: what the mirror holds of it can be kept
+    int batchDepth_ = 0;
+    int batchRc_ = 0;          // the first failure inside the open batch (0: none)
     bool fileBehind_ = false;  // some change since the last good write reached memory only
     bool warned_ = false;
 };

@@ -43,6 +43,10 @@ void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->SetText(text);
 }
 
+int StoredUnlockedLevels() {
+    return GameData::ReadInt(GameData::unlockedLevelsKey, 1, 1, 1 << 20);
+}
+
 int Wrapped(int index, int count) {
     return count <= 0 ? 0 : ((index % count) + count) % count;
 }
@@ -141,7 +145,7 @@ void MenuManager::Start() {
         KeyValueStore::SetInt(GameData::LevelOpenKey(0), kFirstLevelFlag);
         for (int n = 1; n < GameData::levelOpenKeyCount; ++n) KeyValueStore::SetInt(GameData::LevelOpenKey(n), 0);
     }
-    const int unlocked = KeyValueStore::GetInt(GameData::unlockedLevelsKey);
+    const int unlocked = StoredUnlockedLevels();
     for (int n = 1; n < std::min(unlocked, GameData::levelOpenKeyCount); ++n)
         KeyValueStore::SetInt(GameData::LevelOpenKey(n), 1);
 
@@ -161,7 +165,7 @@ void MenuManager::CheckForUnlockedVehiclesAndTracks() {
         v.unlocked = KeyValueStore::GetInt(v.resourceName) == 1;
     }
     // A level bought in the garage stays open: its flag is read back, so a purchase is never lost at a restart.
-    const int unlocked = KeyValueStore::GetInt(GameData::unlockedLevelsKey);
+    const int unlocked = StoredUnlockedLevels();
     for (size_t i = 0; i < menuTracks.size(); ++i) {
         const int index = static_cast<int>(i);
         const bool bought = index > 0 && index < GameData::levelOpenKeyCount &&
@@ -343,7 +347,7 @@ void MenuManager::ButtonSFX() {
 
 void MenuManager::TrackSelect() {
     ButtonSFX();
-    trackIndex = std::clamp(KeyValueStore::GetInt(GameData::unlockedLevelsKey) - 1, 0,
+    trackIndex = std::clamp(StoredUnlockedLevels() - 1, 0,
                             std::max(0, static_cast<int>(menuTracks.size()) - 1));
     levelSetIndx = trackIndex / kLevelsPerPage;
     ShowLevelPage();
@@ -612,8 +616,8 @@ void MenuManager::BackOrQuit() {
 // ---- garage -----------------------------------------------------------------------------------------------------
 
 void MenuManager::UpdateCoins(int amount) {
-    PlayerData::currency += amount;
-    PlayerData::SaveCurrency();
+    // Added to what is stored, in one step, as every reward is.
+    PlayerData::AddCurrency(amount);
 }
 
 void MenuManager::CreatePromptPanel(const std::string& title, const std::string& prompt) {

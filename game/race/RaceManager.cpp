@@ -611,6 +611,9 @@ void RaceManager::EndRace(int rank) {
     StartRoutine(EndRaceRoutine(rank));
     raceCompleted = true;
     Log::Info("end race " + std::to_string(rank));
+    // The reward and the level it opens are saved together: a kill in between must not pay without opening
+    // the level, or open it without paying.
+    engine::KeyValueStore::Batch saveTogether;
     CalculateRaceRewards(rank);
     if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
 

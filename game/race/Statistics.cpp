@@ -337,6 +337,8 @@ void Statistics::StoreBestTime() {
     const std::string textKey = GameData::BestTimeKey(scene);
     const std::string secondsKey = GameData::BestTimeFloatKey(scene);
     const auto store = [&] {
+        // The text and the seconds are one record: a kill between them must not leave them disagreeing.
+        engine::KeyValueStore::Batch batch;
         engine::KeyValueStore::SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
         engine::KeyValueStore::SetFloat(secondsKey, std::fabs(lapTimeCounter));
         if (race->showRaceInfoMessages) ShowMessage("New best time!", kLapMessageSeconds);

@@ -61,7 +61,7 @@ void DataLoader::LoadPlayerName() {
 
 void DataLoader::LoadLaps() {
     if (!KeyValueStore::HasKey(GameData::lapsKey)) return;
-    const int laps = KeyValueStore::GetInt(GameData::lapsKey);
+    const int laps = GameData::ReadInt(GameData::lapsKey, 0, 1, GameData::maxLaps);
     Log::Info("Loading Laps : " + std::to_string(laps));
     Race()->totalLaps = laps;
 }
@@ -69,7 +69,7 @@ void DataLoader::LoadLaps() {
 void DataLoader::LoadRacers() {
     if (!KeyValueStore::HasKey(GameData::opponentsKey)) return;
     // The opponents and the player.
-    const int racers = KeyValueStore::GetInt(GameData::opponentsKey) + 1;
+    const int racers = GameData::ReadInt(GameData::opponentsKey, 0, 0, GameData::maxOpponents) + 1;
     Log::Info("Loading Racers : " + std::to_string(racers));
     Race()->totalRacers = racers;
 }

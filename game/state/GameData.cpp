@@ -1,5 +1,9 @@
 #include "game/state/GameData.h"
 
+#include <cmath>
+#include <set>
+
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -36,4 +40,32 @@ int GameData::GetSoundKey() {
 
 std::string GameData::BodyColorKey(std::string_view resourceName) {
     return Join(bodyColorKeyPrefix, resourceName);
+}
+
+namespace {
+
+// Each out-of-range key is named once a run: the value is clamped every time it is read.
+void WarnOutOfRange(std::string_view key, const std::string& value, const std::string& lo, const std::string& hi) {
+    static std::set<std::string, std::less<>> warned;
+    if (!warned.emplace(key).second) return;
+    engine::Log::Warning("The saved \"" + std::string(key) + "\" (" + value + ") is outside " + lo + " .. " + hi +
+                         "; using the nearest allowed value.");
+}
+
+}  // namespace
+
+int GameData::ReadInt(std::string_view key, int def, int lo, int hi) {
+    const int value = engine::KeyValueStore::GetInt(key, def);
+    if (value >= lo && value <= hi) return value;
+    WarnOutOfRange(key, std::to_string(value), std::to_string(lo), std::to_string(hi));
+    return value < lo ? lo : hi;
+}
+
+float GameData::ReadFloat(std::string_view key, float def, float lo, float hi) {
+    const float value = engine::KeyValueStore::GetFloat(key, def);
+    if (value >= lo && value <= hi) return value;
+    WarnOutOfRange(key, std::to_string(value), std::to_string(lo), std::to_string(hi));
+    // NaN compares false both ways: it reads as the default.
+    if (std::isnan(value)) return def;
+    return value < lo ? lo : hi;
 }

@@ -89,4 +89,14 @@ public:
     // Nonzero silences the music / the sound effects.
     static int GetMusicKey();
     static int GetSoundKey();
+
+    // The widest race settings a save can hand over (the race narrows them to its grid).
+    static constexpr int maxLaps = 1000;
+    static constexpr int maxOpponents = 9;
+    // The most currency the game keeps; sums saturate there (and at its negative).
+    static constexpr int currencyCap = 999'999'999;
+    // A stored number read within its key's range: a value outside it (a damaged or hand-edited save) is
+    // clamped, with one warning per key and run. Absent (or of another type): def, unchecked.
+    static int ReadInt(std::string_view key, int def, int lo, int hi);
+    static float ReadFloat(std::string_view key, float def, float lo, float hi);
 };

@@ -1,14 +1,23 @@
 #include "game/state/PlayerData.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueBackend.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/GameData.h"
 
 using engine::KeyValueStore;
 
+namespace {
+constexpr int kCap = GameData::currencyCap;
+
+int StoredCurrency() {
+    return GameData::ReadInt(GameData::currencyKey, PlayerData::currency, -kCap, kCap);
+}
+}  // namespace
+
 void PlayerData::LoadCurrency() {
     if (KeyValueStore::HasKey(GameData::currencyKey))
-        currency = KeyValueStore::GetInt(GameData::currencyKey, currency);
+        currency = StoredCurrency();
     else
         ClearData();
 }
@@ -25,16 +34,16 @@ void PlayerData::SaveCurrency() {
 }
 
 void PlayerData::AddCurrency(int amount) {
-    currency = KeyValueStore::GetInt(GameData::currencyKey, currency) + amount;
-    SaveCurrency();
+    // Read and written in one step, so a reward paid meanwhile by another copy of the game is kept.
+    currency = KeyValueStore::AddInt(GameData::currencyKey, amount, StoredCurrency(), -kCap, kCap);
 }
 
 void PlayerData::DeductCurrency(int amount) {
-    if (currency >= 1) currency -= amount;
+    if (currency >= 1) currency = engine::SaturatingAdd(currency, -amount, -kCap, kCap);
     SaveCurrency();
 }
 
 int PlayerData::GetCurrency() {
-    currency = KeyValueStore::GetInt(GameData::currencyKey, currency);
+    currency = StoredCurrency();
     return currency;
 }

@@ -182,6 +182,57 @@ TEST_F(DamagedFile, UnreadableRowsAreDroppedOnceAndTheRestIsKept) {
     }
 }
 
+// A file cut short (a copy or a disk that lost its tail) keeps every row that can still be read, in a fresh
+// file, with one warning that says how many; the damaged file is kept aside.
+TEST_F(DamagedFile, ACutShortFileKeepsTheRowsThatCanStillBeRead) {
+    WriteBytes(file(), good_.substr(0, good_.size() - 288));
+    {
+        LogCapture log;
+        ASSERT_TRUE(KeyValueStore::OpenFile(dir_.path()));
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_NE(log.entries()[0].text.find("entries that could still be read"), std::string::npos)
+            << log.entries()[0].text;
+    }
+    EXPECT_FALSE(store_test::FilesStartingWith(dir_.path(), "prefs.corrupt-").empty());
+    // SQLite keeps no checksum per row, so a row on the cut page itself may come back with its value zeroed;
+    // every row on the pages before it comes back as it was.
+    int kept = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string key = "key " + std::to_string(i);
+        const bool same = i % 3 == 0   ? KeyValueStore::GetInt(key, -1) == i
+                          : i % 3 == 1 ? KeyValueStore::GetFloat(key, -1) == i * 0.25f
+                                       : KeyValueStore::GetString(key) == "value " + std::to_string(i);
+        kept += same;
+    }
+    EXPECT_GT(kept, kEntries / 2);
+    // The kept rows are in the new file for good.
+    KeyValueStore::Close();
+    LogCapture log;
+    ASSERT_TRUE(KeyValueStore::OpenFile(dir_.path()));
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_TRUE(KeyValueStore::HasKey("key 3"));
+}
+
+// A game killed while making its first file leaves only a file under the temporary name; the next start
+// clears it away and makes the save file whole, without calling anything damaged.
+TEST(FirstSaveFile, AHalfMadeNewFileIsClearedAwayWithoutAWarning) {
+    engine::Log::SetStderrEnabled(false);
+    TempDir dir;
+    WriteBytes(dir.path() / "prefs.db.new", "SQLite format 3");
+    WriteBytes(dir.path() / "prefs.db.new-wal", "half");
+    LogCapture log;
+    ASSERT_TRUE(KeyValueStore::OpenFile(dir.path()));
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.new"));
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.new-wal"));
+    KeyValueStore::SetInt("Currency", 7);
+    KeyValueStore::Close();
+    ASSERT_TRUE(KeyValueStore::OpenFile(dir.path()));
+    EXPECT_EQ(KeyValueStore::GetInt("Currency"), 7);
+    KeyValueStore::Close();
+    engine::Log::SetStderrEnabled(true);
+}
+
 // Random bytes overwritten anywhere: either the damage is detected (moved aside, fresh store) or SQLite can
 // still read the file; in both cases the game gets a store that works and keeps its writes.
 TEST_F(DamagedFile, RandomDamageNeverCrashesAndLeavesAWorkingStore) {
@@ -204,8 +255,8 @@ TEST_F(DamagedFile, RandomDamageNeverCrashesAndLeavesAWorkingStore) {
         const bool movedAside = !store_test::FilesStartingWith(dir_.path(), "prefs.corrupt-").empty();
         if (movedAside) {
             ++detected;
-            EXPECT_EQ(log.entries().size(), 1u);
-            EXPECT_FALSE(KeyValueStore::HasKey("key 0"));
+            ASSERT_EQ(log.entries().size(), 1u);
+            EXPECT_NE(log.entries()[0].text.find("started a fresh one"), std::string::npos) << log.entries()[0].text;
         }
         ExpectWorkingStore(trial);
         for (const auto& name : store_test::FilesStartingWith(dir_.path(), "prefs.corrupt-"))
