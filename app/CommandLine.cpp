@@ -54,7 +54,6 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (!o.difficulty.empty()) return "--difficulty";
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
-    if (o.autopilot) return "--autopilot";
     if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
@@ -65,6 +64,8 @@ std::string CheckModes(const Options& o) {
     const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
     if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
+    if (!o.script.empty() && (modes > 0 || o.driveTest))
+        return "--script plays the game: leave out --race and the showcases";
     if (o.race.empty()) {
         const std::string stray = RaceOptionWithoutRace(o);
         if (!stray.empty()) return stray + " needs --race TRACK";
@@ -75,9 +76,10 @@ std::string CheckModes(const Options& o) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
+    return "usage: brontal-race [--headless] [--script FILE] [--autopilot] [--frames N] [--seed S] [--data-dir DIR]\n"
+           "                    [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--until-all-finished]\n"
            "                                  [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--verbose] [--help]\n";
@@ -85,6 +87,9 @@ const char* UsageText() {
 
 const char* HelpText() {
     return "Brontal Race: races cars and trucks against computer drivers.\n"
+           "\n"
+           "With no options the game opens in a window: the title card, then the menu (garage, level pages,\n"
+           "settings). Progress is saved in the player's data folder.\n"
            "\n"
            "Running:\n"
            "  --headless          no window, no audio device; frames advance by a fixed step, so a run repeats\n"
@@ -95,6 +100,10 @@ const char* HelpText() {
            "                      for the windowed game; in memory for headless runs and races from --race)\n"
            "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
            "  --verbose           print every diagnostic line, not just warnings and errors\n"
+           "  --script FILE       play a session written down as JSON (taps on buttons by name, keys, screenshots\n"
+           "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
+           "                      a headless game without a script stops once the menu is up\n"
+           "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
            "\n"
            "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
            "the countdown with their game times):\n"
@@ -106,7 +115,6 @@ const char* HelpText() {
            "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
-           "  --autopilot         the computer drives the player's car from the start\n"
            "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
            "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
@@ -190,6 +198,8 @@ private:
             if (Value(o.dataDir) && o.dataDir.empty()) r_.error = "--data-dir needs a folder";
         } else if (a == "--assets") {
             if (Value(o.assetsDir) && o.assetsDir.empty()) r_.error = "--assets needs a folder";
+        } else if (a == "--script") {
+            if (Value(o.script) && o.script.empty()) r_.error = "--script needs a file";
         } else if (a == "--screenshot") {
             Value(o.screenshot);
         } else if (a == "--size") {

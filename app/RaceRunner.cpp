@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "app/RunLoop.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -180,32 +181,6 @@ bool WriteReport(const std::string& path, const Json& report) {
     return true;
 }
 
-// Diagnostic lines stay quiet unless asked for; warnings and errors always reach the terminal.
-class ConsoleLog {
-public:
-    explicit ConsoleLog(bool verbose) : verbose_(verbose) {
-        if (verbose_) return;
-        engine::Log::SetStderrEnabled(false);
-        sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Info) return;
-            std::fprintf(stderr, "%s%.*s\n",
-                         level == engine::LogLevel::Error ? "error: " : "warning: ", static_cast<int>(text.size()),
-                         text.data());
-        });
-    }
-    ~ConsoleLog() {
-        if (verbose_) return;
-        engine::Log::DetachSink(sink_);
-        engine::Log::SetStderrEnabled(true);
-    }
-    ConsoleLog(const ConsoleLog&) = delete;
-    ConsoleLog& operator=(const ConsoleLog&) = delete;
-
-private:
-    bool verbose_;
-    int sink_ = 0;
-};
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -221,29 +196,6 @@ content::RaceScene::Overrides OverridesFrom(const Options& o) {
     overrides.vehicle = o.vehicle;
     overrides.seed = o.seed;
     return overrides;
-}
-
-// Advances one frame: a fixed step headless, the real time elapsed in a window.
-class FrameClock {
-public:
-    explicit FrameClock(engine::Engine& engine) : engine_(engine), last_(Clock::now()) {}
-    void Advance() {
-        if (engine_.headless()) {
-            engine_.Step();
-            return;
-        }
-        const Clock::time_point now = Clock::now();
-        engine_.Frame(std::chrono::duration<double>(now - last_).count());
-        last_ = now;
-    }
-
-private:
-    engine::Engine& engine_;
-    Clock::time_point last_;
-};
-
-bool Stopped(const engine::Engine& engine) {
-    return engine.quitRequested() || engine::WindowEvents::QuitRequested();
 }
 
 void PrintEvents(const content::RaceWatcher& watcher, size_t& printed) {

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/DriveTest.h"
+#include "app/GameRunner.h"
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)
         status = app::RunDemo(o.frames, shot, o.width, o.height, o.fullscreen);
-    else
+    else if (o.demo)
         status = app::RunHeadlessDemo(o.frames, o.seed);
+    else
+        status = app::RunGame(o);
     engine::KeyValueStore::Close();
     return status;
 }

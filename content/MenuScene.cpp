@@ -9,6 +9,8 @@
 #include "content/VehicleTemplateBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -104,8 +106,8 @@ Image& Panel(Transform& parent, std::string name, const Color& color, int radius
 }
 
 // A button bound to the menu manager's method by name.
-Button& MenuButton(Transform& parent, std::string name, std::string_view label, const Color& color,
-                   MenuManager& menu, const char* method, Anchor anchor, Vector2 at, Vector2 size) {
+Button& MenuButton(Transform& parent, std::string name, std::string_view label, const Color& color, MenuManager& menu,
+                   const char* method, Anchor anchor, Vector2 at, Vector2 size) {
     Button& b = UiFactory::CreateButton(std::move(name), parent, label);
     if (engine::Graphic* bg = b.targetGraphic.get()) bg->color = color;
     if (method) b.onClick.AddCall(menu, method);
@@ -139,17 +141,11 @@ void Coin(Transform& parent, Anchor anchor, Vector2 at, float size) {
     inner.rectTransform()->Stretch(size * 0.18f, size * 0.18f, size * 0.18f, size * 0.18f);
 }
 
-// A padlock drawn from a ring (the shackle) and a rounded body.
 Image& Padlock(Transform& parent, std::string name, Anchor anchor, Vector2 at, float size) {
-    Image& body = Panel(parent, std::move(name), Style().accent, 6);
-    body.rectTransform()->Place(anchor, at, {size, size * 0.75f});
-    Image& shackle = UiFactory::CreateImage("Shackle", body.transform(), Sprite::Ring(0.28f), Style().accent);
-    shackle.raycastTarget = false;
-    shackle.rectTransform()->Place(Anchor::Top, {0, -size * 0.42f}, {size * 0.7f, size * 0.7f});
-    Image& hole = UiFactory::CreateImage("Keyhole", body.transform(), Sprite::Circle(), Color::FromHex(0x5A3A00));
-    hole.raycastTarget = false;
-    hole.rectTransform()->Place(Anchor::Center, {0, 0}, {size * 0.22f, size * 0.22f});
-    return body;
+    Image& lock = UiFactory::CreateImage(std::move(name), parent, Sprite::Padlock(), Style().accent);
+    lock.raycastTarget = false;
+    lock.rectTransform()->Place(anchor, at, {size, size});
+    return lock;
 }
 
 // ---- showroom -----------------------------------------------------------------------------------------------
@@ -220,7 +216,7 @@ void BuildVehicles(MenuManager& menu, Transform& stage, const VehicleTable& tabl
         const VehicleDesign& d = table.players[i];
         VehicleTemplateBuilder::Model model = VehicleTemplateBuilder::BuildModel(d, stage);
         // Three-quarters towards the cameras.
-        model.root.transform().SetLocalRotation(engine::Quat::Euler(0, 215.0f, 0));
+        model.root.transform().SetLocalRotation(engine::Quat::Euler(0, 25.0f, 0));
         model.root.SetActive(false);
         Trelvik::MenuVehicle v;
         v.name = d.name;
@@ -290,7 +286,7 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
 SceneObject& StatsDisplay(Transform& card, const Trelvik::MenuVehicle& v) {
     const auto& s = Style();
     RectTransform& holder = UiFactory::CreateRect(v.name + "Stats", card);
-    holder.Stretch(18, 14, 18, 52);
+    holder.Stretch(18, 8, 18, 46);
     const struct {
         const char* name;
         float value;
@@ -316,7 +312,7 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     const auto& s = Style();
     // The stat bars, bottom-left, in the garage and the customise screen.
     Image& stats = Panel(canvas, "VehicleStats", kCard, 14);
-    stats.rectTransform()->Place(Anchor::BottomLeft, {24, 110}, {340, 196});
+    stats.rectTransform()->Place(Anchor::BottomLeft, {24, 104}, {340, 186});
     Label(stats.transform(), "Caption", "PERFORMANCE", 18, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
         ->Place(Anchor::TopLeft, {18, 10}, {300, 30});
@@ -335,10 +331,10 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     price.rectTransform()->Stretch(78, 0, 0, 0);
     menu.itemPrice = price;
 
-    Button& prev = MenuButton(canvas, "PreviousArrow", "\u25C0", s.buttonSecondary, menu, "PreviousArrow",
-                              Anchor::Left, {30, 0}, {84, 120});
-    Button& next =
-        MenuButton(canvas, "NextArrow", "\u25B6", s.buttonSecondary, menu, "NextArrow", Anchor::Right, {30, 0}, {84, 120});
+    Button& prev = MenuButton(canvas, "PreviousArrow", "\u25C0", s.buttonSecondary, menu, "PreviousArrow", Anchor::Left,
+                              {30, 0}, {84, 120});
+    Button& next = MenuButton(canvas, "NextArrow", "\u25B6", s.buttonSecondary, menu, "NextArrow", Anchor::Right,
+                              {30, 0}, {84, 120});
     menu.prevArrow = prev;
     menu.nextArrow = next;
 }
@@ -359,11 +355,10 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
     menu.buyVehicleButton =
         MenuButton(p, "BuyVehicle", "BUY", s.accent, menu, "Buy", Anchor::BottomRight, {476, 24}, {180, 66});
-    menu.selectVehicleButton =
-        MenuButton(p, "SelectVehicle", "SELECT", s.good, menu, "ChooseVehicle", Anchor::BottomRight, {476, 24}, {180, 66});
-    menu.customizeButton =
-        MenuButton(p, "CustomizeVehicle", "CUSTOMIZE", s.button, menu, "Customize", Anchor::BottomRight, {240, 24},
-                   {220, 66});
+    menu.selectVehicleButton = MenuButton(p, "SelectVehicle", "SELECT", s.good, menu, "ChooseVehicle",
+                                          Anchor::BottomRight, {476, 24}, {180, 66});
+    menu.customizeButton = MenuButton(p, "CustomizeVehicle", "CUSTOMIZE", s.button, menu, "Customize",
+                                      Anchor::BottomRight, {240, 24}, {220, 66});
     MenuButton(p, "ToLevels", "RACE \u25B6", s.good, menu, "TrackSelect", Anchor::BottomRight, {24, 24}, {200, 66});
     menu.vehicleSelectPanel = panel;
 }
@@ -422,7 +417,8 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
     menu.buyTrackButton =
         MenuButton(p, "BuyTrack", "BUY LEVEL", s.accent, menu, "Buy", Anchor::BottomRight, {244, 24}, {210, 66});
-    menu.raceButton = MenuButton(p, "Race", "RACE \u25B6", s.good, menu, "Play", Anchor::BottomRight, {24, 24}, {200, 66});
+    menu.raceButton =
+        MenuButton(p, "Race", "RACE \u25B6", s.good, menu, "Play", Anchor::BottomRight, {24, 24}, {200, 66});
     menu.trackSelectPanel = panel;
 }
 
@@ -579,7 +575,15 @@ void BuildCanvas(engine::Scene& scene, MenuManager& menu) {
 }  // namespace
 
 void MenuScene::Register(engine::SceneManager& scenes) {
-    scenes.Register(kName, [](engine::Scene& scene) { Build(scene); });
+    scenes.Register(kName, [](engine::Scene& scene) {
+        // A data file the menu cannot use ends the run cleanly with its one line.
+        try {
+            Build(scene);
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            engine::Engine::Current().RequestQuit(1);
+        }
+    });
 }
 
 void MenuScene::Build(engine::Scene& scene) {
@@ -588,7 +592,7 @@ void MenuScene::Build(engine::Scene& scene) {
     if (!table) throw std::runtime_error(error);
 
     SceneObject& stage = BuildShowroom(scene);
-    // The manager wakes last, once every part it points at is in place (the scene wakes in creation order).
+    // The manager's first frame comes after every part it points at is awake.
     SceneObject& holder = scene.CreateObject("MenuManager");
     MenuManager& menu = holder.AddComponent<MenuManager>();
     menu.fadeSpeed = kMenuFadeSpeed;

@@ -67,15 +67,30 @@ std::vector<Button*> UiNavigator::Candidates() const {
     return out;
 }
 
-bool UiNavigator::PressKey(std::string_view key) {
-    if (key == "Up") Apply(Move::Up);
-    else if (key == "Down") Apply(Move::Down);
-    else if (key == "Left") Apply(Move::Left);
-    else if (key == "Right") Apply(Move::Right);
-    else if (key == "Return" || key == "Enter") Apply(Move::Press);
-    else if (key == "Escape") Apply(Move::Back);
-    else return false;
-    return true;
+bool UiNavigator::PressKey(Key key) {
+    switch (key) {
+        case Key::UpArrow:
+            Apply(Move::Up);
+            return true;
+        case Key::DownArrow:
+            Apply(Move::Down);
+            return true;
+        case Key::LeftArrow:
+            Apply(Move::Left);
+            return true;
+        case Key::RightArrow:
+            Apply(Move::Right);
+            return true;
+        case Key::Return:
+        case Key::KeypadEnter:
+            Apply(Move::Press);
+            return true;
+        case Key::Escape:
+            Apply(Move::Back);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void UiNavigator::Apply(Move move) {

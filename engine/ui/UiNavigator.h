@@ -4,12 +4,12 @@
 // nearest button in that direction; Enter or A presses the focused button; Escape or B raises onBack. The frame
 // sits on the focused button (as its last child, so it is drawn over it) and goes when the button goes.
 // Press and Back also take a key by name, so scripted play can use the same path as the keys.
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Key.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEvent.h"
@@ -32,9 +32,8 @@ public:
     void OnDisable() override;
     void RemapRefs(RefRemap& remap) override;
 
-    // Does what the key would: "Up", "Down", "Left", "Right", "Return" (or "Enter"), "Escape". False for
-    // another name.
-    bool PressKey(std::string_view key);
+    // Does what the key would (the arrows, Return, KeypadEnter, Escape); false for a key it does not use.
+    bool PressKey(Key key);
     void Apply(Move move);
 
     Button* focused() const { return focused_.get(); }

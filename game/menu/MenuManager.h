@@ -16,7 +16,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
@@ -25,6 +24,10 @@
 #include "game/menu/BodyColor.h"
 #include "game/menu/MenuTrack.h"
 #include "game/menu/MenuVehicle.h"
+
+namespace engine {
+struct AsyncOperation;
+}
 
 namespace Trelvik {
 
