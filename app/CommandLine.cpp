@@ -134,8 +134,12 @@ const char* HelpText() {
            "\n"
            "  --help, -h          this text\n"
            "\n"
-           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a data file\n"
-           "could not be used, a race that never ended or a showcase that failed, 2 a bad command line.\n";
+           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a track,\n"
+           "vehicle or report file could not be used, a race that never ended or a showcase that failed (a\n"
+           "picture asked for and not saved included), 2 a bad command line. A damaged save file is not an\n"
+           "error: it is moved aside with a warning, keeping what can still be read, and the game goes on.\n"
+           "Only one copy of the game uses a save folder at a time; another one started on it says so and\n"
+           "keeps its progress only until it closes.\n";
 }
 
 namespace {

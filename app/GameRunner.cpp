@@ -157,7 +157,9 @@ int RunGame(const Options& o) {
 
     content::BootScene::Register(engine.scenes());
     content::MenuScene::Register(engine.scenes());
-    content::RaceScene::RegisterShippedTracks(engine.scenes());
+    // Headless runs repeat exactly: their races draw from the run's seed.
+    content::RaceScene::RegisterCareer(engine.scenes(),
+                                       o.headless || o.seedGiven ? std::optional<uint32_t>(o.seed) : std::nullopt);
 
     GameRun run(engine, renderer, o, std::move(script));
     run.Run();

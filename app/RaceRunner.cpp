@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/RenderSubsystem.h"
@@ -165,6 +167,8 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     Json store;
     store["before"] = before;
     store["after"] = ProgressKeys(o.race);
+    // False when the save file could not take every change (a full disk): "after" is then what memory holds.
+    store["saved"] = engine::KeyValueStore::IsSaved();
     report["store"] = store;
     report["simulatedSeconds"] = simulated;
     report["wallClockSeconds"] = wallClock;
@@ -172,9 +176,17 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
 }
 
 bool WriteReport(const std::string& path, const Json& report) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report.dump(2) << '\n';
-    if (!out) {
+    // Text in the report is valid UTF-8 already; replacing what is not keeps the writer from ever throwing.
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    // Written beside the old report and renamed over it, so a failed write never leaves an emptied report.
+    const std::string temp = path + ".new";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         engine::Log::Error("The race report could not be written to \"" + path + "\".");
         return false;
     }
@@ -222,7 +234,8 @@ void PrintRacers() {
         const engine::Vector3 p = racer->transform().position();
         const Trelvik::Car_Controller* car = racer->GetComponent<Trelvik::Car_Controller>();
         const bool kph = car && car->_speedUnit == Trelvik::Car_Controller::SpeedUnit::KPH;
-        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n", racer->racerDetails.racerName.c_str(),
+        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n",
+                    engine::Utf8::ForTerminal(racer->racerDetails.racerName).c_str(),
                     racer->gameObject().name().c_str(), p.x, p.y, p.z, car ? car->currentSpeed : 0.0f,
                     kph ? "km/h" : "mph");
     }

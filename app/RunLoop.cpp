@@ -1,10 +1,12 @@
 #include "app/RunLoop.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/WindowEvents.h"
 
 namespace app {

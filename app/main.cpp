@@ -10,6 +10,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -42,10 +43,12 @@ int main(int argc, char** argv) {
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)
         status = app::RunDemo(o.frames, shot, o.width, o.height, o.fullscreen);
-    else if (o.demo)
+    else if (o.demo) {
+        if (shot) engine::Log::Warning("No picture to save: the headless demo draws nothing.");
         status = app::RunHeadlessDemo(o.frames, o.seed);
-    else
+    } else {
         status = app::RunGame(o);
+    }
     engine::KeyValueStore::Close();
     return status;
 }

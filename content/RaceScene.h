@@ -65,6 +65,16 @@ public:
     static void Register(engine::SceneManager& scenes, std::string sceneName, std::filesystem::path designFile,
                          std::string fileLabel, const Overrides& overrides = {});
 
+    // Registers the career's race scene for every track design in assets/tracks, under the track's id. A career
+    // scene holds one level layout (TrackManager) per level of assets/levels.json, all switched off, and builds
+    // the track under the layout of the chosen level (MenuManager::CurrentLevel when it loads); its level manager
+    // switches that layout on and starts the race machinery. The race settings are the stored ones, as the level
+    // button wrote them. A seed fixes the race's random draws, as for a single race.
+    static std::vector<std::string> RegisterCareer(engine::SceneManager& scenes,
+                                                   std::optional<uint32_t> seed = std::nullopt);
+    // The name of a level's layout object in a career scene: "Level01", "Level02", ...
+    static std::string LevelObjectName(int levelNumber);
+
     // Writes the overrides under the keys the race preferences loader reads.
     static void StoreOverrides(const Overrides& overrides);
 

@@ -184,10 +184,14 @@ Tween TweenManager::AddTransform(Kind kind, Transform& target, const Vector3& to
     item.kind = kind;
     item.owner = Ref<Object>(&target);
     item.bound = true;
-    item.transform = &target;
+    item.transform = Ref<Transform>(target);
     item.to = to;
     item.duration = duration;
     return Add(std::move(item));
+}
+
+bool TweenManager::MovesTransform(Kind kind) {
+    return kind != Kind::Value1 && kind != Kind::Value3;
 }
 
 Vector3 TweenManager::Current(const Item& item) const {
@@ -233,7 +237,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     for (size_t idx = 0; idx < items_.size(); ++idx) {
         Item& item = items_[idx];
         if (item.done) continue;
-        if (item.bound && !item.owner) {  // what it moved is gone
+        if ((item.bound && !item.owner) || (MovesTransform(item.kind) && !item.transform)) {  // its object is gone
             item.done = true;
             continue;
         }

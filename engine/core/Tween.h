@@ -79,9 +79,10 @@ private:
     struct Item {
         uint64_t id;
         Kind kind;
-        Ref<Object> owner;  // bound object (transform or owner); null ref = unbound
+        Ref<Object> owner;  // bound object (the moved transform, or the owner given); null ref = unbound
         bool bound = false;
-        Transform* transform = nullptr;  // valid while owner is alive (kinds that move a transform)
+        // What a transform tween moves, held apart from the owner: the tween ends when either is gone.
+        Ref<Transform> transform;
         Vector3 from{0}, to{0};
         bool fromSet = false;
         bool started = false;
@@ -93,6 +94,7 @@ private:
         std::function<void(const Vector3&)> onUpdate3;
         std::function<void()> onComplete;
     };
+    static bool MovesTransform(Kind kind);
     Item* Find(uint64_t id);
     Tween Add(Item item);
     Tween AddTransform(Kind kind, Transform& target, const Vector3& to, float duration);

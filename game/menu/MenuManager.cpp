@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TextFormat.h"
 #include "game/career/Levelmanager.h"
+#include "game/career/LoadCurrentLevel.h"
 #include "game/state/GameData.h"
 #include "game/state/PlayerData.h"
 
@@ -91,17 +92,16 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
     for (auto& r : vehiclesStats) remap(r);
     for (auto& r : levelSets) remap(r);
     for (auto& r : bodyColorPriceTexts) remap(r);
-    for (auto* r : {&mainPanel, &vehicleSelectPanel, &trackSelectPanel, &customizePanel, &settingsPanel,
-                    &loadingPanel, &vehicleStats, &MainMenuCamera, &SecondCamera, &promptPanel, &colorsPanel,
-                    &quitPanel})
+    for (auto* r : {&mainPanel, &vehicleSelectPanel, &trackSelectPanel, &customizePanel, &settingsPanel, &loadingPanel,
+                    &vehicleStats, &MainMenuCamera, &SecondCamera, &promptPanel, &colorsPanel, &quitPanel})
         remap(*r);
     for (auto* r : {&playerCurrency, &LS_Currency, &Settings_Currency, &Store_Currency, &menuState, &vehicleName,
                     &DummyVehicleNameText, &trackName, &raceType, &lapCount, &aiCount, &Levelrewardtxt, &bestTime,
                     &trackLength, &itemPrice, &promptTitle, &promptText})
         remap(*r);
     for (auto* r : {&trackImage, &locked, &cart, &loadingBar, &screenFade}) remap(*r);
-    for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton,
-                    &nextArrow, &prevArrow, &accept, &cancel, &apply, &buy})
+    for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
+                    &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
     remap(buttonSound);
 }
@@ -348,8 +348,7 @@ void MenuManager::ButtonSFX() {
 
 void MenuManager::TrackSelect() {
     ButtonSFX();
-    trackIndex = std::clamp(StoredUnlockedLevels() - 1, 0,
-                            std::max(0, static_cast<int>(menuTracks.size()) - 1));
+    trackIndex = std::clamp(StoredUnlockedLevels() - 1, 0, std::max(0, static_cast<int>(menuTracks.size()) - 1));
     levelSetIndx = trackIndex / kLevelsPerPage;
     ShowLevelPage();
     FadeToRefresh();
@@ -529,17 +528,9 @@ void MenuManager::WriteChosenVehicle() {
     if (!VehicleOwned(vehicleIndex)) vehicleIndex = 0;
     KeyValueStore::SetInt(GameData::selectedVehicleKey, vehicleIndex);
     if (static_cast<size_t>(vehicleIndex) < menuVehicles.size())
-        KeyValueStore::SetString(GameData::playerVehicleKey, menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName);
+        KeyValueStore::SetString(GameData::playerVehicleKey,
+                                 menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName);
     KeyValueStore::SetInt(GameData::mVehicleIndexKey, vehicleIndex);
-}
-
-void MenuManager::WriteLevelSettings(const MenuTrack& track) {
-    static constexpr const char* kDifficulties[] = {"Custom", "Easy", "Medium", "Hard"};
-    KeyValueStore::SetString(GameData::raceTypeKey, RaceManager::RaceTypeName(track.raceType));
-    const auto difficulty = static_cast<size_t>(track.aiDifficulty);
-    if (difficulty < std::size(kDifficulties)) KeyValueStore::SetString(GameData::aiDifficultyKey, kDifficulties[difficulty]);
-    KeyValueStore::SetInt(GameData::opponentsKey, track.aiCount);
-    KeyValueStore::SetInt(GameData::lapsKey, track.laps);
 }
 
 void MenuManager::Play() {
@@ -549,7 +540,7 @@ void MenuManager::Play() {
     state = State::Loading;
     UpdateUI();
     WriteChosenVehicle();
-    WriteLevelSettings(*track);
+    track->WriteRaceSettings();
     CurrentLevel = trackIndex + 1;
     CurrentLevelReward = track->price;
     CheckGameType();
@@ -685,7 +676,9 @@ void MenuManager::AcceptPrompt() {
                 MenuTrack& track = menuTracks[static_cast<size_t>(trackIndex)];
                 PlayerData::DeductCurrency(track.price);
                 track.unlocked = true;
-                if (trackIndex < GameData::levelOpenKeyCount) KeyValueStore::SetInt(GameData::LevelOpenKey(trackIndex), 1);
+                if (trackIndex < GameData::levelOpenKeyCount)
+                    KeyValueStore::SetInt(GameData::LevelOpenKey(trackIndex), 1);
+                for (LoadCurrentLevel* button : engine::FindObjectsOfType<LoadCurrentLevel>()) button->ShowLock();
             }
             break;
         case State::Customize:
@@ -769,8 +762,8 @@ void MenuManager::RefreshColorPrices() {
     for (size_t i = 0; i < bodyColorPriceTexts.size() && i < bodyColors.size(); ++i) {
         const int price = bodyColors[i].price;
         Write(bodyColorPriceTexts[i], static_cast<int>(i) == worn ? std::string("ON CAR")
-                                      : price > 0                  ? CurrencyText(price)
-                                                                   : std::string("FREE"));
+                                      : price > 0                 ? CurrencyText(price)
+                                                                  : std::string("FREE"));
     }
 }
 

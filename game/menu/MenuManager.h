@@ -188,7 +188,6 @@ private:
     engine::Routine LoadSceneRoutine(std::string sceneName);
     void StartLoading(const std::string& sceneName);
     void WriteChosenVehicle();
-    void WriteLevelSettings(const MenuTrack& track);
     void ShowLevelDetails();
     void ShowVehicleDetails();
     void ShowCart();

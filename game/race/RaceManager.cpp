@@ -758,12 +758,8 @@ void RaceManager::AllOpponentsEliminated() {
 }
 
 Statistics* RaceManager::GetLastPlace() const {
-    const RankManager* ranks = RankManager::instance.get();
-    if (!ranks) return nullptr;
-    const int last = ranks->currentRacers - 1;
-    if (last < 0 || last >= static_cast<int>(ranks->racerRanks.size())) return nullptr;
-    const SceneObject* racer = ranks->racerRanks[static_cast<size_t>(last)].racer.get();
-    return racer ? racer->GetComponent<Statistics>() : nullptr;
+    RankManager* ranks = RankManager::instance.get();
+    return ranks ? ranks->LastPlace() : nullptr;
 }
 
 void RaceManager::AutoStartReplay() {

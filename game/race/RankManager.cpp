@@ -54,10 +54,30 @@ void RankManager::RemapRefs(engine::RefRemap& remap) {
 }
 
 void RankManager::Update() {
+    Reorder();
+}
+
+void RankManager::Reorder() {
     const RaceManager* race = RaceManager::instance.get();
     FillTable();
     SortTable(race && race->_raceType == RaceManager::RaceType::SpeedTrap);
     FillKnockedOutRows();
+}
+
+int RankManager::LivePosition(const Statistics& racer) {
+    Reorder();
+    const size_t live = std::min(static_cast<size_t>(std::max(currentRacers, 0)), racerRanks.size());
+    for (size_t i = 0; i < live; ++i)
+        if (racerRanks[i].racer.get() == &racer.gameObject()) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+Statistics* RankManager::LastPlace() {
+    Reorder();
+    const int last = currentRacers - 1;
+    if (last < 0 || last >= static_cast<int>(racerRanks.size())) return nullptr;
+    const engine::SceneObject* racer = racerRanks[static_cast<size_t>(last)].racer.get();
+    return racer ? racer->GetComponent<Statistics>() : nullptr;
 }
 
 void RankManager::FillKnockedOutRows() {
@@ -131,15 +151,23 @@ void RankManager::RefreshRacerCount() {
     totalRacers = static_cast<int>(racers.size());
     engine::Log::Info("totalRacers " + std::to_string(totalRacers));
 
+    const RaceManager* race = RaceManager::instance.get();
+    const bool drift = race && race->_raceType == RaceManager::RaceType::Drift;
     std::erase_if(racerStats, [](const engine::Ref<ProgressTracker>& t) { return !t; });
+    bool droppedOut = false;
     for (Statistics* racer : racers) {
         ProgressTracker* tracker = racer->GetComponent<ProgressTracker>();
         if (!tracker) continue;
         const auto listed = std::find(racerStats.begin(), racerStats.end(), engine::Ref<ProgressTracker>(tracker));
         if (racer->knockedOut) {
             if (listed != racerStats.end()) {
+                // Its final position is the last of those still in the race as it drops out: the first out is
+                // last of the whole field, the next one ahead of it, and so on. In a drift race the position is
+                // the medal and stays.
+                if (!drift) racer->rank = static_cast<int>(racerStats.size());
                 racerStats.erase(listed);
                 knockedOut_.emplace_back(tracker);
+                droppedOut = true;
             }
         } else if (listed == racerStats.end()) {
             racerStats.emplace_back(tracker);
@@ -148,6 +176,11 @@ void RankManager::RefreshRacerCount() {
     currentRacers = static_cast<int>(racerStats.size());
     // One row per racer; a racer that is still listed but no longer found keeps its row too.
     racerRanks.resize(static_cast<size_t>(std::max(totalRacers, currentRacers)));
+    // The racers left close up behind the leader at once, so no two racers ever share a place after a drop-out.
+    if (droppedOut) {
+        Reorder();
+        SetCarRank();
+    }
 }
 
 }  // namespace Trelvik

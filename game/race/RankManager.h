@@ -10,6 +10,7 @@
 namespace Trelvik {
 
 class ProgressTracker;
+class Statistics;
 
 class RankManager : public engine::Behaviour {
     BR_COMPONENT(RankManager)
@@ -17,7 +18,7 @@ public:
     RankManager();
 
     // The position table, first to last in entries 0 .. currentRacers - 1; below them the racers knocked out,
-    // the last one out first.
+    // the last one out first. Each knocked-out racer keeps the position it dropped out from as its final one.
     std::vector<Ranker> racerRanks;
     // Racers still in the race, in the order they were first counted.
     std::vector<engine::Ref<ProgressTracker>> racerStats;
@@ -37,6 +38,14 @@ public:
     void RefreshRacerCount();
     // Writes each racer's position from the table.
     void SetCarRank();
+    // Orders the table from the racers as they are at this moment; runs every frame, and whenever a race rule
+    // needs the order between two frames.
+    void Reorder();
+    // A racer's place among those still in the race as it is at this moment, 1 = leading: what the race rules
+    // decide by (the written rank can be half a second old). 0 for a racer that is not in the race.
+    int LivePosition(const Statistics& racer);
+    // The racer in last place among those still in the race, at this moment; null when there is none.
+    Statistics* LastPlace();
 
     // The medal a drift race awards for points: 1 gold, 2 silver, 3 bronze, 4 none.
     static int DriftMedal(float points, float gold, float silver, float bronze);

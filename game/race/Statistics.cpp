@@ -119,6 +119,7 @@ void Statistics::RemapRefs(engine::RefRemap& remap) {
     remap(path);
     remap(lastPassedNode);
     remap(checkpoints);
+    remap(knockedOutBy);
     remap(rigid_);
 }
 
@@ -254,6 +255,11 @@ void Statistics::ClearLapFlags() {
 void Statistics::NewLap() {
     if (finishedRace || knockedOut) return;
     RaceManager* race = RaceManager::instance.get();
+    RankManager* ranks = RankManager::instance.get();
+    // The racer's place as it crosses the line: the race rules below, and the finishing position, go by the order
+    // at this moment, not by the position last written. In a drift race the position is the medal.
+    if (ranks && race && race->_raceType != RaceType::Drift)
+        if (const int live = ranks->LivePosition(*this); live > 0) rank = live;
     prevLapTime = currentLapTime;
     prevLapCounter = lapTimeCounter;
     CheckForBestTime();
@@ -269,10 +275,11 @@ void Statistics::NewLap() {
     if (!race || race->timerType != TimerType::CountDown) lapTimeCounter = 0.0f;
 
     // In a knockout race the second to last completing a lap drops the last one out.
-    if (race && race->_raceType == RaceType::LapKnockout)
-        if (const RankManager* ranks = RankManager::instance.get())
-            if (rank == ranks->currentRacers - 1)
-                if (Statistics* last = race->GetLastPlace()) race->KnockoutRacer(*last);
+    if (race && ranks && race->_raceType == RaceType::LapKnockout && rank == ranks->currentRacers - 1)
+        if (Statistics* last = race->GetLastPlace()) {
+            last->knockedOutBy = this;
+            race->KnockoutRacer(*last);
+        }
 }
 
 void Statistics::FinishRace() {

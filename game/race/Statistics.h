@@ -59,6 +59,9 @@ public:
 
     bool finishedRace = false;
     bool knockedOut = false;
+    // In a lap knockout, the racer whose lap end knocked this one out; null for a racer that is in, or that was
+    // put out by a clock.
+    engine::Ref<Statistics> knockedOutBy;
     bool infiniteLaps = false;  // a time trial: laps never end the race
 
     // The player's statistics.

@@ -172,6 +172,26 @@ TEST_F(SchedulingTest, UnscaledTweenRunsWhilePausedAndTransformTweensStopWithThe
     EXPECT_EQ(engine.tweens().runningCount(), 0u);
 }
 
+// A tween that moves one object and is owned by another (a panel fading in a button, say) stops with either of
+// them, and never touches the moved object once it is gone.
+TEST_F(SchedulingTest, OwnedTransformTweenStopsWithWhatItMovesAndWithItsOwner) {
+    for (const bool destroyMoved : {true, false}) {
+        SCOPED_TRACE(destroyMoved ? "moved object destroyed" : "owner destroyed");
+        auto& owner = CreateObject("panel");
+        auto& moved = CreateObject("button");
+        const Tween tween = Tween::Move(moved.transform(), Vector3(10, 0, 0), 2.0f).SetOwner(owner);
+        engine.RunFrames(10);
+        EXPECT_GT(moved.transform().position().x, 0.0f);
+        EXPECT_TRUE(Tween::IsTweening(owner));
+        Destroy(destroyMoved ? moved : owner);
+        engine.RunFrames(30);
+        EXPECT_FALSE(tween.running());
+        EXPECT_EQ(engine.tweens().runningCount(), 0u);
+        Destroy(destroyMoved ? owner : moved);
+        engine.RunFrames(1);
+    }
+}
+
 TEST_F(SchedulingTest, RoutinesStartedOverAndOverAllocateNothingOnceWarm) {
     // A racer starting short manoeuvres again and again (waits, nested routines) in a long race.
     std::vector<int> steps;

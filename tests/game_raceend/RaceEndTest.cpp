@@ -11,6 +11,20 @@ protected:
     int Unlocked() const { return engine::KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1); }
     bool Out(const std::string& name) const { return Racer(name).knockedOut; }
     Trelvik::RankManager& ranks() const { return *Trelvik::RankManager::instance.get(); }
+    void Complete(const std::string& name, float completion) {
+        Racer(name).GetComponent<Trelvik::ProgressTracker>()->raceCompletion = completion;
+    }
+    // Runs until the rank manager has just written the positions (marker is a racer still in the race): the
+    // next write is half a second away, so for a few frames the written positions lag the order on the road.
+    void JustAfterAPositionWrite(const std::string& marker) {
+        Racer(marker).rank = 99;
+        ASSERT_TRUE(engine.RunUntil([&] { return Racer(marker).rank != 99; }, 60));
+    }
+    std::vector<int> FinalRanks(const std::vector<std::string>& names) const {
+        std::vector<int> out;
+        for (const std::string& name : names) out.push_back(Racer(name).rank);
+        return out;
+    }
 };
 
 TEST_F(RaceEnd, CareerProgressFollowsThePlaceInTheHighestOpenLevel) {
@@ -98,6 +112,79 @@ TEST_F(RaceEnd, ALapKnockoutDropsTheLastRacerEachLap) {
     EXPECT_TRUE(Out("RivalA"));
     EXPECT_FALSE(Player().knockedOut);
     EXPECT_EQ(ranks().currentRacers, 1);
+    Run(3.1);
+    EXPECT_EQ(race->_raceState, RaceState::Complete);
+}
+
+TEST_F(RaceEnd, ALapKnockoutGoesByTheOrderAtTheLineNotTheLastWrittenPositions) {
+    StartRace(RaceType::LapKnockout);
+    Standings({{"PlayerCar", 30}, {"RivalA", 25}, {"RivalB", 20}, {"RivalC", 15}});
+    JustAfterAPositionWrite("RivalC");
+    // RivalB passes RivalA on the run to the line: on the road B is 2nd and A 3rd, the written positions still
+    // say A 2nd and B 3rd. Then both cross the line, B one frame ahead of A.
+    Complete("RivalB", 26);
+    engine.Step();
+    Player().NewLap();
+    Racer("RivalB").NewLap();
+    EXPECT_EQ(ranks().currentRacers, 4) << "the runner-up's lap knocks nobody out";
+    engine.Step();
+    ASSERT_EQ(Racer("RivalA").rank, 2) << "no position written in between";
+    Racer("RivalA").NewLap();
+    // The third on the road completing the lap drops the last on the road, and only it.
+    EXPECT_TRUE(Out("RivalC"));
+    EXPECT_FALSE(Out("RivalA"));
+    EXPECT_FALSE(Out("RivalB"));
+    EXPECT_EQ(ranks().currentRacers, 3);
+    EXPECT_EQ(Racer("RivalC").knockedOutBy.get(), &Racer("RivalA"));
+    EXPECT_EQ(FinalRanks({"PlayerCar", "RivalB", "RivalA", "RivalC"}), (std::vector<int>{1, 2, 3, 4}))
+        << "the racers left close up at once";
+
+    // Lap 2 the same way: A passes B just after a write, crosses first (2nd on the road), B a frame later.
+    JustAfterAPositionWrite("RivalB");
+    Complete("PlayerCar", 60);
+    Complete("RivalA", 55);
+    Complete("RivalB", 50);
+    engine.Step();
+    Player().NewLap();
+    Racer("RivalA").NewLap();
+    engine.Step();
+    EXPECT_EQ(ranks().currentRacers, 2);
+    EXPECT_TRUE(Out("RivalB"));
+    EXPECT_EQ(Racer("RivalB").knockedOutBy.get(), &Racer("RivalA"));
+    Racer("RivalB").NewLap();
+    EXPECT_EQ(ranks().currentRacers, 2) << "a knocked-out racer's crossing counts nothing";
+    EXPECT_EQ(FinalRanks({"PlayerCar", "RivalA", "RivalB", "RivalC"}), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(RaceEnd, EliminatedRacersKeepThePlaceTheyDroppedOutFrom) {
+    StartRace(RaceType::Elimination, [](RaceManager& r) { r.eliminationTime = 30.0f; });
+    Standings({{"PlayerCar", 30}, {"RivalA", 25}, {"RivalB", 20}, {"RivalC", 15}});
+    const auto eliminateNow = [&] {
+        race->eliminationCounter = 0.001f;
+        engine.Step();
+    };
+    // Each time the order on the road changes just after a position write, and the elimination comes before the
+    // next write: C passes B, and B goes.
+    JustAfterAPositionWrite("RivalC");
+    Complete("RivalC", 22);
+    eliminateNow();
+    EXPECT_TRUE(Out("RivalB"));
+    EXPECT_EQ(FinalRanks({"PlayerCar", "RivalA", "RivalC", "RivalB"}), (std::vector<int>{1, 2, 3, 4}));
+    // A falls behind C, and A goes.
+    JustAfterAPositionWrite("RivalA");
+    Complete("RivalA", 21);
+    eliminateNow();
+    EXPECT_TRUE(Out("RivalA"));
+    EXPECT_EQ(FinalRanks({"PlayerCar", "RivalC", "RivalA", "RivalB"}), (std::vector<int>{1, 2, 3, 4}));
+    // C leads, then the player passes it just before the last elimination: C goes and the player wins 1st.
+    Standings({{"RivalC", 40}});
+    ASSERT_EQ(Player().rank, 2);
+    JustAfterAPositionWrite("RivalC");
+    Complete("PlayerCar", 45);
+    eliminateNow();
+    EXPECT_TRUE(Out("RivalC"));
+    EXPECT_TRUE(Player().finishedRace);
+    EXPECT_EQ(FinalRanks({"PlayerCar", "RivalC", "RivalA", "RivalB"}), (std::vector<int>{1, 2, 3, 4}));
     Run(3.1);
     EXPECT_EQ(race->_raceState, RaceState::Complete);
 }
