@@ -153,6 +153,20 @@ void MenuManager::Start() {
     levelSetIndx = LevelPageFor(unlocked);
     ShowLevelPage();
     UpdateUI();
+    if (NextLevelOnStart) StartNextLevel();
+}
+
+void MenuManager::StartNextLevel() {
+    NextLevelOnStart = false;
+    if (menuTracks.empty()) return;
+    // The level after the one just raced; after the last one, the last one again.
+    trackIndex = std::clamp(Levelmanager::RetryLevelNum, 0, static_cast<int>(menuTracks.size()) - 1);
+    levelSetIndx = trackIndex / kLevelsPerPage;
+    ShowLevelPage();
+    state = State::TrackSelect;
+    UpdateUI();
+    // A level that is not open yet stays on show, with its padlock and its buy button.
+    Play();
 }
 
 void MenuManager::LoadValues() {

@@ -43,6 +43,8 @@ public:
     static inline std::int32_t vehicleIndex = 0;
     // Set by the race screens that send the player back to the garage.
     static inline bool ComingForUpgrade = false;
+    // Set by the results screen's NEXT: the menu starts the level after Levelmanager::RetryLevelNum at once.
+    static inline bool NextLevelOnStart = false;
     // The live menu manager.
     static inline engine::Ref<MenuManager> mee;
 
@@ -183,6 +185,7 @@ public:
 
 private:
     void FadeToRefresh();
+    void StartNextLevel();
     engine::Routine ScreenFadeIn(float speed, std::string method);
     engine::Routine ScreenFadeOut(float speed);
     engine::Routine LoadSceneRoutine(std::string sceneName);
