@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "content/GameSettings.h"
+#include "content/StopOnBadData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -52,14 +53,7 @@ void BuildTitleCard(engine::Scene& scene) {
 }  // namespace
 
 void BootScene::Register(engine::SceneManager& scenes) {
-    scenes.Register(kName, [](engine::Scene& scene) {
-        try {
-            Build(scene);
-        } catch (const std::exception& error) {
-            engine::Log::Error(error.what());
-            engine::Engine::Current().RequestQuit(1);
-        }
-    });
+    scenes.Register(kName, StopOnBadData(&Build));
 }
 
 void BootScene::Build(engine::Scene& scene) {

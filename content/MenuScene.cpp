@@ -5,6 +5,7 @@
 
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
+#include "content/StopOnBadData.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -575,15 +576,7 @@ void BuildCanvas(engine::Scene& scene, MenuManager& menu) {
 }  // namespace
 
 void MenuScene::Register(engine::SceneManager& scenes) {
-    scenes.Register(kName, [](engine::Scene& scene) {
-        // A data file the menu cannot use ends the run cleanly with its one line.
-        try {
-            Build(scene);
-        } catch (const std::exception& error) {
-            engine::Log::Error(error.what());
-            engine::Engine::Current().RequestQuit(1);
-        }
-    });
+    scenes.Register(kName, StopOnBadData(&Build));
 }
 
 void MenuScene::Build(engine::Scene& scene) {

@@ -84,8 +84,7 @@ std::shared_ptr<engine::Material> FlameMaterial() {
 // A part goes into its vehicle's scene: the template store, or a scene that shows the vehicle as it is.
 SceneObject& Child(SceneObject& parent, const std::string& name, const Vector3& localPosition = Vector3(0.0f)) {
     engine::Scene* scene = parent.scene();
-    SceneObject& o =
-        (scene ? *scene : engine::Engine::Current().templates()).CreateObject(name, &parent.transform());
+    SceneObject& o = (scene ? *scene : engine::Engine::Current().templates()).CreateObject(name, &parent.transform());
     o.transform().SetLocalPosition(localPosition);
     return o;
 }

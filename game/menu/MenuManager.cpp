@@ -450,32 +450,21 @@ void MenuManager::EnableMainMenuCamera() {
 // ---- arrows -----------------------------------------------------------------------------------------------------
 
 void MenuManager::NextArrow() {
-    ButtonSFX();
-    if (state == State::TrackSelect) {
-        trackIndex = Wrapped(trackIndex + 1, static_cast<int>(menuTracks.size()));
-        UpdateUI();
-        levelSetIndx = std::min(levelSetIndx + 1, std::max(0, static_cast<int>(levelSets.size()) - 1));
-        ShowLevelPage();
-    } else {
-        if (!ObjClik) {
-            Invoke("resetClick", kArrowDebounce);
-            return;
-        }
-        prevVehicleIndex = vehicleIndex;
-        vehicleIndex = Wrapped(vehicleIndex + 1, static_cast<int>(menuVehicles.size()));
-        CycleVehicles();
-        Invoke("BrontalsDisable", kModelDisable);
-    }
-    Invoke("resetClick", kArrowDebounce);
-    ObjClik = false;
+    StepArrow(1);
 }
 
 void MenuManager::PreviousArrow() {
+    StepArrow(-1);
+}
+
+// In the level pages the arrows step the level shown and the page; in the garage the vehicle on show, at most
+// once in 0.8 s.
+void MenuManager::StepArrow(int step) {
     ButtonSFX();
     if (state == State::TrackSelect) {
-        trackIndex = Wrapped(trackIndex - 1, static_cast<int>(menuTracks.size()));
+        trackIndex = Wrapped(trackIndex + step, static_cast<int>(menuTracks.size()));
         UpdateUI();
-        levelSetIndx = std::max(levelSetIndx - 1, 0);
+        levelSetIndx = std::clamp(levelSetIndx + step, 0, std::max(0, static_cast<int>(levelSets.size()) - 1));
         ShowLevelPage();
     } else {
         if (!ObjClik) {
@@ -483,8 +472,11 @@ void MenuManager::PreviousArrow() {
             return;
         }
         prevVehicleIndex = vehicleIndex;
-        vehicleIndex = Wrapped(vehicleIndex - 1, static_cast<int>(menuVehicles.size()));
-        CycleVehicles_PreviousArrow();
+        vehicleIndex = Wrapped(vehicleIndex + step, static_cast<int>(menuVehicles.size()));
+        if (step > 0)
+            CycleVehicles();
+        else
+            CycleVehicles_PreviousArrow();
         Invoke("BrontalsDisable", kModelDisable);
     }
     Invoke("resetClick", kArrowDebounce);

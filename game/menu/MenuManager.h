@@ -185,6 +185,7 @@ public:
 
 private:
     void FadeToRefresh();
+    void StepArrow(int step);
     void StartNextLevel();
     engine::Routine ScreenFadeIn(float speed, std::string method);
     engine::Routine ScreenFadeOut(float speed);
