@@ -44,20 +44,6 @@ bool HasEnv(const char* name) {
     return value && *value;
 }
 
-// Whether a window can be opened at all: a display to show it on, or a video driver that needs none.
-bool DisplayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
-    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
-}
-
-int NoDisplay() {
-    std::fprintf(stderr,
-                 "brontal-race: no display to open the game's window on; play it in a virtual screen with "
-                 "`xvfb-run -a ./run`, or headless with `./run --headless --script FILE` (see --help)\n");
-    return 1;
-}
-
 double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
@@ -126,6 +112,23 @@ private:
 };
 
 }  // namespace
+
+bool IsGameRun(const Options& o) {
+    return o.race.empty() && !o.demo && !o.driveTest && !o.uiDemo;
+}
+
+bool DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
+}
+
+int NoDisplay() {
+    std::fprintf(stderr,
+                 "brontal-race: no display to open the game's window on; play it in a virtual screen with "
+                 "`xvfb-run -a ./run`, or headless with `./run --headless --script FILE` (see --help)\n");
+    return 1;
+}
 
 int RunGame(const Options& o) {
     if (!o.headless && !DisplayAvailable()) return NoDisplay();

@@ -13,5 +13,11 @@ namespace app {
 struct Options;
 
 int RunGame(const Options& options);
+// Whether the game (no --race, --demo, --drive-test or --ui-demo) is what the options ask for.
+bool IsGameRun(const Options& options);
+// Whether a window can be opened: a display, or a video driver that needs none (SDL_VIDEODRIVER=offscreen).
+bool DisplayAvailable();
+// The one line a windowed game without a display prints; returns the exit status, 1.
+int NoDisplay();
 
 }  // namespace app

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    // Said before anything is opened or built: the game's window has nowhere to go.
+    if (app::IsGameRun(o) && !o.headless && !app::DisplayAvailable()) return app::NoDisplay();
     // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
     // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
     if (!o.dataDir.empty())

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/BodyPaints.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
 #include "content/StopOnBadData.h"
@@ -65,18 +66,6 @@ const Color kCoinInner = Color::FromHex(0xC77D00);
 
 // The menu's fades: a quarter of a second to black and back.
 constexpr float kMenuFadeSpeed = 4.0f;
-
-// The paints of the customise screen: the first is each vehicle's own, the next two are free.
-const Trelvik::BodyColor kPaints[] = {
-    {"FACTORY", Color::White(), 0},
-    {"ARCTIC", Color::FromHex(0xE8ECF0), 0},
-    {"GRAPHITE", Color::FromHex(0x3A3F47), 0},
-    {"RACING RED", Color::FromHex(0xD01E2A), 1500},
-    {"OCEAN", Color::FromHex(0x1E6FD9), 1500},
-    {"LIME", Color::FromHex(0x7BD32B), 2500},
-    {"SUNBURST", Color::FromHex(0xFF8A1C), 2500},
-    {"GOLD", Color::FromHex(0xD9A828), 5000},
-};
 
 const char* const kHints[] = {
     "Finish first or second in your furthest level to open the next one.",
@@ -233,8 +222,7 @@ void BuildVehicles(MenuManager& menu, Transform& stage, const VehicleTable& tabl
         v.handling = d.garage.handling;
         v.braking = d.garage.braking;
         // The paint chosen in the garage before.
-        const int chosen = MenuManager::StoredBodyColor(d.resourceName);
-        if (chosen > 0 && static_cast<size_t>(chosen) < std::size(kPaints)) model.paint->color = kPaints[chosen].color;
+        model.paint->color = ChosenPaint(d.resourceName, d.paint);
         menu.menuVehicles.push_back(std::move(v));
         menu.DummyVehicleNames.push_back(d.name);
     }
@@ -436,7 +424,7 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     Text& purse = Label(c, "Currency", "", 22, s.accent, TextAnchor::MiddleRight, true);
     purse.rectTransform()->Place(Anchor::TopRight, {20, 12}, {180, 30});
     menu.Store_Currency = purse;
-    menu.bodyColors.assign(std::begin(kPaints), std::end(kPaints));
+    menu.bodyColors = BodyPaints();
     for (size_t i = 0; i < menu.bodyColors.size(); ++i) {
         const Trelvik::BodyColor& paint = menu.bodyColors[i];
         const float x = 20.0f + 200.0f * static_cast<float>(i % 2);

@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/ScreenFit.h"
@@ -637,6 +638,11 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     BuildLevelComplete(ui, c, display);
     BuildHelpPopup(ui, c, display);
     BuildFade(ui, c, display);
+    // The keys and the pad work the buttons of the screens; while racing they are the player's to drive with.
+    engine::UiNavigator& keys = canvas.AddComponent<engine::UiNavigator>();
+    keys.modalsOnly = true;
+    keys.modals = {display.startingGridPanel, display.pausePanel, display.failRacePanel, display.raceCompletePanel,
+                   display.HelpPopups};
     return display;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/BodyPaints.h"
 #include "content/LevelHelpBuilder.h"
 #include "content/LevelTable.h"
 #include "content/RaceDisplayBuilder.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigator.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/menu/MenuManager.h"
@@ -121,6 +123,8 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
     race.totalRacers = RaceScene::kAuthoredRacers;
     race.aiDifficulty = RaceScene::kAuthoredDifficulty;
     race.playerCar = vehicles.players.front();
+    // The player's vehicle races in the paint chosen for it in the garage.
+    PaintChosen(vehicles);
     race.opponentCars = vehicles.opponents;
     race.loadRacePreferences = true;
 
@@ -220,6 +224,10 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
 
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
     LevelHelpBuilder::Build(display, level);
+    if (auto* keys = display.GetComponent<engine::UiNavigator>())
+        for (const auto* help : {&level.MobileControlsHelp, &level.raceHelp, &level.checkPointHelp, &level.flagHelp,
+                                 &level.ControlSettings})
+            keys->modals.push_back(*help);
     BuildRaceRig(scene);
     if (SceneObject* minimap = scene.Find(kMinimapCameraName))
         level.MiniCamera = minimap->GetComponent<engine::Camera>();

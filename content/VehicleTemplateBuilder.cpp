@@ -457,7 +457,10 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
 
 VehicleTemplateBuilder::Templates VehicleTemplateBuilder::BuildAll(const VehicleTable& table, const Options& options) {
     Templates out;
-    for (const VehicleDesign& d : table.players) out.players.emplace_back(&Build(d, true, options));
+    for (const VehicleDesign& d : table.players) {
+        out.players.emplace_back(&Build(d, true, options));
+        out.playerPaints.push_back(d.paint);
+    }
     for (const VehicleDesign& d : table.opponents) out.opponents.emplace_back(&Build(d, false, options));
     return out;
 }

@@ -35,6 +35,7 @@ public:
     };
     struct Templates {
         std::vector<engine::Ref<engine::SceneObject>> players;  // garage order
+        std::vector<engine::Color> playerPaints;                // each player vehicle's factory paint
         std::vector<engine::Ref<engine::SceneObject>> opponents;
     };
 

@@ -49,7 +49,7 @@ UiNavigator::Move UiNavigator::ReadInput() const {
 }
 
 void UiNavigator::Update() {
-    if (Move m = ReadInput(); m != Move::None) Apply(m);
+    if (Move m = ReadInput(); m != Move::None && !(modalsOnly && m == Move::Back)) Apply(m);
     PlaceFrame();
 }
 
@@ -58,10 +58,11 @@ void UiNavigator::OnDisable() {
 }
 
 std::vector<Button*> UiNavigator::Candidates() const {
-    const SceneObject* scope = &gameObject();
+    const SceneObject* scope = modalsOnly ? nullptr : &gameObject();
     for (const auto& m : modals)
         if (m && m->activeInHierarchy()) scope = m.get();
     std::vector<Button*> out;
+    if (!scope) return out;
     for (Button* b : scope->GetComponentsInChildren<Button>())
         if (Reachable(b)) out.push_back(b);
     return out;

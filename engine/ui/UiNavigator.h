@@ -23,6 +23,8 @@ public:
 
     // Panels that take the keys while they are up (a prompt over a menu); the last open one wins.
     std::vector<Ref<SceneObject>> modals;
+    // Only the modals take the keys: with none up the keys are left to the game (a race drives with the arrows).
+    bool modalsOnly = false;
     Color frameColor = Color::FromHex(0xFFB020);
     float frameWidth = 4.0f;
     // Raised by Escape or B.

@@ -684,7 +684,7 @@ void MenuManager::AcceptPrompt() {
                 track.unlocked = true;
                 if (trackIndex < GameData::levelOpenKeyCount)
                     KeyValueStore::SetInt(GameData::LevelOpenKey(trackIndex), 1);
-                for (LoadCurrentLevel* button : engine::FindObjectsOfType<LoadCurrentLevel>()) button->ShowLock();
+                for (LoadCurrentLevel* button : engine::FindObjectsOfType<LoadCurrentLevel>(true)) button->ShowLock();
             }
             break;
         case State::Customize:
