@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, 3> kDifficulties = {"Easy", "Medium", "Ha
 // The grid has ten slots: the player and nine opponents.
 constexpr int kMaxOpponents = 9;
 constexpr int kMaxLaps = 1000;
+constexpr int kMaxLevel = 30;  // the most levels a career holds
 constexpr double kMaxSeconds = 24.0 * 3600.0;
 
 template <class T>
@@ -59,13 +60,28 @@ std::string RaceOptionWithoutRace(const Options& o) {
     return {};
 }
 
+// The settings a career level fixes itself.
+std::string LevelSetting(const Options& o) {
+    if (!o.raceType.empty()) return "--type";
+    if (o.laps) return "--laps";
+    if (o.opponents) return "--opponents";
+    if (!o.difficulty.empty()) return "--difficulty";
+    return {};
+}
+
 std::string CheckModes(const Options& o) {
     // A drive test may take a track: --race TRACK --drive-test drives the test on it.
-    const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
-    if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
+    const int modes =
+        (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
+    if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (!o.script.empty() && (modes > 0 || o.driveTest))
         return "--script plays the game: leave out --race and the showcases";
+    if (o.level) {
+        const std::string fixed = LevelSetting(o);
+        if (!fixed.empty()) return fixed + " is the level's own: leave it out with --level";
+        return {};
+    }
     if (o.race.empty()) {
         const std::string stray = RaceOptionWithoutRace(o);
         if (!stray.empty()) return stray + " needs --race TRACK";
@@ -79,10 +95,11 @@ const char* UsageText() {
     return "usage: brontal-race [--headless] [--script FILE] [--autopilot] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                    [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
+           "                     | --level N]\n"
            "                                  [--vehicle N] [--max-seconds S] [--until-all-finished]\n"
            "                                  [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
-           "                    [--screenshot PATH] [--verbose] [--help]\n";
+           "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
 
 const char* HelpText() {
@@ -104,6 +121,10 @@ const char* HelpText() {
            "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
            "                      a headless game without a script stops once the menu is up\n"
            "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
+           "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
+           "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
+           "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
+           "                      tilt or the wheel chosen in the settings, bring them up without it\n"
            "\n"
            "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
            "the countdown with their game times):\n"
@@ -120,6 +141,12 @@ const char* HelpText() {
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
+           "  --level N           career level N (1 to 20) instead of --race: chosen as its level button does, with\n"
+           "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
+           "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
+           "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
+           "                      and --autopilot runs close the help popups and start from the grid by\n"
+           "                      themselves. A level not open yet is raced without opening it.\n"
            "\n"
            "Showcases:\n"
            "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
@@ -174,6 +201,8 @@ private:
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--autopilot") {
@@ -225,6 +254,8 @@ private:
         std::string v;
         if (a == "--race") {
             if (Value(o.race) && o.race.empty()) r_.error = "--race needs a track";
+        } else if (a == "--level") {
+            Whole(o.level, 1, kMaxLevel);
         } else if (a == "--type") {
             if (!Value(v)) return true;
             o.raceType = Canonical(kRaceTypes, v);

@@ -12,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "app/RunLoop.h"
 #include "app/ScriptPlayer.h"
+#include "app/ScriptedPlayer.h"
 #include "content/BootScene.h"
 #include "content/MenuScene.h"
 #include "content/RaceScene.h"
@@ -59,7 +60,12 @@ public:
             if (script_) script_->Play(engine_, &renderer_, engine::Time::unscaledTime());
             clock_.Advance();
             ++frames_;
-            if (o_.autopilot) autopilot_.TakeWheel();
+            if (o_.autopilot) {
+                // Nobody at the keyboard: the computer drives, and the race's help and grid are passed as a
+                // player passes them.
+                autopilot_.TakeWheel();
+                player_.Act();
+            }
             Watch();
         }
     }
@@ -103,6 +109,7 @@ private:
     FrameClock clock_;
     std::optional<ScriptPlayer> script_;
     Trelvik::Autopilot autopilot_;
+    ScriptedPlayer player_;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point leftMenu_;
     std::string shownScene_;

@@ -12,7 +12,11 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "app/LevelChoice.h"
 #include "app/RunLoop.h"
+#include "app/ScriptedPlayer.h"
+#include "content/LevelTable.h"
+#include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -26,6 +30,8 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/career/Levelmanager.h"
+#include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
@@ -66,6 +72,7 @@ Json ProgressKeys(const std::string& track) {
 Json RaceSettings(const Options& o, const RaceManager& race) {
     Json s;
     s["track"] = o.race;
+    s["level"] = o.level ? Json(*o.level) : Json();
     s["raceType"] = std::string(RaceManager::RaceTypeName(race._raceType));
     s["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
     s["laps"] = race.totalLaps;
@@ -100,6 +107,38 @@ bool AllRacersDone(const content::RaceWatcher& watcher, bool outToo) {
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (!r.finished && !(outToo && r.knockedOut)) return false;
     return !watcher.racers().empty();
+}
+
+// A career level's part of the report: which level, its game type and mission, what it paid and what it
+// opened.
+Json LevelReport(const Options& o, const Json& before) {
+    Json level;
+    level["number"] = *o.level;
+    const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+    level["name"] = levels[static_cast<size_t>(*o.level - 1)].menu.name;
+    level["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
+    const Trelvik::TrackManager* layout = Trelvik::TrackManager::_instance.get();
+    const bool flags = level["gameType"] == GameData::flagType;
+    const bool checkpoints = level["gameType"] == GameData::checkPointType;
+    if (layout && (flags || checkpoints)) {
+        level["missionTarget"] = flags ? layout->totalFlagsToCollect : layout->totalCheckPointsToCollect;
+        level["missionCount"] = flags ? layout->flagsCollected : layout->checkPointCollected;
+        level["timeLimit"] = layout->totalMinutes * 60 + layout->totalSeconds;
+    } else {
+        level["missionTarget"] = Json();
+        level["missionCount"] = Json();
+        level["timeLimit"] = Json();
+    }
+    level["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;
+    const RaceManager* race = RaceManager::instance.get();
+    const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
+    level["rewardPaid"] = race && race->raceCompleted && display ? display->CurrentLevelScore : 0;
+    const Json after = ProgressKeys(o.race);
+    for (const char* key : {"UnlockedLevels", "Currency"}) {
+        level[key]["before"] = before[key];
+        level[key]["after"] = after[key];
+    }
+    return level;
 }
 
 // What happened, for --report. Everything but the wall-clock time repeats exactly for the same seed.
@@ -170,6 +209,7 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     // False when the save file could not take every change (a full disk): "after" is then what memory holds.
     store["saved"] = engine::KeyValueStore::IsSaved();
     report["store"] = store;
+    if (o.level) report["level"] = LevelReport(o, before);
     report["simulatedSeconds"] = simulated;
     report["wallClockSeconds"] = wallClock;
     return report;
@@ -249,7 +289,8 @@ bool RaceOver(const RaceManager* race) {
 // A time trial's laps never end the race (a player leaves it from the pause screen): a run of one is over once
 // the player has driven the laps asked for.
 bool TimeTrialDriven(const RaceManager* race, const content::RaceWatcher& watcher) {
-    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial) return false;
+    // A career level's time trial ends on its laps by itself.
+    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial || Trelvik::Levelmanager::mee) return false;
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (r.player) return static_cast<int>(r.lapTimes.size()) >= std::max(1, race->totalLaps);
     return false;
@@ -321,9 +362,10 @@ public:
     RaceRun(engine::Engine& engine, const Options& o)
         : engine_(engine), o_(o), clock_(engine), limit_(o.seconds.value_or(kLongestRace)) {}
 
-    Exit Load() {
+    // Loads the track's scene, or waits for the load a level button started.
+    Exit Load(std::shared_ptr<engine::AsyncOperation> loading = nullptr) {
         const Clock::time_point loadStart = Clock::now();
-        const std::shared_ptr<engine::AsyncOperation> loading = engine_.scenes().LoadSceneAsync(o_.race);
+        if (!loading) loading = engine_.scenes().LoadSceneAsync(o_.race);
         int loadFrames = 0;
         while (!loading->isDone && !Stopped(engine_)) {
             clock_.Advance();
@@ -340,6 +382,7 @@ public:
         before_ = ProgressKeys(o_.race);
         raceStart_ = Clock::now();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         while (!Stopped(engine_)) {
             if (AtLimit()) {
                 stoppedAtLimit_ = true;
@@ -361,9 +404,11 @@ public:
         std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
         const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven_;
-        if (!o_.report.empty() &&
-            !WriteReport(o_.report, RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real)))
-            return 1;
+        if (!o_.report.empty()) {
+            Json report = RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real);
+            journal_.AddTo(report);
+            if (!WriteReport(o_.report, report)) return 1;
+        }
         // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
         const bool explicitLimit = o_.seconds || o_.frames >= 0;
         if (!over && stoppedAtLimit_ && !explicitLimit) {
@@ -383,7 +428,9 @@ private:
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
+        if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown_ && RaceManager::instance) {
             settingsShown_ = true;
@@ -412,7 +459,9 @@ private:
     FrameClock clock_;
     const double limit_;
     content::RaceWatcher watcher_;
+    content::RaceJournal journal_;
     Trelvik::Autopilot autopilot_;
+    ScriptedPlayer scripted_;
     Json settings_;
     Json before_;
     Clock::time_point raceStart_;
@@ -425,16 +474,36 @@ private:
 
 }  // namespace
 
-int RunRace(const Options& o) {
-    if (const Exit bad = CheckTrack(o)) return *bad;
+int RunRace(const Options& options) {
+    // A career level is raced on its own track, chosen through its level button once the engine is up.
+    Options o = options;
+    if (o.level) {
+        try {
+            const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+            if (*o.level >= 1 && static_cast<size_t>(*o.level) <= levels.size())
+                o.race = levels[static_cast<size_t>(*o.level - 1)].menu.sceneName;
+        } catch (const std::exception&) {
+            // ChooseLevel reports it once the log is set up.
+        }
+    }
+    if (!o.race.empty())
+        if (const Exit bad = CheckTrack(o)) return *bad;
     ConsoleLog console(o.verbose);
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    std::shared_ptr<engine::AsyncOperation> loading;
+    if (o.level) {
+        content::RaceScene::RegisterCareer(engine.scenes(), o.seed);
+        const LevelChoiceResult chosen = ChooseLevel(o);
+        if (!chosen.choice) return chosen.exitStatus;
+        loading = chosen.choice->loading;
+    } else {
+        content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    }
 
     RaceRun run(engine, o);
-    if (const Exit done = run.Load()) return *done;
+    if (const Exit done = run.Load(loading)) return *done;
     run.Race();
     if (const Exit done = run.Finish()) return *done;
     return SaveScreenshot(renderer, o.screenshot).value_or(0);

@@ -10,6 +10,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
+#include "content/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
     // Said before anything is opened or built: the game's window has nowhere to go.
     if (app::IsGameRun(o) && !o.headless && !app::DisplayAvailable()) return app::NoDisplay();
+    content::RaceScene::touchControlsAsked = o.touch;
     // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
     // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
     if (!o.dataDir.empty())
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     int status;
     if (o.driveTest)
         status = app::RunDriveTest(!o.headless, shot, o.race);
-    else if (!o.race.empty())
+    else if (!o.race.empty() || o.level)
         status = app::RunRace(o);
     else if (o.uiDemo)
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);

@@ -10,6 +10,7 @@
 #include "content/BodyPaints.h"
 #include "content/LevelHelpBuilder.h"
 #include "content/LevelTable.h"
+#include "content/MobileControlsBuilder.h"
 #include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
 #include "content/TrackBuilder.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
@@ -36,6 +38,8 @@
 #include "engine/ui/UiNavigator.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
+#include "game/control/MobileControlManager.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/RaceUI.h"
@@ -142,6 +146,18 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
     return race;
 }
 
+// The on-screen controls sit right over the race display's race panel, under every screen that covers the race;
+// the player's car reads them, or the keyboard and the pad.
+void BuildPlayerControls(const VehicleTemplateBuilder::Templates& vehicles, Trelvik::RaceUI& display, bool touch) {
+    SceneObject* racePanel = display.racePanel.get();
+    Trelvik::MobileControlManager& controls = MobileControlsBuilder::Build(display.transform(), touch, racePanel);
+    if (racePanel) controls.transform().SetSiblingIndex(racePanel->transform().GetSiblingIndex() + 1);
+    using InputTypes = Trelvik::PlayerControl::InputTypes;
+    for (const engine::Ref<SceneObject>& player : vehicles.players)
+        if (Trelvik::PlayerControl* control = player ? player->GetComponent<Trelvik::PlayerControl>() : nullptr)
+            control->inputType = touch ? InputTypes::Mobile : InputTypes::Desktop;
+}
+
 void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
     if (build.vehicles->players.empty())
         throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
@@ -149,7 +165,8 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     if (overrides.seed) engine::Random::InitState(*overrides.seed);
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
-    RaceDisplayBuilder::Build(scene);
+    Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
 }
@@ -174,6 +191,15 @@ void SetLayoutObjects(Trelvik::TrackManager& layout, const TrackLayout& track) {
     layout.CinematicCamParent = track.CinematicCamParent;
     layout.MiniMapCameraSize = track.MiniMapCameraSize;
     layout.MiniCamPos = track.MiniCamPos;
+}
+
+// A mission level's objects: the holder of its game type goes on (its container then shows one object at a
+// time); an ordinary race keeps both off. With both flags set the level is a flag mission, as it is stored.
+void SwitchOnMissionObjects(const TrackLayout& track, const Trelvik::MenuTrack& level) {
+    SceneObject* holder = level.collectFlag          ? track.flagPoints.get()
+                          : level.checkPointTypeGame ? track.missionCheckpoints.get()
+                                                     : nullptr;
+    if (holder) holder->SetActive(true);
 }
 
 // Every level gets its layout; only the chosen one carries the track, which is all this load has to build.
@@ -202,6 +228,7 @@ void BuildCareerTrack(engine::Scene& scene, Build& build, const std::string& sce
     const TrackDesign design = TrackDesign::LoadFile(file, label);
     build.layout = TrackBuilder::Build(design, scene, &layout.transform(), true);
     SetLayoutObjects(layout, build.layout);
+    SwitchOnMissionObjects(build.layout, level.menu);
     BuildSunAndSky(scene, level.sky);
 }
 
@@ -223,6 +250,7 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     level.AllMyTracks = build.levels;
 
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     LevelHelpBuilder::Build(display, level);
     if (auto* keys = display.GetComponent<engine::UiNavigator>())
         for (const auto* help : {&level.MobileControlsHelp, &level.raceHelp, &level.checkPointHelp, &level.flagHelp,
@@ -278,6 +306,12 @@ void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, st
     stages.push_back(Guarded(build, false,
                              [overrides](engine::Scene& scene, Build& b) { BuildRaceMachinery(scene, b, overrides); }));
     scenes.Register(std::move(sceneName), std::move(stages));
+}
+
+bool RaceScene::TouchControlsWanted() {
+    if (touchControlsAsked || engine::Input::touchScreenPresent()) return true;
+    const std::string method = engine::KeyValueStore::GetString(GameData::mobileControlTypeKey);
+    return method == Trelvik::MobileControlManager::kTilt || method == Trelvik::MobileControlManager::kSteer;
 }
 
 std::vector<std::string> RaceScene::RegisterCareer(engine::SceneManager& scenes, std::optional<uint32_t> seed) {

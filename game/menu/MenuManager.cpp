@@ -530,12 +530,15 @@ void MenuManager::BrontalsDisable() {
 
 void MenuManager::WriteChosenVehicle() {
     // Only an owned vehicle goes racing: one looked at in the garage but not bought gives way to the last chosen.
-    if (!VehicleOwned(vehicleIndex)) vehicleIndex = KeyValueStore::GetInt(GameData::selectedVehicleKey, 0);
-    if (!VehicleOwned(vehicleIndex)) vehicleIndex = 0;
+    if (!menuVehicles.empty() && !VehicleOwned(vehicleIndex)) {
+        vehicleIndex = KeyValueStore::GetInt(GameData::selectedVehicleKey, 0);
+        if (!VehicleOwned(vehicleIndex)) vehicleIndex = 0;
+    }
     KeyValueStore::SetInt(GameData::selectedVehicleKey, vehicleIndex);
-    if (static_cast<size_t>(vehicleIndex) < menuVehicles.size())
-        KeyValueStore::SetString(GameData::playerVehicleKey,
-                                 menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName);
+    KeyValueStore::SetString(GameData::playerVehicleKey,
+                             static_cast<size_t>(vehicleIndex) < menuVehicles.size()
+                                 ? menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName
+                                 : GameData::VehicleResourceName(vehicleIndex));
     KeyValueStore::SetInt(GameData::mVehicleIndexKey, vehicleIndex);
 }
 

@@ -1,0 +1,108 @@
+# Races career levels from the command line as from their level buttons, with the progress carried between runs
+# in one data folder: a win in the furthest open level opens the next one, a place pays its share of the level's
+# reward, and a second run starts from what the first one saved; a locked level and a time trial level; then the
+# command line's level errors.
+#   cmake -DRACE=path/to/brontal-race -DOUT=dir -P LevelRunCheck.cmake
+set(store ${OUT}/level_run_store)
+file(REMOVE_RECURSE ${store})
+
+function(race_level level report)
+  execute_process(
+    COMMAND ${RACE} --headless --level ${level} --autopilot --seed 7 --data-dir ${store} --report ${report}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "level ${level} exited with ${status}: ${errors}")
+  endif()
+endfunction()
+
+# The share of the reward a place pays, rounded to the nearest whole number.
+function(expected_pay reward rank out)
+  if(rank EQUAL 1)
+    set(pay ${reward})
+  elseif(rank EQUAL 2)
+    math(EXPR pay "(${reward} * 3 + 2) / 4")
+  elseif(rank EQUAL 3)
+    math(EXPR pay "(${reward} + 1) / 2")
+  else()
+    set(pay 0)
+  endif()
+  set(${out} ${pay} PARENT_SCOPE)
+endfunction()
+
+foreach(run 1 2)
+  race_level(1 ${OUT}/level_run_${run}.json)
+  file(READ ${OUT}/level_run_${run}.json report)
+  string(JSON number GET "${report}" level number)
+  string(JSON type GET "${report}" settings raceType)
+  string(JSON game GET "${report}" level gameType)
+  string(JSON rank GET "${report}" player rank)
+  string(JSON reward GET "${report}" level levelReward)
+  string(JSON paid GET "${report}" level rewardPaid)
+  string(JSON open_before GET "${report}" level UnlockedLevels before)
+  string(JSON open_after GET "${report}" level UnlockedLevels after)
+  string(JSON coins_before GET "${report}" level Currency before)
+  string(JSON coins_after GET "${report}" level Currency after)
+  if(NOT number EQUAL 1 OR NOT type STREQUAL "Circuit" OR NOT game STREQUAL "raceType" OR NOT reward EQUAL 300)
+    message(FATAL_ERROR "run ${run} did not race level 1 as the level table has it:\n${report}")
+  endif()
+  expected_pay(${reward} ${rank} pay)
+  if(NOT paid EQUAL pay)
+    message(FATAL_ERROR "run ${run}: place ${rank} paid ${paid}, not ${pay}")
+  endif()
+  if(coins_after LESS_EQUAL coins_before AND pay GREATER 0)
+    message(FATAL_ERROR "run ${run}: the currency did not grow (${coins_before} -> ${coins_after})")
+  endif()
+  if(run EQUAL 1)
+    if(NOT open_before EQUAL 1)
+      message(FATAL_ERROR "a fresh save opens level 1 only, not ${open_before}")
+    endif()
+    set(won_open 1)
+    if(rank LESS_EQUAL 2)
+      set(won_open 2)
+    endif()
+    if(NOT open_after EQUAL won_open)
+      message(FATAL_ERROR "place ${rank} in the furthest open level left ${open_after} levels open, not ${won_open}")
+    endif()
+    set(first_open ${open_after})
+    set(first_coins ${coins_after})
+  else()
+    # The second run starts from the first one's save; level 1 is no longer the furthest open level.
+    if(NOT open_before EQUAL first_open OR NOT coins_before EQUAL first_coins)
+      message(FATAL_ERROR "the second run did not start from the first run's save:\n${report}")
+    endif()
+    if(NOT open_after EQUAL first_open)
+      message(FATAL_ERROR "winning level 1 again opened another level:\n${report}")
+    endif()
+  endif()
+endforeach()
+
+# A speed-trap level not open yet in a fresh save is raced for the run without opening anything.
+execute_process(COMMAND ${RACE} --headless --level 2 --autopilot --seed 3 --report ${OUT}/level_run_locked.json
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+file(READ ${OUT}/level_run_locked.json report)
+string(JSON type GET "${report}" settings raceType)
+string(JSON open_after GET "${report}" level UnlockedLevels after)
+if(NOT status EQUAL 0 OR NOT out MATCHES "not open yet" OR NOT type STREQUAL "SpeedTrap" OR NOT open_after EQUAL 1)
+  message(FATAL_ERROR "a locked level ran with ${status} (${errors}):\n${out}\n${report}")
+endif()
+
+# A career time trial ends on its laps: its only racer wins and is paid, or the career could not get past it.
+execute_process(COMMAND ${RACE} --headless --level 8 --autopilot --seed 3 --report ${OUT}/level_run_trial.json
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+file(READ ${OUT}/level_run_trial.json report)
+string(JSON type GET "${report}" settings raceType)
+string(JSON outcome GET "${report}" outcome)
+string(JSON rank GET "${report}" player rank)
+string(JSON paid GET "${report}" level rewardPaid)
+string(JSON reward GET "${report}" level levelReward)
+if(NOT status EQUAL 0 OR NOT type STREQUAL "TimeTrial" OR NOT outcome STREQUAL "ended" OR NOT rank EQUAL 1
+   OR NOT paid EQUAL reward)
+  message(FATAL_ERROR "the career time trial did not end as a win (${status}, ${errors}):\n${report}")
+endif()
+
+foreach(bad "--level;21" "--level;0" "--level;2;--type;Circuit" "--level;2;--race;kestrel_pass")
+  execute_process(COMMAND ${RACE} --headless ${bad} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 2 OR NOT errors MATCHES "usage: brontal-race")
+    message(FATAL_ERROR "\"${bad}\" exited with ${status}: ${errors}")
+  endif()
+endforeach()
