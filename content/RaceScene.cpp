@@ -256,6 +256,7 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
         for (const auto* help : {&level.MobileControlsHelp, &level.raceHelp, &level.checkPointHelp, &level.flagHelp,
                                  &level.ControlSettings})
             keys->modals.push_back(*help);
+    if (Trelvik::MenuManager::CurrentLevel == 1) LevelHelpBuilder::BuildControlSettingsButton(display, race);
     BuildRaceRig(scene);
     if (SceneObject* minimap = scene.Find(kMinimapCameraName))
         level.MiniCamera = minimap->GetComponent<engine::Camera>();

@@ -137,6 +137,7 @@ std::optional<RaceManager::RaceType> RaceManager::RaceTypeFromName(std::string_v
 RaceManager::RaceManager() {
     RegisterInvokable("ShowHelp", &RaceManager::ShowHelp);
     RegisterInvokable("AfterDelayFail", &RaceManager::AfterDelayFail);
+    RegisterInvokable("ShowControlSettings", &RaceManager::ShowControlSettings);
 }
 
 void RaceManager::Awake() {
