@@ -95,9 +95,9 @@ const char* UsageText() {
     return "usage: brontal-race [--headless] [--script FILE] [--autopilot] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                    [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                     | --level N]\n"
            "                                  [--vehicle N] [--max-seconds S] [--until-all-finished]\n"
            "                                  [--report PATH]]\n"
+           "                    [--level N [--vehicle N] [--max-seconds S] [--autopilot] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
@@ -141,7 +141,8 @@ const char* HelpText() {
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
-           "  --level N           career level N (1 to 20) instead of --race: chosen as its level button does, with\n"
+           "  --level N           career level N (from 1; assets/levels.json) instead of --race, chosen as its\n"
+           "                      level button does:\n"
            "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
            "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
            "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
