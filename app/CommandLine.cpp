@@ -55,6 +55,7 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (!o.difficulty.empty()) return "--difficulty";
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
+    if (o.idle) return "--idle";
     if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
@@ -74,6 +75,7 @@ std::string CheckModes(const Options& o) {
     const int modes =
         (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
     if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
+    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (!o.script.empty() && (modes > 0 || o.driveTest))
         return "--script plays the game: leave out --race and the showcases";
@@ -95,9 +97,9 @@ const char* UsageText() {
     return "usage: brontal-race [--headless] [--script FILE] [--autopilot] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                    [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--until-all-finished]\n"
-           "                                  [--report PATH]]\n"
-           "                    [--level N [--vehicle N] [--max-seconds S] [--autopilot] [--report PATH]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--idle]\n"
+           "                                  [--until-all-finished] [--report PATH]]\n"
+           "                    [--level N [--vehicle N] [--max-seconds S] [--idle] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
@@ -136,6 +138,7 @@ const char* HelpText() {
            "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
+           "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
            "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
            "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
@@ -208,6 +211,8 @@ private:
             o.help = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--idle") {
+            o.idle = true;
         } else if (a == "--until-all-finished") {
             o.untilAllFinished = true;
         } else {
