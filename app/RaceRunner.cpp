@@ -29,8 +29,10 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
@@ -81,6 +83,7 @@ Json RaceSettings(const Options& o, const RaceManager& race) {
     s["timeLimit"] = race.timeLimit;
     s["seed"] = o.seed;
     s["autopilot"] = o.autopilot;
+    s["idle"] = o.idle;
     if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
         s["playerVehicle"] = player->racerDetails.vehicleName;
     return s;
@@ -329,6 +332,14 @@ void PrintRacers() {
     }
 }
 
+// --idle: nobody drives the player's car, whatever keys are pressed.
+void HoldPlayerStill() {
+    if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
+        if (Trelvik::PlayerControl* driver = player->GetComponent<Trelvik::PlayerControl>();
+            driver && driver->enabled())
+            driver->SetEnabled(false);
+}
+
 bool RaceOver(const RaceManager* race) {
     return race && (race->_raceState == RaceManager::RaceState::Complete ||
                     race->_raceState == RaceManager::RaceState::KnockedOut);
@@ -337,7 +348,8 @@ bool RaceOver(const RaceManager* race) {
 // A time trial's laps never end the race (a player leaves it from the pause screen): a run of one is over once
 // the player has driven the laps asked for.
 bool TimeTrialDriven(const RaceManager* race, const content::RaceWatcher& watcher) {
-    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial) return false;
+    // A career level's time trial ends on its laps by itself.
+    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial || Trelvik::Levelmanager::mee) return false;
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (r.player) return static_cast<int>(r.lapTimes.size()) >= std::max(1, race->totalLaps);
     return false;
@@ -475,6 +487,7 @@ private:
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
+        if (o_.idle) HoldPlayerStill();
         if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
         journal_.Observe(watcher_);
