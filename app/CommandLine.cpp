@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, 3> kDifficulties = {"Easy", "Medium", "Ha
 // The grid has ten slots: the player and nine opponents.
 constexpr int kMaxOpponents = 9;
 constexpr int kMaxLaps = 1000;
+constexpr int kMaxLevel = 30;  // the most levels a career holds
 constexpr double kMaxSeconds = 24.0 * 3600.0;
 
 template <class T>
@@ -60,11 +61,26 @@ std::string RaceOptionWithoutRace(const Options& o) {
     return {};
 }
 
+// The settings a career level fixes itself.
+std::string LevelSetting(const Options& o) {
+    if (!o.raceType.empty()) return "--type";
+    if (o.laps) return "--laps";
+    if (o.opponents) return "--opponents";
+    if (!o.difficulty.empty()) return "--difficulty";
+    return {};
+}
+
 std::string CheckModes(const Options& o) {
     // A drive test may take a track: --race TRACK --drive-test drives the test on it.
-    const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0);
-    if (modes > 1) return "choose one of --race, --demo, --drive-test and --ui-demo";
+    const int modes =
+        (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
+    if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
+    if (o.level) {
+        const std::string fixed = LevelSetting(o);
+        if (!fixed.empty()) return fixed + " is the level's own: leave it out with --level";
+        return {};
+    }
     if (o.race.empty()) {
         const std::string stray = RaceOptionWithoutRace(o);
         if (!stray.empty()) return stray + " needs --race TRACK";
@@ -77,10 +93,11 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
+           "                     | --level N]\n"
            "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
            "                                  [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
-           "                    [--screenshot PATH] [--verbose] [--help]\n";
+           "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
 
 const char* HelpText() {
@@ -95,6 +112,10 @@ const char* HelpText() {
            "                      for the windowed game; in memory for headless runs and races from --race)\n"
            "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
            "  --verbose           print every diagnostic line, not just warnings and errors\n"
+           "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
+           "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
+           "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
+           "                      tilt or the wheel chosen in the settings, bring them up without it\n"
            "\n"
            "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
            "the countdown with their game times):\n"
@@ -112,6 +133,12 @@ const char* HelpText() {
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
+           "  --level N           career level N (1 to 20) instead of --race: chosen as its level button does, with\n"
+           "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
+           "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
+           "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
+           "                      and --autopilot runs close the help popups and start from the grid by\n"
+           "                      themselves. A level not open yet is raced without opening it.\n"
            "\n"
            "Showcases:\n"
            "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
@@ -126,8 +153,12 @@ const char* HelpText() {
            "\n"
            "  --help, -h          this text\n"
            "\n"
-           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a data file\n"
-           "could not be used, a race that never ended or a showcase that failed, 2 a bad command line.\n";
+           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a track,\n"
+           "vehicle or report file could not be used, a race that never ended or a showcase that failed (a\n"
+           "picture asked for and not saved included), 2 a bad command line. A damaged save file is not an\n"
+           "error: it is moved aside with a warning, keeping what can still be read, and the game goes on.\n"
+           "Only one copy of the game uses a save folder at a time; another one started on it says so and\n"
+           "keeps its progress only until it closes.\n";
 }
 
 namespace {
@@ -162,6 +193,8 @@ private:
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--autopilot") {
@@ -211,6 +244,8 @@ private:
         std::string v;
         if (a == "--race") {
             if (Value(o.race) && o.race.empty()) r_.error = "--race needs a track";
+        } else if (a == "--level") {
+            Whole(o.level, 1, kMaxLevel);
         } else if (a == "--type") {
             if (!Value(v)) return true;
             o.raceType = Canonical(kRaceTypes, v);

@@ -15,7 +15,8 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     bool verbose = false;
-    int frames = -1;  // -1: run until quit (window) or the scene's default (headless)
+    bool touch = false;  // the on-screen controls in every race, even without a touch screen
+    int frames = -1;     // -1: run until quit (window) or the scene's default (headless)
     uint32_t seed = 12345;
     int width = 1280;
     int height = 720;
@@ -35,6 +36,8 @@ struct Options {
     bool untilAllFinished = false;  // race on after the race is over until every racer has finished or is out
     std::string report;             // where to write the race report (JSON); empty: no report
     bool seedGiven = false;
+    // A career level (1-based) raced as from its level button; unset: none.
+    std::optional<int> level;
 };
 
 struct ParseResult {

@@ -357,7 +357,7 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
     const char* unit = design.controller.kph ? "km/h" : "mph";
     float topReached = 0, speedBeforeBrake = 0, speedAfterBrake = 1e9f, worstTilt = 1;
     int mostSmoke = 0, marksAfterSlide = 0, engineFrames = 0, frames = 0;
-    bool slid = false, braked = false, shotTaken = false;
+    bool slid = false, braked = false, shotTaken = false, shotFailed = false;
     double slideEnded = -1.0, nextPrint = 0;
     // Longer than any script runs: a car that never gets through its parts is judged as it stands.
     const double limit = kHold + 60.0;
@@ -407,7 +407,8 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
         // The picture is taken just after the slide: the marks behind the car and the smoke still in the air.
         if (!shotTaken && slid && in.act != Act::Slide && t >= slideEnded + 0.3) {
             shotTaken = true;
-            if (screenshotPath && *screenshotPath && renderer.drawsFrames()) renderer.Screenshot(screenshotPath);
+            if (screenshotPath && *screenshotPath && renderer.drawsFrames() && !renderer.Screenshot(screenshotPath))
+                shotFailed = true;
         }
         if (engine.quitRequested()) break;
     }
@@ -422,7 +423,8 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
     const bool ok = topReached > wantedTop && braked && speedAfterBrake < 0.3f * speedBeforeBrake &&
                     marksAfterSlide > 0 && mostSmoke > 0 && worstTilt > 0.7f && engineFrames == frames;
     std::printf("%s\n", ok ? "drive test passed" : "drive test FAILED");
-    return ok ? 0 : 1;
+    // A picture asked for and not saved is a failed run too (the renderer said why).
+    return ok && !shotFailed ? 0 : 1;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "app/LevelChoice.h"
+#include "app/ScriptedPlayer.h"
+#include "content/LevelTable.h"
+#include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -18,11 +23,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
@@ -63,6 +70,7 @@ Json ProgressKeys(const std::string& track) {
 Json RaceSettings(const Options& o, const RaceManager& race) {
     Json s;
     s["track"] = o.race;
+    s["level"] = o.level ? Json(*o.level) : Json();
     s["raceType"] = std::string(RaceManager::RaceTypeName(race._raceType));
     s["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
     s["laps"] = race.totalLaps;
@@ -97,6 +105,38 @@ bool AllRacersDone(const content::RaceWatcher& watcher, bool outToo) {
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (!r.finished && !(outToo && r.knockedOut)) return false;
     return !watcher.racers().empty();
+}
+
+// A career level's part of the report: which level, its game type and mission, what it paid and what it
+// opened.
+Json LevelReport(const Options& o, const Json& before) {
+    Json level;
+    level["number"] = *o.level;
+    const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+    level["name"] = levels[static_cast<size_t>(*o.level - 1)].menu.name;
+    level["gameType"] = engine::KeyValueStore::GetString(GameData::gameType);
+    const Trelvik::TrackManager* layout = Trelvik::TrackManager::_instance.get();
+    const bool flags = level["gameType"] == GameData::flagType;
+    const bool checkpoints = level["gameType"] == GameData::checkPointType;
+    if (layout && (flags || checkpoints)) {
+        level["missionTarget"] = flags ? layout->totalFlagsToCollect : layout->totalCheckPointsToCollect;
+        level["missionCount"] = flags ? layout->flagsCollected : layout->checkPointCollected;
+        level["timeLimit"] = layout->totalMinutes * 60 + layout->totalSeconds;
+    } else {
+        level["missionTarget"] = Json();
+        level["missionCount"] = Json();
+        level["timeLimit"] = Json();
+    }
+    level["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;
+    const RaceManager* race = RaceManager::instance.get();
+    const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
+    level["rewardPaid"] = race && race->raceCompleted && display ? display->CurrentLevelScore : 0;
+    const Json after = ProgressKeys(o.race);
+    for (const char* key : {"UnlockedLevels", "Currency"}) {
+        level[key]["before"] = before[key];
+        level[key]["after"] = after[key];
+    }
+    return level;
 }
 
 // What happened, for --report. Everything but the wall-clock time repeats exactly for the same seed.
@@ -164,16 +204,27 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     Json store;
     store["before"] = before;
     store["after"] = ProgressKeys(o.race);
+    // False when the save file could not take every change (a full disk): "after" is then what memory holds.
+    store["saved"] = engine::KeyValueStore::IsSaved();
     report["store"] = store;
+    if (o.level) report["level"] = LevelReport(o, before);
     report["simulatedSeconds"] = simulated;
     report["wallClockSeconds"] = wallClock;
     return report;
 }
 
 bool WriteReport(const std::string& path, const Json& report) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report.dump(2) << '\n';
-    if (!out) {
+    // Text in the report is valid UTF-8 already; replacing what is not keeps the writer from ever throwing.
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    // Written beside the old report and renamed over it, so a failed write never leaves an emptied report.
+    const std::string temp = path + ".new";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         engine::Log::Error("The race report could not be written to \"" + path + "\".");
         return false;
     }
@@ -188,9 +239,10 @@ public:
         engine::Log::SetStderrEnabled(false);
         sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Info) return;
-            std::fprintf(stderr, "%s%.*s\n",
-                         level == engine::LogLevel::Error ? "error: " : "warning: ", static_cast<int>(text.size()),
-                         text.data());
+            // Lines can carry names from files and the save: their control characters must not reach the
+            // terminal raw.
+            const std::string shown = engine::Utf8::ForTerminal(text);
+            std::fprintf(stderr, "%s%s\n", level == engine::LogLevel::Error ? "error: " : "warning: ", shown.c_str());
         });
     }
     ~ConsoleLog() {
@@ -270,7 +322,8 @@ void PrintRacers() {
         const engine::Vector3 p = racer->transform().position();
         const Trelvik::Car_Controller* car = racer->GetComponent<Trelvik::Car_Controller>();
         const bool kph = car && car->_speedUnit == Trelvik::Car_Controller::SpeedUnit::KPH;
-        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n", racer->racerDetails.racerName.c_str(),
+        std::printf("  %-14s %-22s at (%8.2f, %6.2f, %8.2f)  %4.0f %s\n",
+                    engine::Utf8::ForTerminal(racer->racerDetails.racerName).c_str(),
                     racer->gameObject().name().c_str(), p.x, p.y, p.z, car ? car->currentSpeed : 0.0f,
                     kph ? "km/h" : "mph");
     }
@@ -356,9 +409,10 @@ public:
     RaceRun(engine::Engine& engine, const Options& o)
         : engine_(engine), o_(o), clock_(engine), limit_(o.seconds.value_or(kLongestRace)) {}
 
-    Exit Load() {
+    // Loads the track's scene, or waits for the load a level button started.
+    Exit Load(std::shared_ptr<engine::AsyncOperation> loading = nullptr) {
         const Clock::time_point loadStart = Clock::now();
-        const std::shared_ptr<engine::AsyncOperation> loading = engine_.scenes().LoadSceneAsync(o_.race);
+        if (!loading) loading = engine_.scenes().LoadSceneAsync(o_.race);
         int loadFrames = 0;
         while (!loading->isDone && !Stopped(engine_)) {
             clock_.Advance();
@@ -375,6 +429,7 @@ public:
         before_ = ProgressKeys(o_.race);
         raceStart_ = Clock::now();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         while (!Stopped(engine_)) {
             if (AtLimit()) {
                 stoppedAtLimit_ = true;
@@ -396,9 +451,11 @@ public:
         std::printf("racer hash %016llx\n", static_cast<unsigned long long>(content::RaceWatcher::RacerHash()));
 
         const bool over = RaceOver(RaceManager::instance.get()) || lapsDriven_;
-        if (!o_.report.empty() &&
-            !WriteReport(o_.report, RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real)))
-            return 1;
+        if (!o_.report.empty()) {
+            Json report = RaceReport(o_, watcher_, settings_, before_, Outcome(over), game, real);
+            journal_.AddTo(report);
+            if (!WriteReport(o_.report, report)) return 1;
+        }
         // A race that runs into the built-in limit without ending has gone wrong; a limit asked for is a choice.
         const bool explicitLimit = o_.seconds || o_.frames >= 0;
         if (!over && stoppedAtLimit_ && !explicitLimit) {
@@ -418,7 +475,9 @@ private:
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
+        if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
+        journal_.Observe(watcher_);
         // The race type's adjustments are made on the race manager's first frame: show the settings after it.
         if (!settingsShown_ && RaceManager::instance) {
             settingsShown_ = true;
@@ -447,7 +506,9 @@ private:
     FrameClock clock_;
     const double limit_;
     content::RaceWatcher watcher_;
+    content::RaceJournal journal_;
     Trelvik::Autopilot autopilot_;
+    ScriptedPlayer scripted_;
     Json settings_;
     Json before_;
     Clock::time_point raceStart_;
@@ -460,16 +521,36 @@ private:
 
 }  // namespace
 
-int RunRace(const Options& o) {
-    if (const Exit bad = CheckTrack(o)) return *bad;
+int RunRace(const Options& options) {
+    // A career level is raced on its own track, chosen through its level button once the engine is up.
+    Options o = options;
+    if (o.level) {
+        try {
+            const std::vector<content::CareerLevel>& levels = content::LevelTable::Shipped();
+            if (*o.level >= 1 && static_cast<size_t>(*o.level) <= levels.size())
+                o.race = levels[static_cast<size_t>(*o.level - 1)].menu.sceneName;
+        } catch (const std::exception&) {
+            // ChooseLevel reports it once the log is set up.
+        }
+    }
+    if (!o.race.empty())
+        if (const Exit bad = CheckTrack(o)) return *bad;
     ConsoleLog console(o.verbose);
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    std::shared_ptr<engine::AsyncOperation> loading;
+    if (o.level) {
+        content::RaceScene::RegisterCareer(engine.scenes(), o.seed);
+        const LevelChoiceResult chosen = ChooseLevel(o);
+        if (!chosen.choice) return chosen.exitStatus;
+        loading = chosen.choice->loading;
+    } else {
+        content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
+    }
 
     RaceRun run(engine, o);
-    if (const Exit done = run.Load()) return *done;
+    if (const Exit done = run.Load(loading)) return *done;
     run.Race();
     if (const Exit done = run.Finish()) return *done;
     return SaveScreenshot(renderer, o.screenshot).value_or(0);

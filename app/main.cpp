@@ -9,6 +9,8 @@
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
+#include "content/RaceScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    content::RaceScene::touchControlsAsked = o.touch;
     // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
     // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
     if (!o.dataDir.empty())
@@ -35,14 +38,16 @@ int main(int argc, char** argv) {
     int status;
     if (o.driveTest)
         status = app::RunDriveTest(!o.headless, shot, o.race);
-    else if (!o.race.empty())
+    else if (!o.race.empty() || o.level)
         status = app::RunRace(o);
     else if (o.uiDemo)
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)
         status = app::RunDemo(o.frames, shot, o.width, o.height, o.fullscreen);
-    else
+    else {
+        if (shot) engine::Log::Warning("No picture to save: the headless demo draws nothing.");
         status = app::RunHeadlessDemo(o.frames, o.seed);
+    }
     engine::KeyValueStore::Close();
     return status;
 }

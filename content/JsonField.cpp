@@ -44,6 +44,11 @@ nlohmann::json JsonField::ParseText(const std::string& file, const std::string& 
             detail = colon == std::string::npos ? "" : what.substr(colon + 2);
         }
         throw ContentError(file, where, "valid JSON (" + detail + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999) and the like: no position, but still this file's fault.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw ContentError(file, "(top level)", "valid JSON (" + what + ")");
     }
 }
 

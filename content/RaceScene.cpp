@@ -7,6 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/LevelHelpBuilder.h"
+#include "content/LevelTable.h"
+#include "content/MobileControlsBuilder.h"
 #include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
 #include "content/TrackBuilder.h"
@@ -20,6 +23,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -29,7 +34,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/career/Levelmanager.h"
+#include "game/career/TrackManager.h"
+#include "game/control/MobileControlManager.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
+#include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/SoundManager.h"
 #include "game/race/RankManager.h"
@@ -54,6 +64,8 @@ constexpr float kFogEnd = 700.0f;
 // What one load of a race scene hands from stage to stage.
 struct Build {
     TrackLayout layout;
+    // A career scene's level layouts, one per level, and the chosen level's number.
+    std::vector<engine::Ref<Trelvik::TrackManager>> levels;
     const VehicleTemplateBuilder::Templates* vehicles = nullptr;
     bool failed = false;
 };
@@ -97,11 +109,11 @@ engine::Transform* TransformOf(const engine::Ref<SceneObject>& object) {
     return object ? &object->transform() : nullptr;
 }
 
-void BuildRaceManager(engine::Scene& scene, const Build& build) {
+Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build, engine::Transform* parent = nullptr) {
     const TrackLayout& track = build.layout;
     const VehicleTemplateBuilder::Templates& vehicles = *build.vehicles;
 
-    SceneObject& holder = scene.CreateObject("RaceManager");
+    SceneObject& holder = scene.CreateObject("RaceManager", parent);
     RaceManager& race = holder.AddComponent<RaceManager>();
     race.pathContainer = TransformOf(track.mPathContainer);
     race.spawnpointContainer = TransformOf(track.SpawnPointObj);
@@ -127,6 +139,19 @@ void BuildRaceManager(engine::Scene& scene, const Build& build) {
     sound.defaultSounds.startRaceSound = engine::ClipLibrary::Get("go");
     sound.defaultSounds.checkpointSound = engine::ClipLibrary::Get("checkpoint");
     sound.defaultSounds.speedTrapSound = engine::ClipLibrary::Get("speedtrap");
+    return race;
+}
+
+// The on-screen controls sit right over the race display's race panel, under every screen that covers the race;
+// the player's car reads them, or the keyboard and the pad.
+void BuildPlayerControls(const VehicleTemplateBuilder::Templates& vehicles, Trelvik::RaceUI& display, bool touch) {
+    SceneObject* racePanel = display.racePanel.get();
+    Trelvik::MobileControlManager& controls = MobileControlsBuilder::Build(display.transform(), touch, racePanel);
+    if (racePanel) controls.transform().SetSiblingIndex(racePanel->transform().GetSiblingIndex() + 1);
+    using InputTypes = Trelvik::PlayerControl::InputTypes;
+    for (const engine::Ref<SceneObject>& player : vehicles.players)
+        if (Trelvik::PlayerControl* control = player ? player->GetComponent<Trelvik::PlayerControl>() : nullptr)
+            control->inputType = touch ? InputTypes::Mobile : InputTypes::Desktop;
 }
 
 void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScene::Overrides& overrides) {
@@ -136,9 +161,87 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     if (overrides.seed) engine::Random::InitState(*overrides.seed);
     SwitchGates(build.layout);
     BuildRaceManager(scene, build);
-    RaceDisplayBuilder::Build(scene);
+    Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
+}
+
+// ---- career scenes ------------------------------------------------------------------------------------------
+
+// A level's own values on its layout: sky, and for a mission its target and time limit.
+void SetLevelData(Trelvik::TrackManager& layout, const CareerLevel& level) {
+    layout._skyBox = static_cast<Trelvik::TrackManager::skyBoxes>(level.sky);
+    if (level.menu.checkPointTypeGame) layout.totalCheckPointsToCollect = level.missionTarget;
+    if (level.menu.collectFlag) layout.totalFlagsToCollect = level.missionTarget;
+    layout.totalMinutes = level.timeLimitSeconds / 60;
+    layout.totalSeconds = level.timeLimitSeconds % 60;
+}
+
+void SetLayoutObjects(Trelvik::TrackManager& layout, const TrackLayout& track) {
+    layout.mPathContainer = track.mPathContainer;
+    layout.SpawnPointObj = track.SpawnPointObj;
+    layout.MainChecpointkParent = track.MainChecpointkParent;
+    layout.SpeedTrapObj = track.SpeedTrapObj;
+    layout.CheckPointObj = track.CheckPointObj;
+    layout.CinematicCamParent = track.CinematicCamParent;
+    layout.MiniMapCameraSize = track.MiniMapCameraSize;
+    layout.MiniCamPos = track.MiniCamPos;
+}
+
+// Every level gets its layout; only the chosen one carries the track, which is all this load has to build.
+void BuildCareerTrack(engine::Scene& scene, Build& build, const std::string& sceneName,
+                      const std::filesystem::path& file, const std::string& label) {
+    const std::vector<CareerLevel>& levels = LevelTable::Shipped();
+    const int chosen = Trelvik::MenuManager::CurrentLevel;
+    if (chosen < 1 || static_cast<size_t>(chosen) > levels.size())
+        throw std::runtime_error("levels.json: there is no level " + std::to_string(chosen) + " (the career has " +
+                                 std::to_string(levels.size()) + " levels)");
+    const CareerLevel& level = levels[static_cast<size_t>(chosen - 1)];
+    if (level.menu.sceneName != sceneName)
+        throw std::runtime_error("levels.json: level " + std::to_string(chosen) + " is raced on \"" +
+                                 level.menu.sceneName + "\", not in the race scene \"" + sceneName + "\"");
+
+    SceneObject& holder = scene.CreateObject("Levels");
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SceneObject& object =
+            scene.CreateObject(RaceScene::LevelObjectName(static_cast<int>(k + 1)), &holder.transform());
+        object.SetActive(false);
+        Trelvik::TrackManager& layout = object.AddComponent<Trelvik::TrackManager>();
+        SetLevelData(layout, levels[k]);
+        build.levels.emplace_back(&layout);
+    }
+    Trelvik::TrackManager& layout = *build.levels[static_cast<size_t>(chosen - 1)];
+    const TrackDesign design = TrackDesign::LoadFile(file, label);
+    build.layout = TrackBuilder::Build(design, scene, &layout.transform(), true);
+    SetLayoutObjects(layout, build.layout);
+    BuildSunAndSky(scene, level.sky);
+}
+
+void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optional<uint32_t> seed) {
+    if (build.vehicles->players.empty())
+        throw std::runtime_error("vehicles.json: players: expected at least one vehicle for the player");
+    if (seed) engine::Random::InitState(*seed);
+
+    // The race machinery waits, switched off, for the level manager to put the level in place.
+    SceneObject& machinery = scene.CreateObject("MainContainer");
+    machinery.SetActive(false);
+    RaceManager& race = BuildRaceManager(scene, build, &machinery.transform());
+    race.showStartingGrid = true;
+
+    // Made before the race display, so the level is wired and the race manager awake when the display starts.
+    Trelvik::Levelmanager& level = scene.CreateObject("Levelmanager").AddComponent<Trelvik::Levelmanager>();
+    level.MainContainer = machinery;
+    level.RaceMObj = race;
+    level.AllMyTracks = build.levels;
+
+    Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
+    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
+    LevelHelpBuilder::Build(display, level);
+    BuildRaceRig(scene);
+    if (SceneObject* minimap = scene.Find(kMinimapCameraName))
+        level.MiniCamera = minimap->GetComponent<engine::Camera>();
+    level.arrowDirRef = scene.FindObjectOfType<Trelvik::AiArrowDirection>(true);
 }
 
 // A stage that stops the load cleanly when its data cannot be used: one error line, and the run ends with status 1.
@@ -185,6 +288,34 @@ void RaceScene::Register(engine::SceneManager& scenes, std::string sceneName, st
     stages.push_back(Guarded(build, false,
                              [overrides](engine::Scene& scene, Build& b) { BuildRaceMachinery(scene, b, overrides); }));
     scenes.Register(std::move(sceneName), std::move(stages));
+}
+
+bool RaceScene::TouchControlsWanted() {
+    if (touchControlsAsked || engine::Input::touchScreenPresent()) return true;
+    const std::string method = engine::KeyValueStore::GetString(GameData::mobileControlTypeKey);
+    return method == Trelvik::MobileControlManager::kTilt || method == Trelvik::MobileControlManager::kSteer;
+}
+
+std::vector<std::string> RaceScene::RegisterCareer(engine::SceneManager& scenes, std::optional<uint32_t> seed) {
+    std::vector<std::string> names = TrackDesign::ShippedTracks();
+    for (const std::string& id : names) {
+        std::string label = "tracks/" + id + ".json";
+        std::filesystem::path file = engine::Resources::AssetPath(label);
+        auto build = std::make_shared<Build>();
+        std::vector<engine::SceneManager::Stage> stages;
+        stages.push_back(Guarded(build, true, [id, file, label](engine::Scene& scene, Build& b) {
+            BuildCareerTrack(scene, b, id, file, label);
+        }));
+        stages.push_back(Guarded(build, false, [](engine::Scene&, Build& b) { b.vehicles = &VehicleTemplates(); }));
+        stages.push_back(
+            Guarded(build, false, [seed](engine::Scene& scene, Build& b) { BuildCareerMachinery(scene, b, seed); }));
+        scenes.Register(id, std::move(stages));
+    }
+    return names;
+}
+
+std::string RaceScene::LevelObjectName(int levelNumber) {
+    return std::string(levelNumber < 10 ? "Level0" : "Level") + std::to_string(levelNumber);
 }
 
 void RaceScene::StoreOverrides(const Overrides& overrides) {

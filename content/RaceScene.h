@@ -65,6 +65,23 @@ public:
     static void Register(engine::SceneManager& scenes, std::string sceneName, std::filesystem::path designFile,
                          std::string fileLabel, const Overrides& overrides = {});
 
+    // Whether the player drives with the on-screen controls: on a device with a touch screen, when asked for
+    // (--touch), or when the player chose tilt or wheel steering in the settings. The manager stores "Touch" by
+    // itself on first use, so that value alone cannot tell a choice: on a desktop the touch buttons are asked for.
+    static bool TouchControlsWanted();
+    // Asked for on the command line (--touch): the on-screen controls in every race of the run, even on a desktop
+    // without a touch screen (the mouse is the finger).
+    static inline bool touchControlsAsked = false;
+    // Registers the career's race scene for every track design in assets/tracks, under the track's id. A career
+    // scene holds one level layout (TrackManager) per level of assets/levels.json, all switched off, and builds
+    // the track under the layout of the chosen level (MenuManager::CurrentLevel when it loads); its level manager
+    // switches that layout on and starts the race machinery. The race settings are the stored ones, as the level
+    // button wrote them. A seed fixes the race's random draws, as for a single race.
+    static std::vector<std::string> RegisterCareer(engine::SceneManager& scenes,
+                                                   std::optional<uint32_t> seed = std::nullopt);
+    // The name of a level's layout object in a career scene: "Level01", "Level02", ...
+    static std::string LevelObjectName(int levelNumber);
+
     // Writes the overrides under the keys the race preferences loader reads.
     static void StoreOverrides(const Overrides& overrides);
 

@@ -8,6 +8,7 @@
 #include "content/ContentError.h"
 #include "content/JsonField.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Utf8.h"
 
 namespace content {
 
@@ -64,7 +65,8 @@ TrackDesign TrackDesign::Parse(const std::string& text, const std::string& file)
     d.file = file;
     JsonField name = root.Require("name");
     d.name = name.String();
-    if (d.name.empty() || d.name.size() > 40) name.Fail("a name of 1 to 40 characters, got \"" + d.name + "\"");
+    if (d.name.empty() || engine::Utf8::Length(d.name) > 40)
+        name.Fail("a name of 1 to 40 characters, got \"" + d.name + "\"");
     d.sky = static_cast<Sky>(root.Require("sky").OneOf({"noon", "dusk", "overcast"}));
     if (auto f = root.Optional("sceneryDensity")) d.sceneryDensity = static_cast<float>(f->Number(0, 1));
     if (auto f = root.Optional("seed")) d.seed = static_cast<uint32_t>(f->Integer(0, 2147483647));

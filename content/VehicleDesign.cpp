@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/JsonText.h"
 #include "game/vehicle/Car_Controller.h"
 
@@ -27,7 +28,7 @@ struct Fault {
 
 std::string Trimmed(const json& v) {
     std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    return engine::Utf8::Length(s) > 40 ? std::string(engine::Utf8::Prefix(s, 37)) + "..." : s;
 }
 
 std::string FormatNumber(float v) {
@@ -78,9 +79,11 @@ public:
                                            : "from " + FormatNumber(min) + " to " + FormatNumber(max);
         if (!v.is_number()) Fail(Field(field), "expected a number " + range + ", got " + Trimmed(v));
         const double d = v.get<double>();
-        if (!std::isfinite(d) || d > max || d < min || (aboveMin && d <= min))
+        // Compared as the float the game keeps: 0.1 in the file is the limit 0.1f, not a hair below it.
+        const float f = static_cast<float>(d);
+        if (!std::isfinite(d) || !std::isfinite(f) || f > max || f < min || (aboveMin && f <= min))
             Fail(Field(field), "expected a number " + range + ", got " + Trimmed(v));
-        return static_cast<float>(d);
+        return f;
     }
 
     int Integer(const char* field, int fallback, int min, int max) const {

@@ -89,6 +89,12 @@ glm::vec3 Input::acceleration() {
 bool Input::emulatedTiltActive() {
     return S().emulatedTiltActive();
 }
+void Input::CalibrateTilt() {
+    S().CalibrateTilt();
+}
+bool Input::touchScreenPresent() {
+    return S().touchScreenPresent();
+}
 
 void Input::ResetInputAxes() {
     S().ResetAxes();

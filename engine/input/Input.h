@@ -55,9 +55,17 @@ public:
     static glm::vec2 mouseScrollDelta();
 
     // Phone-style accelerometer in units of gravity: flat (0, 0, -1); tilting the phone's right edge down
-    // makes x positive. On the desktop it is emulated with the [ and ] keys.
+    // makes x positive. It comes from the device's accelerometer, else from the first gamepad's motion sensor,
+    // else it is emulated with the [ and ] keys. x and y are measured from the neutral position taken by
+    // CalibrateTilt (none taken: from flat), and sideways readings within kTiltDeadZone of it read 0, so a
+    // resting hand does not steer; beyond it the reading is passed on unscaled.
     static glm::vec3 acceleration();
     static bool emulatedTiltActive();
+    // The way the device is held now becomes the neutral tilt.
+    static void CalibrateTilt();
+    static constexpr float kTiltDeadZone = 0.05f;
+    // Whether the device has a touch screen (the on-screen controls are then offered).
+    static bool touchScreenPresent();
 
     // Every axis back to 0 until its keys are pressed again.
     static void ResetInputAxes();

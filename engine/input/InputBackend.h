@@ -17,6 +17,8 @@ public:
 
     // True when the accelerometer is emulated from keys (no real sensor).
     virtual bool emulatedTiltActive() const { return false; }
+    // True when the device has a touch screen.
+    virtual bool touchScreenPresent() const { return false; }
 
     // A value forced onto a named axis (scripts); it replaces what the mapping gives.
     virtual std::optional<float> AxisOverride(std::string_view name) const {

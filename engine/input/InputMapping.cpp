@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/JsonText.h"
 
 namespace engine {
@@ -215,7 +216,8 @@ InputMapping InputMapping::Defaults() {
 }
 
 std::string InputMapping::DefaultPath() {
-    return std::string(BR_ASSETS_DIR) + "/input.json";
+    // The game's assets folder as the command line set it (--assets), like every other data file.
+    return Resources::AssetPath("input.json").string();
 }
 
 std::optional<InputMapping> InputMapping::Parse(std::string_view text, std::string_view fileLabel, std::string& error) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -68,6 +69,7 @@ void InputSystem::Update(InputBackend* backend, float dt) {
     if (backend) {
         backend->Poll(device_, dt);
         emulatedTilt_ = backend->emulatedTiltActive();
+        touchScreen_ = backend->touchScreenPresent();
     }
     down_ = device_.pressed | (device_.held & ~before);
     up_ = device_.released | (~device_.held & before);
@@ -167,6 +169,18 @@ void InputSystem::UpdateTouches() {
         }
         touches_[touchCount_++] = t;
     }
+}
+
+glm::vec3 InputSystem::acceleration() const {
+    glm::vec3 a = device_.acceleration;
+    a.x -= tiltNeutral_.x;
+    a.y -= tiltNeutral_.y;
+    if (std::fabs(a.x) < Input::kTiltDeadZone) a.x = 0.0f;
+    return a;
+}
+
+void InputSystem::CalibrateTilt() {
+    tiltNeutral_ = glm::vec2(device_.acceleration.x, device_.acceleration.y);
 }
 
 void InputSystem::ResetAxes() {

@@ -53,9 +53,12 @@ public:
 
     glm::vec2 mousePosition() const { return device_.mousePosition; }
     glm::vec2 mouseScrollDelta() const { return device_.scrollDelta; }
-    glm::vec3 acceleration() const { return device_.acceleration; }
+    // The tilt measured from the neutral position, with the sideways dead zone (Input::acceleration).
+    glm::vec3 acceleration() const;
+    void CalibrateTilt();
     bool gamepadConnected() const { return device_.gamepadConnected; }
     bool emulatedTiltActive() const { return emulatedTilt_; }
+    bool touchScreenPresent() const { return touchScreen_; }
     const InputDeviceState& deviceState() const { return device_; }
 
     // The system Input reads: the one set last, or the idle one.
@@ -101,6 +104,8 @@ private:
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;
     bool emulatedTilt_ = false;
+    bool touchScreen_ = false;
+    glm::vec2 tiltNeutral_{0.0f};
 };
 
 }  // namespace engine

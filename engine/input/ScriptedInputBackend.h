@@ -18,6 +18,7 @@ public:
 
     void Poll(InputDeviceState& state, float dt) override;
     bool emulatedTiltActive() const override { return false; }
+    bool touchScreenPresent() const override { return touchScreen_; }
     std::optional<float> AxisOverride(std::string_view name) const override;
     bool ButtonOverride(std::string_view name) const override;
 
@@ -53,6 +54,8 @@ public:
     void TouchCancel(int id);
 
     void SetAcceleration(glm::vec3 acceleration);
+    // Plays a device with (or without) a touch screen.
+    void SetTouchScreen(bool present) { touchScreen_ = present; }
 
     // Window events for the next poll.
     void TypeText(std::string_view utf8);
@@ -84,6 +87,7 @@ private:
     int pendingBackspaces_ = 0;
     bool pendingReturn_ = false;
     bool quit_ = false;
+    bool touchScreen_ = false;
 };
 
 }  // namespace engine

@@ -199,6 +199,7 @@ struct SdlInputBackend::Impl {
     SDL_Sensor* accelerometer = nullptr;
     TouchTracker touches;
     float emulatedTilt = 0.0f;
+    bool padTilt = false;  // the tilt came from a gamepad's motion sensor at the last poll
 
     SDL_GameController* FirstPad() const { return padCount > 0 ? pads[0] : nullptr; }
     static SDL_JoystickID PadId(SDL_GameController* pad) {
@@ -406,6 +407,21 @@ struct SdlInputBackend::Impl {
         state.gamepadAxes[int(GamepadAxis::RightTrigger)] = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     }
 
+    // The first gamepad's motion sensor, switched on the first time it is read. A pad's axes run to its right,
+    // up out of its face and towards the player: held flat like a phone lying on a table, and rolled like a
+    // wheel, its right grip going down reads as a phone's right edge going down.
+    bool ReadPadAccelerometer(InputDeviceState& state) {
+        SDL_GameController* pad = FirstPad();
+        if (!pad || !SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL)) return false;
+        if (!SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL) &&
+            SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) != 0)
+            return false;
+        float d[3] = {0.0f, 0.0f, 0.0f};
+        if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, d, 3) != 0) return false;
+        state.acceleration = glm::vec3(d[0], d[2], d[1]) * (-1.0f / SDL_STANDARD_GRAVITY);
+        return true;
+    }
+
     void ReadAcceleration(InputDeviceState& state, float dt) {
         if (accelerometer) {
             float d[3] = {0.0f, 0.0f, 0.0f};
@@ -429,6 +445,8 @@ struct SdlInputBackend::Impl {
             state.acceleration = glm::vec3(x, y, d[2]) * (-1.0f / SDL_STANDARD_GRAVITY);
             return;
         }
+        padTilt = ReadPadAccelerometer(state);
+        if (padTilt) return;
         const float target =
             (state.held[int(kTiltRightKey)] ? 1.0f : 0.0f) - (state.held[int(kTiltLeftKey)] ? 1.0f : 0.0f);
         emulatedTilt = MoveTowards(emulatedTilt, target, kTiltRate * dt);
@@ -481,7 +499,15 @@ void SdlInputBackend::Poll(InputDeviceState& state, float dt) {
 }
 
 bool SdlInputBackend::emulatedTiltActive() const {
-    return impl_->accelerometer == nullptr;
+    return impl_->accelerometer == nullptr && !impl_->padTilt;
+}
+
+bool SdlInputBackend::touchScreenPresent() const {
+    if (!impl_->subsystems) return false;
+    // A screen you touch, not a laptop's touch pad.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
 }
 
 int SdlInputBackend::gamepadCount() const {

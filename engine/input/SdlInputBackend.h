@@ -5,7 +5,8 @@
 //
 // - The left mouse button also acts as one finger on the touch screen (real touches are reported as well).
 // - Gamepads come and go while the game runs; the first one connected and still present is the one read.
-// - Without an accelerometer the phone's tilt is emulated: hold [ to tilt left, ] to tilt right.
+// - The tilt comes from the device's accelerometer; without one, from the first gamepad's motion sensor when it
+//   has one; without either it is emulated: hold [ to tilt left, ] to tilt right.
 #include <memory>
 
 #include "engine/input/InputBackend.h"
@@ -28,6 +29,7 @@ public:
 
     void Poll(InputDeviceState& state, float dt) override;
     bool emulatedTiltActive() const override;
+    bool touchScreenPresent() const override;
 
     int gamepadCount() const;
 

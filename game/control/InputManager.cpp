@@ -6,11 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-
-#if __has_include("game/control/UIButton.h")
 #include "game/control/UIButton.h"
-#define BR_HAS_UI_BUTTON 1
-#endif
 
 namespace Trelvik {
 
@@ -31,14 +27,10 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::RemapRefs(engine::RefRemap& remap) {
-#ifdef BR_HAS_UI_BUTTON
     for (engine::Ref<UIButton>* slot :
          {&mobileInput.accelerate, &mobileInput.brake, &mobileInput.handBrake, &mobileInput.nitro,
           &mobileInput.steerRight, &mobileInput.steerLeft, &mobileInput.lookBack})
         remap(*slot);
-#else
-    (void)remap;
-#endif
 }
 
 void InputManager::Update() {

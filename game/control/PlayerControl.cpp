@@ -11,26 +11,17 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/control/InputManager.h"
+#include "game/control/MobileControlManager.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerManager.h"
+#include "game/control/SteeringWheel.h"
+#include "game/control/UIButton.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/state/GameData.h"
 
-// The touch controls and the flag mission's carriers, arrow and flag points come in their own files; until a
-// build has them, the parts of the player's driving that read them are left out.
-#if __has_include("game/control/UIButton.h")
-#include "game/control/UIButton.h"
-#define BR_HAS_UI_BUTTON 1
-#endif
-#if __has_include("game/control/SteeringWheel.h")
-#include "game/control/SteeringWheel.h"
-#define BR_HAS_STEERING_WHEEL 1
-#endif
-#if __has_include("game/control/MobileControlManager.h")
-#include "game/control/MobileControlManager.h"
-#define BR_HAS_MOBILE_CONTROL_MANAGER 1
-#endif
+// The flag mission's carriers, arrow and flag points come in their own files; until a build has them, the parts
+// of the player's driving that read them are left out.
 #if __has_include("game/control/OpponentManager.h")
 #include "game/control/OpponentManager.h"
 #define BR_HAS_OPPONENT_MANAGER 1
@@ -88,16 +79,6 @@ void DisarmFlagTaking(Driver& driver) {
     if (engine::SceneObject* o = object.get()) o->SetActive(shown);
 }
 
-#ifdef BR_HAS_MOBILE_CONTROL_MANAGER
-template <class Manager>
-void ApplyTouchSettings(Manager& manager, PlayerControl& control) {
-    if constexpr (requires { manager.UpdateControls(control); })
-        manager.UpdateControls(control);
-    else
-        manager.UpdateControls(&control);
-}
-#endif
-
 }  // namespace
 
 PlayerControl::PlayerControl() {
@@ -128,9 +109,7 @@ void PlayerControl::UpdatePlayerControl() {
 void PlayerControl::ReadSettings() {
     autoAcceleration = engine::KeyValueStore::GetString(GameData::autoAccelerationKey) == "True";
     if (!UsesTouchControls()) return;
-#ifdef BR_HAS_MOBILE_CONTROL_MANAGER
-    if (auto* manager = Get(MobileControlManager::instance)) ApplyTouchSettings(*manager, *this);
-#endif
+    if (MobileControlManager* manager = MobileControlManager::instance.get()) manager->UpdateControls(*this);
 }
 
 void PlayerControl::Update() {
@@ -204,7 +183,6 @@ void PlayerControl::MobileControl(const InputManager& input) {
     float brake = 0.0f;
     float handbrake = 0.0f;
     bool nitro = false;
-#ifdef BR_HAS_UI_BUTTON
     // A panel without throttle or brake buttons reads them as released.
     const InputManager::MobileInput& buttons = input.mobileInput;
     if (!autoAcceleration)
@@ -212,33 +190,27 @@ void PlayerControl::MobileControl(const InputManager& input) {
     if (const UIButton* b = buttons.brake.get()) brake = b->inputValue;
     if (const UIButton* b = buttons.handBrake.get()) handbrake = b->inputValue;
     if (const UIButton* b = buttons.nitro.get()) nitro = b->buttonPressed;
-#endif
     SendInputs(accel, brake, steer, handbrake, nitro);
 }
 
 void PlayerControl::UpdateTouchSteer(const InputManager& input) {
-    (void)input;
     switch (mobileSteerType) {
         case MobileSteerType::TiltToSteer:
             // The raw tilt: the car's own steer limit keeps a hard shake in range.
             steer = engine::Input::acceleration().x;
             break;
         case MobileSteerType::TouchSteer: {
-#ifdef BR_HAS_UI_BUTTON
             const UIButton* right = input.mobileInput.steerRight.get();
             const UIButton* left = input.mobileInput.steerLeft.get();
             if (right && left) steer = right->inputValue - left->inputValue;
-#endif
             break;
         }
         case MobileSteerType::SteerToSteer: {
-#ifdef BR_HAS_STEERING_WHEEL
-            if (const auto* wheel = Get(SteeringWheel::mee)) {
+            if (const SteeringWheel* wheel = SteeringWheel::mee.get()) {
                 steerAmount = wheel->SteerAngleVal;
                 // A wheel let go to dead centre keeps the last steer.
                 if (steerAmount != 0.0f) steer = steerAmount;
             }
-#endif
             break;
         }
     }

@@ -9,44 +9,18 @@
 #include "engine/core/Vec.h"
 #include "engine/render/Camera.h"
 #include "game/career/Levelmanager.h"
-#include "game/menu/MenuManager.h"
-
-#if __has_include("game/career/TrackManager.h")
 #include "game/career/TrackManager.h"
-#endif
+#include "game/menu/MenuManager.h"
 
 namespace Trelvik {
 
 namespace {
 
-template <class T>
-T* Get(const engine::Ref<T>& ref) {
-    return ref.get();
-}
-template <class T>
-T* Get(T* pointer) {
-    return pointer;
-}
-[[maybe_unused]] engine::Transform* TransformOf(engine::SceneObject* object) {
-    return object ? &object->transform() : nullptr;
-}
-[[maybe_unused]] engine::Transform* TransformOf(engine::Transform* transform) {
-    return transform;
-}
-
-// The camera points of the level being raced, once the level manager knows its tracks' layouts.
-template <class Level>
-engine::Transform* LevelCameraPoints(Level& level, int levelNumber) {
-    if constexpr (requires { Get(level.AllMyTracks[0])->CinematicCamParent; }) {
-        const int i = levelNumber - 1;
-        if (i < 0 || static_cast<size_t>(i) >= level.AllMyTracks.size()) return nullptr;
-        auto* track = Get(level.AllMyTracks[static_cast<size_t>(i)]);
-        return track ? TransformOf(Get(track->CinematicCamParent)) : nullptr;
-    } else {
-        (void)level;
-        (void)levelNumber;
-        return nullptr;
-    }
+// The camera points of the level being raced.
+engine::Transform* LevelCameraPoints(const Levelmanager& level) {
+    const TrackManager* track = level.ChosenTrack();
+    engine::SceneObject* points = track ? track->CinematicCamParent.get() : nullptr;
+    return points ? &points->transform() : nullptr;
 }
 
 void CollectActiveBelow(const engine::Transform& holder, std::vector<engine::Ref<engine::Transform>>& out) {
@@ -70,8 +44,7 @@ void CinematicCamera::Start() {
     if (!CameraPositionsParent) return;
     // The scene's holder stands in for the level's own points; each level layout brings its own.
     if (Levelmanager* level = Levelmanager::mee.get())
-        if (engine::Transform* points = LevelCameraPoints(*level, MenuManager::CurrentLevel))
-            CameraPositionsParent = points;
+        if (engine::Transform* points = LevelCameraPoints(*level)) CameraPositionsParent = points;
     CollectCameraPositions(*CameraPositionsParent);
 }
 

@@ -954,8 +954,10 @@ void RaceUI::HelpPopup_ContinueBtnClicked() {
 
 void RaceUI::WatchVideoToGetFullNitro_NoBtnClicked() {
     SetActive(startingGridPanel, false);
-    Levelmanager* level = Levelmanager::mee.get();
-    if (level && level->CallByName("EnableHelpPopups")) return;
+    if (Levelmanager* level = Levelmanager::mee.get()) {
+        level->EnableHelpPopups();
+        return;
+    }
     // A race without career levels has no help to show: straight to the countdown.
     StartCountDown(1.0f);
 }

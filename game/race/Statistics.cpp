@@ -16,6 +16,7 @@
 #include "game/control/PlayerControl.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/SoundManager.h"
+#include "game/race/DriftPointController.h"
 #include "game/race/GhostVehicle.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
@@ -288,6 +289,13 @@ void Statistics::FinishRace() {
     engine::Log::Info("-----fimished race " + gameObject().name());
     RaceManager* race = RaceManager::instance.get();
     if (!race) return;
+    if (race->_raceType == RaceType::Drift)
+        if (DriftPointController* drift = GetComponent<DriftPointController>()) {
+            // The drift in progress at the line counts, and the medal is read from the total with it.
+            drift->BankFinalDrift();
+            rank = RankManager::DriftMedal(drift->totalDriftPoints, race->goldDriftPoints, race->silverDriftPoints,
+                                           race->bronzeDriftPoints);
+        }
     if (IsPlayer()) race->EndRace(rank);
     engine::Log::Info("fimished race " + gameObject().name());
     if (race->continueAfterFinish)

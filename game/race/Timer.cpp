@@ -7,17 +7,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/career/TrackManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/state/GameData.h"
-
-// The missions' layout holds the time limit and the target checks; a build without it keeps the clock's own
-// values and has no target to check.
-#if __has_include("game/career/TrackManager.h")
-#include "game/career/TrackManager.h"
-#define BR_HAS_TRACK_MANAGER 1
-#endif
 
 namespace Trelvik {
 
@@ -31,17 +25,6 @@ constexpr float kFailDelay = 2.0f;
 constexpr int kTimedOutRank = 5;
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-
-#ifdef BR_HAS_TRACK_MANAGER
-template <class T>
-T* Get(const engine::Ref<T>& ref) {
-    return ref.get();
-}
-template <class T>
-T* Get(T* ptr) {
-    return ptr;
-}
-#endif
 
 // Whole numbers as they read on the clock: 2 reads "2", never "2.0".
 void AppendNumber(std::string& text, float value) {
@@ -70,12 +53,11 @@ void Timer::OnDestroy() {
 
 void Timer::TakeTimeLimit() {
     if (engine::Text* text = timerTxt.get()) text->color = kWhite;
-#ifdef BR_HAS_TRACK_MANAGER
-    if (const TrackManager* layout = Get(TrackManager::_instance)) {
+    // The running level's layout holds the mission's time limit.
+    if (const TrackManager* layout = TrackManager::_instance.get()) {
         Minutes = static_cast<float>(layout->totalMinutes);
         Seconds = static_cast<float>(layout->totalSeconds);
     }
-#endif
 }
 
 void Timer::StartTime() {
@@ -108,14 +90,10 @@ void Timer::CountDown() {
 void Timer::TimeUp() {
     // The last second may have brought the target in.
     const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
-#ifdef BR_HAS_TRACK_MANAGER
-    if (TrackManager* layout = Get(TrackManager::_instance)) {
+    if (TrackManager* layout = TrackManager::_instance.get()) {
         if (mode == GameData::checkPointType) layout->CheckPointCollectingTarget();
         if (mode == GameData::flagType) layout->FlagCollectingTarget();
     }
-#else
-    (void)mode;
-#endif
     engine::Log::Info("Time Up");
     if (Statistics* player = Statistics::mee.get()) player->rank = kTimedOutRank;
     Invoke("CallLevelFailed", kFailDelay);

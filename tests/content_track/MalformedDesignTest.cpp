@@ -94,12 +94,25 @@ TEST(TrackDesignReading, EachFaultGivesItsOneMessage) {
         {"last point on top of the first",
          Design("", R"([{"x": 0, "z": 0}, {"x": 0, "z": 50}, {"x": 50, "z": 50}, {"x": 0, "z": 0.5}])"),
          f + "points[0]: expected a point at least 1 m from the last point (the line closes on itself), got 0.5 m"},
+        {"number too large for a double", Design(R"("sceneryDensity": 1e999, )"),
+         f + "(top level): expected valid JSON (number overflow parsing '1e999')"},
+        {"name of 41 characters", R"({"name": ")" + std::string(82 / 2, 'x') + R"(", "sky": "noon"})",
+         f + "name: expected a name of 1 to 40 characters, got \"" + std::string(41, 'x') + "\""},
         {"wall of a climb",
          Design("", R"([{"x": 0, "z": 0}, {"x": 0, "z": 100, "height": 20}, {"x": 100, "z": 100, "height": 20},
                         {"x": 100, "z": 0}])"),
          f + "points[1].height: expected a climb of at most 15 % from the previous point, got 20 %"},
     };
     for (const Case& c : cases) EXPECT_EQ(Failure(c.text), c.message) << c.what;
+}
+
+TEST(TrackDesignReading, NameLimitCountsCharactersNotBytes) {
+    std::string name;
+    for (int i = 0; i < 21; ++i) name += "\xc3\xa9";  // é is two bytes
+    EXPECT_EQ(TrackDesign::Parse(R"({"name": ")" + name + R"(", "sky": "noon", "points": )" + kPoints + "}",
+                                 "tracks/test.json")
+                  .name,
+              name);
 }
 
 TEST(TrackDesignReading, CornersTighterThanTheBarriersAllowAreRefused) {

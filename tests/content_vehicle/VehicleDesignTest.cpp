@@ -92,6 +92,8 @@ TEST(VehicleDesignTest, MistakesAreReportedWithFileFieldAndWhatWasExpected) {
         {players(R"({"name": "B", "resourceName": "Brontal_1", "mass": 4000})"),
          "v.json: players[1].wheels.targetPosition: expected a lower spring rest point or a longer suspensionDistance: "
          "a 4000 kg vehicle sits 0.4524 m into its 0.3 m of travel (at most 85 % leaves room for bumps)"},
+        {players(R"({"name": "B", "resourceName": "Brontal_1", "mass": 1e999})"),
+         "v.json: not valid JSON: number overflow parsing '1e999'"},
         {R"({"players": [)" + ok + R"(], "opponents": [{"name": "O", "garage": {}}]})",
          "v.json: opponents[0].garage: only the player's vehicles have a garage entry"},
     };
@@ -103,6 +105,15 @@ TEST(VehicleDesignTest, MistakesAreReportedWithFileFieldAndWhatWasExpected) {
             EXPECT_EQ(error, c.error);
         }
     }
+}
+
+// A limit written in the file's own terms is allowed: 0.1 is the lowest body height, not a hair below it.
+TEST(VehicleDesignTest, ValuesAtTheLimitsAreAllowed) {
+    std::string error;
+    auto table = VehicleTable::Parse(R"({"players": [{"name": "A", "resourceName": "Brontal_0",
+                                                     "body": {"height": 0.1}}], "opponents": [{"name": "O"}]})",
+                                     "v.json", error);
+    EXPECT_TRUE(table) << error;
 }
 
 TEST(VehicleDesignTest, AMissingFileIsOneLine) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/input/InputMapping.h"
 
 using namespace engine;
@@ -104,4 +106,18 @@ TEST(Key, NamesRoundTrip) {
     EXPECT_EQ(KeyFromName("leftshift"), Key::LeftShift);
     EXPECT_FALSE(KeyFromName("Shift"));
     EXPECT_EQ(KeyName(Key::Count), "");
+}
+
+// The mapping follows the game's assets folder (--assets), like every other data file.
+TEST(InputMapping, TheFileComesFromTheAssetsFolderInUse) {
+    const std::filesystem::path before = Resources::AssetsDirectory();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "br_input_assets";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "input.json") << R"({"inputs": [{"name": "Only", "positive": "X"}]})";
+    Resources::SetAssetsDirectory(dir);
+    const InputMapping m = InputMapping::LoadFile(InputMapping::DefaultPath());
+    Resources::SetAssetsDirectory(before);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(m.entries.size(), 1u);
+    EXPECT_EQ(m.entries[0].name, "Only");
 }

@@ -31,6 +31,20 @@ if(NOT player_type STREQUAL "NUMBER")
   message(FATAL_ERROR "the report has no rank for the player:\n${report_1}")
 endif()
 
+# The race rules at work: lap ends, checkpoint and speed-trap passages, drift totals, messages, ghosts and the
+# checkpoint clock's settings are reported.
+string(JSON lap_ends TYPE "${report_1}" racers 0 lapEnds)
+string(JSON passages TYPE "${report_1}" racers 0 checkpoints)
+string(JSON traps TYPE "${report_1}" racers 0 speedTraps)
+string(JSON drift ERROR_VARIABLE no_drift TYPE "${report_1}" racers 0 totalDriftPoints)
+string(JSON messages TYPE "${report_1}" messages)
+string(JSON ghosts TYPE "${report_1}" ghosts)
+string(JSON clock_start TYPE "${report_1}" settings checkpointClock startTime)
+if(NOT lap_ends STREQUAL "ARRAY" OR NOT passages STREQUAL "ARRAY" OR NOT traps STREQUAL "ARRAY" OR no_drift
+   OR NOT messages STREQUAL "ARRAY" OR NOT ghosts STREQUAL "ARRAY" OR NOT clock_start STREQUAL "NUMBER")
+  message(FATAL_ERROR "the report misses what the race rules did:\n${report_1}")
+endif()
+
 # A time trial's laps never end it: the run is over, with status 0, once the computer has driven the player's
 # laps, still at the wheel after the flying start hands the car back.
 execute_process(
@@ -45,6 +59,14 @@ string(JSON trial_outcome GET "${trial}" outcome)
 string(JSON trial_laps LENGTH "${trial}" racers 0 lapTimes)
 if(NOT trial_outcome STREQUAL "laps driven" OR NOT trial_laps EQUAL 1)
   message(FATAL_ERROR "the time trial did not drive its lap:\n${trial}")
+endif()
+# Its lap leaves a ghost of that lap, made as the lap ended.
+string(JSON ghosts LENGTH "${trial}" ghosts)
+string(JSON ghost_lap GET "${trial}" ghosts 0 replaysLap)
+string(JSON ghost_time GET "${trial}" ghosts 0 time)
+string(JSON lap_end GET "${trial}" racers 0 lapEnds 0)
+if(NOT ghosts EQUAL 1 OR NOT ghost_lap EQUAL 1 OR NOT ghost_time STREQUAL lap_end)
+  message(FATAL_ERROR "the time trial's ghost is not reported with its lap:\n${trial}")
 endif()
 
 execute_process(COMMAND ${RACE} --headless --race kestrel_pass --laps zero

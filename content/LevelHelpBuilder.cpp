@@ -1,0 +1,130 @@
+#include "content/LevelHelpBuilder.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiStyle.h"
+#include "game/career/Levelmanager.h"
+#include "game/presentation/RaceUI.h"
+
+namespace content {
+
+namespace {
+
+using engine::Anchor;
+using engine::Color;
+using engine::SceneObject;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::UiFactory;
+
+const Color kDim(0.0f, 0.0f, 0.0f, 0.5f);
+
+const engine::UiStyle& Style() {
+    return engine::UiStyle::Default();
+}
+
+Text& Body(Transform& card, std::string name, std::string_view text, float width, float top, float height) {
+    Text& t = UiFactory::CreateText(std::move(name), card, text, 24, Style().mutedText, TextAnchor::MiddleCenter);
+    t.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    t.lineSpacing = 1.2f;
+    t.raycastTarget = false;
+    t.rectTransform()->Place(Anchor::Top, {0, top}, {width, height});
+    return t;
+}
+
+// A dimmed full-screen panel with a card: title, text and one button bound to a level manager operation.
+SceneObject& HelpPanel(Transform& canvas, std::string name, std::string_view title, std::string_view text,
+                       std::string_view button, Trelvik::Levelmanager& level, std::string method) {
+    const auto& s = Style();
+    engine::Image& dim = UiFactory::CreatePanel(std::move(name), canvas, kDim, 0);
+    dim.rectTransform()->Stretch();
+    dim.raycastTarget = true;
+    engine::Image& card = UiFactory::CreatePanel("Card", dim.transform(), s.panel, 18);
+    card.rectTransform()->Place(Anchor::Center, {0, 0}, {660, 400});
+    Text& heading = UiFactory::CreateText("Title", card.transform(), title, s.titleFontSize, s.text,
+                                          TextAnchor::MiddleCenter, true);
+    heading.raycastTarget = false;
+    heading.rectTransform()->Place(Anchor::Top, {0, 26}, {600, 60});
+    Body(card.transform(), "Text", text, 600, 100, 190);
+    engine::Button& close = UiFactory::CreateButton("Close", card.transform(), button);
+    if (engine::Graphic* bg = close.targetGraphic.get()) bg->color = s.good;
+    if (Text* label = UiFactory::LabelOf(close)) label->raycastTarget = false;
+    close.GetComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 28}, {260, 64});
+    close.onClick.AddCall(level, std::move(method));
+    dim.gameObject().SetActive(false);
+    return dim.gameObject();
+}
+
+constexpr std::string_view kControls =
+    "Up or W accelerates, Down or S brakes and reverses, Left and Right (A and D) steer.\n"
+    "Space is the handbrake, Left Shift the nitro, Return puts you back on the road, Esc pauses.\n"
+    "A gamepad drives with its stick and triggers.";
+constexpr std::string_view kRace =
+    "Race the laps against the field. Finish first or second to open the next level; the first three places "
+    "pay a share of the level's reward.";
+constexpr std::string_view kCheckpoints =
+    "Follow the arrow to the glowing checkpoint and drive through it. Collect the target before the clock runs "
+    "out - the opponents move the checkpoint on when they reach it first.";
+constexpr std::string_view kFlags =
+    "Follow the arrow to the flag, pick it up and carry it to its drop point. Ram a carrier to take the flag; "
+    "deliver the target before the clock runs out.";
+
+struct RaceTypeText {
+    const char* name;
+    const char* text;
+    engine::Ref<SceneObject> Trelvik::Levelmanager::*field;
+};
+constexpr RaceTypeText kRaceTypes[] = {
+    {"CircuitHelp", "CIRCUIT\nRace the laps: first across the line after the last lap wins.",
+     &Trelvik::Levelmanager::Circuit_HelpText},
+    {"SpeedTrapHelp", "SPEED TRAP\nRadar gates measure your speed; the fastest total over the race wins.",
+     &Trelvik::Levelmanager::SpeedTrap_HelpText},
+    {"CheckpointHelp", "CHECKPOINTS\nReach every checkpoint before the clock runs out; each one adds time.",
+     &Trelvik::Levelmanager::Checkpoint_HelpText},
+    {"EliminationHelp", "ELIMINATION\nEach time the clock runs out the last racer drops out. Stay ahead to the end.",
+     &Trelvik::Levelmanager::Elimination_HelpText},
+    {"LapKnockOutHelp", "LAP KNOCKOUT\nAt the end of every lap the last racer is knocked out.",
+     &Trelvik::Levelmanager::LapKnockOut_Helptext},
+};
+
+// The start popup's own text gives way to the race type of the level.
+void BuildRaceTypeTexts(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) {
+    SceneObject* popup = display.HelpPopups.get();
+    Transform* card = popup ? popup->transform().Find("Card") : nullptr;
+    if (!card) return;
+    if (Transform* title = card->Find("Title"))
+        if (Text* t = title->gameObject().GetComponent<Text>()) t->SetText("THIS RACE");
+    if (Transform* generic = card->Find("Text")) generic->gameObject().SetActive(false);
+    for (const RaceTypeText& type : kRaceTypes) {
+        Text& text = Body(*card, type.name, type.text, 560, 100, 150);
+        text.gameObject().SetActive(false);
+        level.*type.field = text.gameObject();
+    }
+}
+
+}  // namespace
+
+void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) {
+    Transform& canvas = display.transform();
+    level.MobileControlsHelp =
+        HelpPanel(canvas, "MobileControlsHelp", "CONTROLS", kControls, "GOT IT", level, "HideMobileControlHelp");
+    level.raceHelp = HelpPanel(canvas, "RaceHelp", "RACE", kRace, "LET'S GO", level, "HideAllHelps");
+    level.checkPointHelp =
+        HelpPanel(canvas, "CheckPointHelp", "CHECKPOINT MISSION", kCheckpoints, "LET'S GO", level, "HideAllHelps");
+    level.flagHelp = HelpPanel(canvas, "FlagHelp", "FLAG MISSION", kFlags, "LET'S GO", level, "HideAllHelps");
+    level.ControlSettings =
+        HelpPanel(canvas, "ControlSettings", "CONTROL SETTINGS", kControls, "DONE", level, "HideControlSettings");
+    BuildRaceTypeTexts(display, level);
+    // The full-screen fade stays over everything.
+    if (Transform* fade = canvas.Find("ScreenFade")) fade->SetAsLastSibling();
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+// LevelHelpBuilder: the level help of a career race, on the race display's canvas — the controls help of the
+// first level, the help of an ordinary race, a checkpoint mission and a flag mission, the in-race control
+// settings, and the five race-type texts of the start popup. Each panel's button is bound by name to the level
+// manager's operation that closes it; everything is built switched off.
+namespace Trelvik {
+class Levelmanager;
+class RaceUI;
+}  // namespace Trelvik
+
+namespace content {
+
+class LevelHelpBuilder {
+public:
+    static void Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level);
+};
+
+}  // namespace content

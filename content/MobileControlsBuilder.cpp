@@ -1,0 +1,166 @@
+#include "content/MobileControlsBuilder.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Font.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiStyle.h"
+#include "game/control/MobileControlManager.h"
+#include "game/control/SteeringWheel.h"
+#include "game/control/UIButton.h"
+
+namespace content {
+
+namespace {
+
+using engine::Anchor;
+using engine::Color;
+using engine::Image;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vector2;
+using Action = Trelvik::UIButton::ButtonAction;
+
+const Color kKey = Color::FromHex(0x11151D, 0.55f);
+const Color kGas = Color::FromHex(0x1E9E5A, 0.75f);
+const Color kBrake = Color::FromHex(0xC8372F, 0.75f);
+const Color kHandbrakeColor = Color::FromHex(0xD08A12, 0.75f);
+const Color kNitro = Color::FromHex(0x2A7FD4, 0.8f);
+constexpr int kRadius = 22;
+
+// Canvas-unit places from the bottom corners. The speedometer and its gear and nitro captions take the bottom
+// 300 units of the right edge's first 340; the standings list ends 270 units above the bottom of a 720-unit
+// screen; the lap times and the pause button take the right edge's top 250.
+struct Place {
+    Anchor anchor;
+    Vector2 at;
+    Vector2 size;
+};
+const Place kSteerLeft{Anchor::BottomLeft, {32, 32}, {150, 150}};
+const Place kSteerRight{Anchor::BottomLeft, {200, 32}, {150, 150}};
+const Place kAccelerate{Anchor::BottomRight, {356, 32}, {140, 200}};
+const Place kBrakePedal{Anchor::BottomRight, {512, 32}, {130, 130}};
+const Place kHandbrake{Anchor::BottomRight, {512, 178}, {130, 70}};
+const Place kNitroButton{Anchor::BottomRight, {356, 248}, {140, 70}};
+const Place kTiltBrake{Anchor::BottomLeft, {32, 32}, {170, 200}};
+const Place kTiltAccelerate{Anchor::BottomRight, {356, 32}, {170, 200}};
+const Place kWheel{Anchor::BottomLeft, {32, 32}, {230, 230}};
+const Place kPause{Anchor::TopRight, {24, 194}, {64, 56}};
+const Place kCamera{Anchor::TopRight, {96, 194}, {76, 56}};
+const Place kRespawn{Anchor::TopRight, {180, 194}, {76, 56}};
+
+class Builder {
+public:
+    using F = engine::UiFactory;
+
+    Image& Shape(std::string name, Transform& parent, std::shared_ptr<engine::Sprite> sprite, const Color& color) {
+        Image& image = F::CreateImage(std::move(name), parent, std::move(sprite), color);
+        image.raycastTarget = false;
+        return image;
+    }
+    void Caption(Transform& parent, std::string_view text, float size) {
+        engine::Text& t = F::CreateText("Label", parent, text, size, engine::UiStyle::Default().text,
+                                        engine::TextAnchor::MiddleCenter, true);
+        t.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+        t.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
+        t.shadowOffset = Vector2(1.5f, -1.5f);
+        t.raycastTarget = false;
+        t.rectTransform()->Stretch();
+    }
+    // A rounded key that takes the finger, with its caption.
+    Trelvik::UIButton& Key(std::string name, Transform& panel, const Place& place, Action action, const Color& color,
+                           std::string_view caption, float captionSize = 30.0f) {
+        Image& face = F::CreatePanel(std::move(name), panel, color, kRadius);
+        face.raycastTarget = true;
+        face.rectTransform()->Place(place.anchor, place.at, place.size);
+        Caption(face.transform(), caption, captionSize);
+        Trelvik::UIButton& button = face.gameObject().AddComponent<Trelvik::UIButton>();
+        button.buttonAction = action;
+        return button;
+    }
+    Transform& Panel(const char* name, Transform& root) {
+        RectTransform& panel = F::CreateRect(name, root);
+        panel.Stretch();
+        panel.gameObject().SetActive(false);
+        return panel.transform();
+    }
+
+    void Pedals(Transform& panel) {
+        Key("Accelerate", panel, kAccelerate, Action::Accelerate, kGas, "GAS");
+        Key("Brake", panel, kBrakePedal, Action::Brake, kBrake, "BRAKE", 26.0f);
+        Key("Handbrake", panel, kHandbrake, Action::Handbrake, kHandbrakeColor, "HAND", 24.0f);
+        Key("Nitro", panel, kNitroButton, Action::Nitro, kNitro, "NITRO", 24.0f);
+    }
+
+    // The wheel: a rim with a centre bar and a mark at the top, so its turn shows.
+    Trelvik::SteeringWheel& Wheel(Transform& panel) {
+        RectTransform& holder = F::CreateRect("SteeringWheel", panel);
+        holder.Place(kWheel.anchor, kWheel.at, kWheel.size);
+        Image& rim = Shape("Rim", holder.transform(), engine::Sprite::Ring(0.16f), kKey.WithAlpha(0.8f));
+        rim.rectTransform()->Stretch();
+        rim.raycastTarget = true;
+        Transform& r = rim.transform();
+        Shape("Bar", r, engine::Sprite::RoundedRect(8), kKey.WithAlpha(0.8f))
+            .rectTransform()
+            ->Place(Anchor::Center, {0, 0}, {kWheel.size.x - 40.0f, 26});
+        Shape("Hub", r, engine::Sprite::Circle(), engine::UiStyle::Default().buttonSecondary)
+            .rectTransform()
+            ->Place(Anchor::Center, {0, 0}, {64, 64});
+        Shape("Mark", r, engine::Sprite::RoundedRect(4), engine::UiStyle::Default().accent)
+            .rectTransform()
+            ->Place(Anchor::Top, {0, 4}, {14, 30});
+        Trelvik::SteeringWheel& wheel = holder.gameObject().AddComponent<Trelvik::SteeringWheel>();
+        wheel.UI_Element = engine::Ref<engine::Graphic>(rim);
+        return wheel;
+    }
+};
+
+}  // namespace
+
+Trelvik::MobileControlManager& MobileControlsBuilder::Build(Transform& canvas, bool shown, SceneObject* showWith) {
+    Builder b;
+    RectTransform& root = engine::UiFactory::CreateRect(kName, canvas);
+    root.Stretch();
+    Transform& r = root.transform();
+    root.gameObject().AddComponent<engine::CanvasGroup>();
+    Trelvik::MobileControlManager& manager = root.gameObject().AddComponent<Trelvik::MobileControlManager>();
+    manager.showWith = showWith;
+
+    Transform& touch = b.Panel("TouchPanel", r);
+    b.Key("SteerLeft", touch, kSteerLeft, Action::SteerLeft, kKey, "\u25C0", 56.0f);
+    b.Key("SteerRight", touch, kSteerRight, Action::SteerRight, kKey, "\u25B6", 56.0f);
+    b.Pedals(touch);
+    manager.touchPanel = touch.gameObject();
+
+    Transform& tilt = b.Panel("TiltPanel", r);
+    b.Key("Brake", tilt, kTiltBrake, Action::Brake, kBrake, "BRAKE", 28.0f);
+    b.Key("Accelerate", tilt, kTiltAccelerate, Action::Accelerate, kGas, "GAS");
+    manager.tiltPanel = tilt.gameObject();
+
+    Transform& steer = b.Panel("SteerPanel", r);
+    b.Wheel(steer);
+    b.Pedals(steer);
+    manager.SteerPanel = steer.gameObject();
+
+    RectTransform& actions = engine::UiFactory::CreateRect("Actions", r);
+    actions.Stretch();
+    Transform& a = actions.transform();
+    b.Key("Pause", a, kPause, Action::Pause, engine::UiStyle::Default().buttonSecondary, "II", 26.0f);
+    b.Key("Camera", a, kCamera, Action::SwitchCamera, engine::UiStyle::Default().buttonSecondary, "CAM", 18.0f);
+    b.Key("Respawn", a, kRespawn, Action::Respawn, engine::UiStyle::Default().buttonSecondary, "RESET", 18.0f);
+
+    // One pause button on screen: the display's own gives way to the controls' while they are up.
+    if (shown && showWith)
+        if (Transform* own = showWith->transform().Find("Pause")) own->gameObject().SetActive(false);
+    root.gameObject().SetActive(shown);
+    return manager;
+}
+
+}  // namespace content
