@@ -9,16 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "HeadlessRace.h"
 #include "content/RaceScene.h"
-#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputSubsystem.h"
-#include "engine/physics/PhysicsSubsystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiSubsystem.h"
 #include "game/race/RaceManager.h"
 
 namespace {
@@ -32,12 +27,7 @@ protected:
         sink_ = engine::Log::AttachSink([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error) errors.emplace_back(text);
         });
-        engine::KeyValueStore::UseMemory();
-        engine::Time::SetTimeScale(1.0f);
-        engine::InputSubsystem::InstallScripted(engine);
-        engine::AudioSubsystem::InstallNull(engine);
-        engine::PhysicsSubsystem::Install(engine);
-        engine::UiSubsystem::Install(engine);
+        testrace::InstallRaceSubsystems(engine);
     }
     ~TemplateCopies() override {
         engine::Log::DetachSink(sink_);
