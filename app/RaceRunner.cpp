@@ -29,6 +29,7 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
+#include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
 #include "game/menu/MenuManager.h"
@@ -337,7 +338,8 @@ bool RaceOver(const RaceManager* race) {
 // A time trial's laps never end the race (a player leaves it from the pause screen): a run of one is over once
 // the player has driven the laps asked for.
 bool TimeTrialDriven(const RaceManager* race, const content::RaceWatcher& watcher) {
-    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial) return false;
+    // A career level's time trial ends on its laps by itself.
+    if (!race || race->_raceType != RaceManager::RaceType::TimeTrial || Trelvik::Levelmanager::mee) return false;
     for (const content::RaceWatcher::Racer& r : watcher.racers())
         if (r.player) return static_cast<int>(r.lapTimes.size()) >= std::max(1, race->totalLaps);
     return false;

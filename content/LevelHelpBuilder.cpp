@@ -1,5 +1,6 @@
 #include "content/LevelHelpBuilder.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -79,34 +80,42 @@ constexpr std::string_view kFlags =
 
 struct RaceTypeText {
     const char* name;
+    const char* title;
     const char* text;
     engine::Ref<SceneObject> Trelvik::Levelmanager::*field;
 };
 constexpr RaceTypeText kRaceTypes[] = {
-    {"CircuitHelp", "CIRCUIT\nRace the laps: first across the line after the last lap wins.",
+    {"CircuitHelp", "CIRCUIT", "Race the laps: the first across the line after the last lap wins.",
      &Trelvik::Levelmanager::Circuit_HelpText},
-    {"SpeedTrapHelp", "SPEED TRAP\nRadar gates measure your speed; the fastest total over the race wins.",
+    {"SpeedTrapHelp", "SPEED TRAP", "Radar gates measure your speed; the fastest total over the race wins.",
      &Trelvik::Levelmanager::SpeedTrap_HelpText},
-    {"CheckpointHelp", "CHECKPOINTS\nReach every checkpoint before the clock runs out; each one adds time.",
+    {"CheckpointHelp", "CHECKPOINTS", "Reach every checkpoint before the clock runs out; each one adds time.",
      &Trelvik::Levelmanager::Checkpoint_HelpText},
-    {"EliminationHelp", "ELIMINATION\nEach time the clock runs out the last racer drops out. Stay ahead to the end.",
+    {"EliminationHelp", "ELIMINATION", "Each time the clock runs out the last racer drops out. Stay ahead to the end.",
      &Trelvik::Levelmanager::Elimination_HelpText},
-    {"LapKnockOutHelp", "LAP KNOCKOUT\nAt the end of every lap the last racer is knocked out.",
+    {"LapKnockOutHelp", "LAP KNOCKOUT", "At the end of every lap the last racer is knocked out.",
      &Trelvik::Levelmanager::LapKnockOut_Helptext},
 };
 
-// The start popup's own text gives way to the race type of the level.
+// The start popup's own title and text give way to the race type of the level: each race type is one object
+// with its own title and text, and the level manager switches on the one of the level.
 void BuildRaceTypeTexts(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) {
     SceneObject* popup = display.HelpPopups.get();
     Transform* card = popup ? popup->transform().Find("Card") : nullptr;
     if (!card) return;
-    if (Transform* title = card->Find("Title"))
-        if (Text* t = title->gameObject().GetComponent<Text>()) t->SetText("THIS RACE");
-    if (Transform* generic = card->Find("Text")) generic->gameObject().SetActive(false);
+    for (const char* own : {"Title", "Text"})
+        if (Transform* part = card->Find(own)) part->gameObject().SetActive(false);
+    const auto& s = Style();
     for (const RaceTypeText& type : kRaceTypes) {
-        Text& text = Body(*card, type.name, type.text, 560, 100, 150);
-        text.gameObject().SetActive(false);
-        level.*type.field = text.gameObject();
+        engine::RectTransform& holder = UiFactory::CreateRect(type.name, *card);
+        holder.Stretch();
+        Text& title = UiFactory::CreateText("Title", holder.transform(), type.title, s.titleFontSize, s.text,
+                                            TextAnchor::MiddleCenter, true);
+        title.raycastTarget = false;
+        title.rectTransform()->Place(Anchor::Top, {0, 26}, {560, 60});
+        Body(holder.transform(), "Text", type.text, 560, 110, 130);
+        holder.gameObject().SetActive(false);
+        level.*type.field = holder.gameObject();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/ScreenFit.h"
+#include "game/race/Timer.h"
 
 namespace content {
 
@@ -264,7 +265,10 @@ void BuildMissionCounters(Ui& ui, Transform& panel, RaceUI& display) {
     display.targetTxt = count;
     Image& timer = ui.Panel("MissionTimer", panel, kHudCard, 14);
     timer.rectTransform()->Place(Anchor::Top, {0, 88}, {300, 44});
-    ui.Mono("Text", timer.transform(), "", 24, s.accent, TextAnchor::MiddleCenter).rectTransform()->Stretch();
+    Text& clock = ui.Mono("Text", timer.transform(), "", 24, s.accent, TextAnchor::MiddleCenter);
+    clock.rectTransform()->Stretch();
+    // The mission clock: it stands still while its card is hidden, as it is in every race but a mission.
+    clock.gameObject().AddComponent<Trelvik::Timer>();
     display.timerTxtObj = timer.gameObject();
 }
 

@@ -1,5 +1,6 @@
 #include "content/RaceRig.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/core/Quat.h"
@@ -8,11 +9,18 @@
 #include "engine/core/Vec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GrayscaleEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "game/control/InputManager.h"
+#include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CinematicCamera.h"
+#include "game/presentation/PlayerArrowLookAt.h"
 #include "game/presentation/PlayerCamera.h"
+#include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
 
 namespace content {
@@ -71,6 +79,49 @@ Transform& CameraPoints(engine::Scene& scene, Transform& rig) {
     return scene.CreateObject("CameraPoints", &rig).transform();
 }
 
+// The missions' direction arrows ride in front of the chase camera, above the car: the player's big yellow one in
+// the middle, the opponents' small red one to its right, each turned towards its target every frame.
+struct ArrowShot {
+    const char* name;
+    Vector3 offset;  // in the camera's axes
+    float scale;
+    engine::Color color;
+};
+const ArrowShot kPlayerArrow{"PlayerArrow", Vector3(0.0f, 1.55f, 7.0f), 1.0f, engine::Color(1.0f, 0.82f, 0.1f)};
+const ArrowShot kOpponentsArrow{"OpponentsArrow", Vector3(2.6f, 1.9f, 7.0f), 0.55f, engine::Color(0.9f, 0.15f, 0.1f)};
+
+// An arrow along +z: a shaft and a cone head, 1.6 m long.
+std::shared_ptr<engine::Mesh> ArrowMesh(const engine::Color& color) {
+    engine::MeshBuilder b;
+    b.SetColor(color);
+    b.AddBox({0, 0, -0.25f}, {0.22f, 0.12f, 0.9f});
+    b.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(1, 0, 0)));
+    b.AddCone({0, 0.2f, 0}, 0.38f, 0.6f, 12);
+    return b.Build("MissionArrow");
+}
+
+template <class Arrow>
+Arrow& AddArrow(engine::Scene& scene, Transform& holder, const ArrowShot& shot) {
+    SceneObject& object = scene.CreateObject(shot.name, &holder);
+    object.transform().SetLocalPosition(shot.offset);
+    object.transform().SetLocalScale(Vector3(shot.scale));
+    object.AddComponent<engine::MeshFilter>(ArrowMesh(shot.color));
+    auto material = engine::Material::Create("Standard");
+    material->name = shot.name;
+    material->emission = shot.color * 0.35f;
+    object.AddComponent<engine::MeshRenderer>(material);
+    return object.AddComponent<Arrow>();
+}
+
+// Under the chase camera, switched on by the race display in the collecting missions only.
+void BuildMissionArrows(engine::Scene& scene, Transform& camera) {
+    SceneObject& holder = scene.CreateObject("CheckPointArrow", &camera);
+    AddArrow<Trelvik::PlayerArrowLookAt>(scene, holder.transform(), kPlayerArrow);
+    AddArrow<Trelvik::AiArrowDirection>(scene, holder.transform(), kOpponentsArrow);
+    holder.SetActive(false);
+    if (Trelvik::RaceUI* display = scene.FindObjectOfType<Trelvik::RaceUI>(true)) display->checkPointArrow = holder;
+}
+
 }  // namespace
 
 void BuildRaceRig(engine::Scene& scene) {
@@ -95,6 +146,7 @@ void BuildRaceRig(engine::Scene& scene) {
     player.gameObject().AddComponent<Trelvik::PlayerCamera>();
     // The knocked-out look: switched on by the race when the player is out, off again after the hint.
     player.gameObject().AddComponent<engine::GrayscaleEffect>().SetEnabled(false);
+    BuildMissionArrows(scene, player.transform());
 
     engine::Camera& cinematic = AddCamera(scene, kCinematicCameraName, cameras, false);
     cinematic.fieldOfView = Trelvik::CinematicCamera::kNarrowFieldOfView;

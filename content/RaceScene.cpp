@@ -189,6 +189,15 @@ void SetLayoutObjects(Trelvik::TrackManager& layout, const TrackLayout& track) {
     layout.MiniCamPos = track.MiniCamPos;
 }
 
+// A mission level's objects: the holder of its game type goes on (its container then shows one object at a
+// time); an ordinary race keeps both off. With both flags set the level is a flag mission, as it is stored.
+void SwitchOnMissionObjects(const TrackLayout& track, const Trelvik::MenuTrack& level) {
+    SceneObject* holder = level.collectFlag          ? track.flagPoints.get()
+                          : level.checkPointTypeGame ? track.missionCheckpoints.get()
+                                                     : nullptr;
+    if (holder) holder->SetActive(true);
+}
+
 // Every level gets its layout; only the chosen one carries the track, which is all this load has to build.
 void BuildCareerTrack(engine::Scene& scene, Build& build, const std::string& sceneName,
                       const std::filesystem::path& file, const std::string& label) {
@@ -215,6 +224,7 @@ void BuildCareerTrack(engine::Scene& scene, Build& build, const std::string& sce
     const TrackDesign design = TrackDesign::LoadFile(file, label);
     build.layout = TrackBuilder::Build(design, scene, &layout.transform(), true);
     SetLayoutObjects(layout, build.layout);
+    SwitchOnMissionObjects(build.layout, level.menu);
     BuildSunAndSky(scene, level.sky);
 }
 

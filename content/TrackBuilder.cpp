@@ -21,6 +21,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/career/CheckPointCollectingContainer.h"
+#include "game/career/FlagCollectingContainer.h"
+#include "game/career/TriggerObject.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/CheckpointContainer.h"
 #include "game/race/PathCreator.h"
@@ -252,25 +255,41 @@ private:
         layout.CinematicCamParent = cams;
     }
 
+    // The mission objects in collection order, each a trigger the racers drive through. Both holders are built
+    // switched off: a mission level switches on the one of its game type, and its container then shows one
+    // object at a time.
     void BuildMissions(SceneObject& root, TrackLayout& layout) {
+        using Type = Trelvik::TriggerObject::triggerType;
+        const auto missionTrigger = [this](const std::string& name, SceneObject& holder, const TrackPlacement& p,
+                                           Type type) -> SceneObject& {
+            SceneObject& t = Trigger(name, holder, p);
+            t.AddComponent<Trelvik::TriggerObject>().Type = type;
+            return t;
+        };
         auto arch = MissionArch();
         SceneObject& missions = Child("MissionCheckpoints", root);
+        auto& checkpoints = missions.AddComponent<Trelvik::CheckPointCollectingContainer>();
         for (size_t k = 0; k < plan_.missionCheckpoints.size(); ++k) {
-            SceneObject& t =
-                Trigger(Numbered("MissionCheckpoint", static_cast<int>(k + 1)), missions, plan_.missionCheckpoints[k]);
+            SceneObject& t = missionTrigger(Numbered("MissionCheckpoint", static_cast<int>(k + 1)), missions,
+                                            plan_.missionCheckpoints[k], Type::isCheckPointCollector);
             Show(Child("Marker", t), arch, painted_);
+            checkpoints.numberOfCheckPoints.emplace_back(&t);
         }
-        // Switched on by a mission level only, which then shows one trigger at a time.
         missions.SetActive(false);
         layout.missionCheckpoints = missions;
 
         auto flag = FlagPole(), drop = DropRing();
         SceneObject& flags = Child("FlagPoints", root);
+        auto& pairs = flags.AddComponent<Trelvik::FlagCollectingContainer>();
         for (size_t k = 0; k < plan_.flagPickUps.size(); ++k) {
-            Show(Child("Marker", Trigger(Numbered("PickUp", static_cast<int>(k + 1)), flags, plan_.flagPickUps[k])),
-                 flag, painted_);
-            Show(Child("Marker", Trigger(Numbered("Drop", static_cast<int>(k + 1)), flags, plan_.flagDrops[k])), drop,
-                 painted_);
+            const int n = static_cast<int>(k + 1);
+            SceneObject& pickUp =
+                missionTrigger(Numbered("PickUp", n), flags, plan_.flagPickUps[k], Type::isFlagColletor);
+            Show(Child("Marker", pickUp), flag, painted_);
+            SceneObject& dropPoint = missionTrigger(Numbered("Drop", n), flags, plan_.flagDrops[k], Type::isFlagDrop);
+            Show(Child("Marker", dropPoint), drop, painted_);
+            pairs.pickUpFlags.emplace_back(&pickUp);
+            pairs.dropFlags.emplace_back(&dropPoint);
         }
         flags.SetActive(false);
         layout.flagPoints = flags;

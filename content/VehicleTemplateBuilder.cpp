@@ -18,7 +18,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/control/OpponentControl.h"
+#include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
+#include "game/control/PlayerManager.h"
 #include "game/presentation/ChildCameraPosition.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
@@ -226,6 +228,16 @@ std::shared_ptr<engine::Mesh> SteeringWheelMesh() {
     return m.Build("SteeringWheel");
 }
 
+// A pole with a red pennant, standing on the roof; the pennant flies backwards.
+std::shared_ptr<engine::Mesh> CarriedFlagMesh() {
+    MeshBuilder m;
+    m.SetColor(Color::FromHex(0xf2f2f2));
+    m.AddCylinder({0, 0.8f, 0}, 0.04f, 1.6f, 6);
+    m.SetColor(Color::FromHex(0xe02a1b));
+    m.AddBox({0, 1.3f, -0.45f}, {0.03f, 0.5f, 0.85f});
+    return m.Build("CarriedFlag");
+}
+
 std::shared_ptr<engine::Mesh> BrakeLightMesh(const Layout& l) {
     MeshBuilder m;
     const float lampX = l.d.body.width * 0.5f - 0.26f;
@@ -408,6 +420,14 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
         .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;
 
     if (options.racerParts) {
+        // The flag of the flag mission, on the roof, shown while this car carries it.
+        SceneObject& flag = Child(root, "CarriedFlag", {0, l.bodyTop() + b.cabinHeight, l.cabinBack() + 0.2f});
+        Show(flag, CarriedFlagMesh(), PlainMaterial());
+        flag.SetActive(false);
+        if (player)
+            root.AddComponent<Trelvik::PlayerManager>().playerFlag = flag;
+        else
+            root.AddComponent<Trelvik::OpponentManager>().flag = flag;
         auto& stats = root.AddComponent<Trelvik::Statistics>();
         stats.racerDetails.vehicleName = d.name;
         root.AddComponent<Trelvik::ProgressTracker>();

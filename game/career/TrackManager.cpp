@@ -6,9 +6,13 @@
 #include "engine/render/SkyPresets.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/career/CheckPointCollectingContainer.h"
+#include "game/career/FlagCollectingContainer.h"
 #include "game/career/Levelmanager.h"
+#include "game/career/MissionArrows.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/Statistics.h"
+#include "game/race/Timer.h"
 #include "game/state/GameData.h"
 
 namespace Trelvik {
@@ -27,6 +31,8 @@ void CheckTarget(int collected, int target, const char* finishedText, engine::Re
     RaceUI* ui = RaceUI::instance.get();
     if (ui) Write(ui->targetTxt, std::to_string(collected) + "/" + std::to_string(target));
     if (collected < target) return;
+    // Once the clock has run out the mission is lost, whatever comes in before the fail screen.
+    if (const Timer* clock = Timer::_Instance.get(); clock && clock->timeIsUp) return;
     if (Statistics* player = Statistics::mee.get()) {
         player->rank = 1;
         player->FinishRace();
@@ -41,10 +47,12 @@ void CheckTarget(int collected, int target, const char* finishedText, engine::Re
 
 TrackManager::TrackManager() {
     RegisterInvokable("SetSkyBox", &TrackManager::SetSkyBox);
+    RegisterInvokable("SetCheckPointArrow", &TrackManager::SetCheckPointArrow);
 }
 
 void TrackManager::Start() {
     _instance = this;
+    Invoke("SetCheckPointArrow", kSetUpDelay);
     Invoke("SetSkyBox", kSetUpDelay);
 }
 
@@ -66,6 +74,19 @@ void TrackManager::SetSkyBox() {
     const auto sky = static_cast<size_t>(_skyBox);
     if (!level || sky >= level->skyBoxMaterials.size()) return;
     engine::SkyPresets::Apply(level->skyBoxMaterials[sky], engine::RenderSettings::sun.get());
+}
+
+void TrackManager::SetCheckPointArrow() {
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+    if (mode == GameData::flagType) {
+        if (const FlagCollectingContainer* flags = FlagCollectingContainer::_instance.get())
+            MissionArrows::AimBoth(flags->PickUp(currentFlagPoint));
+        FlagCollectingTarget();
+    } else if (mode == GameData::checkPointType) {
+        if (const CheckPointCollectingContainer* checkpoints = CheckPointCollectingContainer::_instance.get())
+            MissionArrows::AimBoth(checkpoints->CheckPoint(currentCheckPoint));
+        CheckPointCollectingTarget();
+    }
 }
 
 void TrackManager::CheckPointCollectingTarget() {

@@ -51,6 +51,9 @@ public:
 
     // Puts up the level's sky from the level manager's three.
     void SetSkyBox();
+    // Aims both mission arrows at the live checkpoint or pick-up point, then checks the target; nothing in an
+    // ordinary race.
+    void SetCheckPointArrow();
     // Counter "collected/target"; at the target the player has won the mission.
     void CheckPointCollectingTarget();
     void FlagCollectingTarget();

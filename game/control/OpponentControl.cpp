@@ -16,9 +16,11 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/career/MissionArrows.h"
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
+#include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/PlayerArrowLookAt.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
@@ -89,6 +91,8 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(body_);
     remap(tracker_);
     remap(backUpNode_);
+    remap(playerArrow_);
+    remap(opponentsArrow_);
 }
 
 void OpponentControl::Start() {
@@ -163,12 +167,31 @@ void OpponentControl::FixedUpdate() {
 void OpponentControl::ChooseTarget() {
     if (gameType == GameData::raceType) {
         target = stats->target;
-    } else if (gameType == GameData::flagType) {
-        // Chase the player while the player carries the flag; otherwise the mission's arrow decides.
-        PlayerManager* player = playerRef.get();
-        if (player && player->gotFlag) target = player->transform().root();
+        return;
     }
-    // In the collecting missions the mission keeps `target` on its current goal.
+    const bool flags = gameType == GameData::flagType;
+    if (!flags && gameType != GameData::checkPointType) return;
+    engine::Transform* goal = nullptr;
+    const PlayerManager* player = playerRef.get();
+    if (gameObject().CompareTag("Player")) {
+        // At the wheel of the player's own car (the computer drives it for the player), the player's arrow leads:
+        // the live checkpoint or pick-up point, the drop point of the flag it carries, or the car that has it.
+        if (!playerArrow_) playerArrow_ = MissionArrows::Player();
+        if (const PlayerArrowLookAt* arrow = playerArrow_.get()) goal = arrow->target.get();
+    } else if (flags && player && player->gotFlag) {
+        // Chase the player while the player carries the flag.
+        goal = player->transform().root();
+    } else {
+        // The opponents' arrow: the live checkpoint, the flag to pick up, or its drop point once an opponent has it.
+        if (!opponentsArrow_) opponentsArrow_ = MissionArrows::Opponents();
+        if (const AiArrowDirection* arrow = opponentsArrow_.get()) goal = arrow->target.get();
+    }
+    if (!goal) return;
+    // The mission's objects stand on the road and the cars drive on it: a goal far off is reached by following
+    // the route, which leads past every checkpoint and flag point in turn; a close one is driven at directly.
+    engine::Transform* route = stats->target.get();
+    const bool close = Vec::Magnitude(goal->position() - transform().position()) <= missionDirectReach;
+    target = close || !route ? goal : route;
 }
 
 void OpponentControl::NavigateAI() {
@@ -461,8 +484,7 @@ void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
         carrier->gotFlag = false;
         Show(carrier->playerFlag, false);
         // The player's arrow now points at the car that has the flag.
-        if (PlayerArrowLookAt* arrow = engine::FindObjectOfType<PlayerArrowLookAt>())
-            arrow->target = transform().root();
+        MissionArrows::AimPlayer(transform().root());
     } else if (other.CompareTag("Opponent")) {
         OpponentManager* carrier = other.GetComponentInParent<OpponentManager>();
         if (!carrier || carrier == mine || !carrier->gotFlag) return;

@@ -10,30 +10,19 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/career/FlagCollectingContainer.h"
+#include "game/career/MissionArrows.h"
+#include "game/career/TrackManager.h"
 #include "game/control/InputManager.h"
 #include "game/control/MobileControlManager.h"
 #include "game/control/OpponentControl.h"
+#include "game/control/OpponentManager.h"
 #include "game/control/PlayerManager.h"
 #include "game/control/SteeringWheel.h"
 #include "game/control/UIButton.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/state/GameData.h"
-
-// The flag mission's carriers, arrow and flag points come in their own files; until a build has them, the parts
-// of the player's driving that read them are left out.
-#if __has_include("game/control/OpponentManager.h")
-#include "game/control/OpponentManager.h"
-#define BR_HAS_OPPONENT_MANAGER 1
-#endif
-#if __has_include("game/presentation/PlayerArrowLookAt.h") &&    \
-                  __has_include("game/career/TrackManager.h") && \
-                                __has_include("game/career/FlagCollectingContainer.h")
-#include "game/career/FlagCollectingContainer.h"
-#include "game/career/TrackManager.h"
-#include "game/presentation/PlayerArrowLookAt.h"
-#define BR_HAS_FLAG_POINTS 1
-#endif
 
 namespace Trelvik {
 
@@ -44,38 +33,7 @@ constexpr std::string_view kNoInputManager =
 constexpr float kRespawnGhostSeconds = 3.0f;
 constexpr float kFlagRearmSeconds = 3.0f;
 
-// Single-instance fields and references are handles or plain pointers depending on their owner.
-template <class T>
-T* Get(const engine::Ref<T>& ref) {
-    return ref.get();
-}
-template <class T>
-T* Get(T* pointer) {
-    return pointer;
-}
-
-// The racer's respawn point, once the race statistics track the route.
-template <class Stats>
-engine::Transform* LastPassedNode(Stats& stats) {
-    if constexpr (requires { stats.lastPassedNode; })
-        return Get(stats.lastPassedNode);
-    else
-        return nullptr;
-}
-
-// An opponent that lost the flag to the player cannot take it back for a while.
-template <class Driver>
-void DisarmFlagTaking(Driver& driver) {
-    if constexpr (requires {
-                      driver.canTakeFlag = false;
-                      driver.ActivateFlagCollection();
-                  }) {
-        driver.canTakeFlag = false;
-        driver.ActivateFlagCollection();
-    }
-}
-
-[[maybe_unused]] void Show(engine::Ref<engine::SceneObject>& object, bool shown) {
+void Show(engine::Ref<engine::SceneObject>& object, bool shown) {
     if (engine::SceneObject* o = object.get()) o->SetActive(shown);
 }
 
@@ -222,7 +180,7 @@ void PlayerControl::Respawn() {
     RaceManager* race = RaceManager::instance.get();
     if (!race) return;
     Statistics* stats = GetComponentInParent<Statistics>();
-    engine::Transform* node = stats ? LastPassedNode(*stats) : nullptr;
+    engine::Transform* node = stats ? stats->lastPassedNode.get() : nullptr;
     if (!node) return;
     race->RespawnRacer(transform(), *node, kRespawnGhostSeconds);
 }
@@ -236,7 +194,6 @@ void PlayerControl::CanTake() {
 }
 
 void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
-#ifdef BR_HAS_OPPONENT_MANAGER
     if (!canTakeFlag) return;
     // The racer is the body's object; a collider may sit on one of its parts.
     engine::SceneObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject.get();
@@ -244,28 +201,23 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
     OpponentManager* carrier = other->GetComponentInParent<OpponentManager>();
     if (!carrier || !carrier->gotFlag) return;
 
-    if (OpponentControl* driver = other->GetComponentInParent<OpponentControl>()) DisarmFlagTaking(*driver);
+    // The opponent that lost the flag cannot take it straight back.
+    if (OpponentControl* driver = other->GetComponentInParent<OpponentControl>()) {
+        driver->canTakeFlag = false;
+        driver->ActivateFlagCollection();
+    }
     carrier->gotFlag = false;
     Show(carrier->flag, false);
     if (PlayerManager* mine = GetComponentInParent<PlayerManager>()) {
         mine->gotFlag = true;
         Show(mine->playerFlag, true);
     }
-#ifdef BR_HAS_FLAG_POINTS
     // The player now heads for the drop point of the flag in play.
-    auto* arrow = engine::FindObjectOfType<PlayerArrowLookAt>();
-    auto* track = Get(TrackManager::_instance);
-    auto* flags = Get(FlagCollectingContainer::_instance);
-    if (arrow && track && flags) {
-        const int point = track->currentFlagPoint;
-        if (point >= 0 && static_cast<size_t>(point) < flags->dropFlags.size())
-            if (engine::SceneObject* drop = Get(flags->dropFlags[static_cast<size_t>(point)]))
-                arrow->target = &drop->transform();
-    }
-#endif
-#else
-    (void)collision;
-#endif
+    const TrackManager* track = TrackManager::_instance.get();
+    const FlagCollectingContainer* flags = FlagCollectingContainer::_instance.get();
+    if (track && flags)
+        if (engine::SceneObject* drop = flags->Drop(track->currentFlagPoint))
+            MissionArrows::AimPlayer(&drop->transform());
 }
 
 }  // namespace Trelvik

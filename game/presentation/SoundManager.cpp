@@ -8,6 +8,7 @@ namespace Trelvik {
 
 void SoundManager::Awake() {
     instance = this;
+    if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
     SetVolume();
 }
 
@@ -15,8 +16,23 @@ void SoundManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void SoundManager::RemapRefs(engine::RefRemap& remap) {
+    remap(audioSource);
+}
+
 void SoundManager::PlayDefaultSound(const engine::Ref<engine::AudioClip>& clip) {
-    (void)clip;
+    engine::AudioSource* source = audioSource.get();
+    if (!source || !clip) return;
+    source->spatialBlend = 0.0f;
+    source->PlayOneShot(clip);
+}
+
+void SoundManager::PlaySound(std::string_view name, bool sound2D) {
+    engine::AudioSource* source = audioSource.get();
+    if (!source) return;
+    source->spatialBlend = sound2D ? 0.0f : 1.0f;
+    for (const AdditionalGameSounds& named : additionalGameSounds)
+        if (named.soundName == name && named.sound) source->PlayOneShot(named.sound);
 }
 
 void SoundManager::StartMusic() {}

@@ -174,8 +174,8 @@ void RankManager::RefreshRacerCount() {
         }
     }
     currentRacers = static_cast<int>(racerStats.size());
-    // One row per racer; a racer that is still listed but no longer found keeps its row too.
-    racerRanks.resize(static_cast<size_t>(std::max(totalRacers, currentRacers)));
+    // One row per racer; a racer that is still listed but no longer found (its car put away) keeps its row too.
+    racerRanks.resize(std::max(static_cast<size_t>(totalRacers), racerStats.size() + knockedOut_.size()));
     // The racers left close up behind the leader at once, so no two racers ever share a place after a drop-out.
     if (droppedOut) {
         Reorder();

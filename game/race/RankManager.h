@@ -46,6 +46,8 @@ public:
     int LivePosition(const Statistics& racer);
     // The racer in last place among those still in the race, at this moment; null when there is none.
     Statistics* LastPlace();
+    // Racers that have dropped out so far.
+    int KnockedOutCount() const { return static_cast<int>(knockedOut_.size()); }
 
     // The medal a drift race awards for points: 1 gold, 2 silver, 3 bronze, 4 none.
     static int DriftMedal(float points, float gold, float silver, float bronze);

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Color.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/career/Levelmanager.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/PlayerControl.h"
 #include "game/presentation/RaceUI.h"
@@ -101,7 +102,11 @@ void Statistics::Start() {
         lapTimeCounter = race->eliminationTime;
     else if (race->_raceType == RaceType::Drift && race->timeLimit)
         lapTimeCounter = race->driftTimeLimit;
-    infiniteLaps = race->_raceType == RaceType::TimeTrial;
+    // A time trial never ends on laps, and neither does a mission: it ends on its target or its clock. A time
+    // trial that is a career level ends on its laps, or the career could never get past it.
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+    const bool endlessTrial = race->_raceType == RaceType::TimeTrial && !Levelmanager::mee;
+    infiniteLaps = endlessTrial || mode == GameData::checkPointType || mode == GameData::flagType;
 }
 
 void Statistics::Update() {
@@ -275,8 +280,11 @@ void Statistics::NewLap() {
     // Count-down clocks carry over from lap to lap.
     if (!race || race->timerType != TimerType::CountDown) lapTimeCounter = 0.0f;
 
-    // In a knockout race the second to last completing a lap drops the last one out.
-    if (race && ranks && race->_raceType == RaceType::LapKnockout && rank == ranks->currentRacers - 1)
+    // In a knockout race the second to last completing a lap drops the last one out: one racer a lap, the n-th
+    // at the end of lap n. Cars crossing the line side by side can each be second to last in turn as the one
+    // behind drops out; only the first of them knocks anyone out.
+    const auto knockoutDue = [&] { return ranks->KnockedOutCount() < lap - 1; };
+    if (race && ranks && race->_raceType == RaceType::LapKnockout && rank == ranks->currentRacers - 1 && knockoutDue())
         if (Statistics* last = race->GetLastPlace()) {
             last->knockedOutBy = this;
             race->KnockoutRacer(*last);

@@ -94,8 +94,15 @@ void Timer::TimeUp() {
         if (mode == GameData::checkPointType) layout->CheckPointCollectingTarget();
         if (mode == GameData::flagType) layout->FlagCollectingTarget();
     }
+    // A mission already won (now, or before the clock ran out) is not lost on time: the clock just stops.
+    Statistics* player = Statistics::mee.get();
+    if (player && player->finishedRace) {
+        CancelInvoke("CountDown");
+        return;
+    }
     engine::Log::Info("Time Up");
-    if (Statistics* player = Statistics::mee.get()) player->rank = kTimedOutRank;
+    timeIsUp = true;
+    if (player) player->rank = kTimedOutRank;
     Invoke("CallLevelFailed", kFailDelay);
     CancelInvoke("StartTime");
     if (RaceUI* ui = RaceUI::instance.get()) ui->SetFinishedText("TIME OUT");

@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::Text> timerTxt;
     float Minutes = 0.0f;
     float Seconds = 0.0f;
+    // The time ran out: the mission is lost, and a target reached now no longer wins it.
+    bool timeIsUp = false;
 
     static inline engine::Ref<Timer> _Instance;
 

@@ -1,6 +1,7 @@
 # Races career levels from the command line as from their level buttons, with the progress carried between runs
 # in one data folder: a win in the furthest open level opens the next one, a place pays its share of the level's
-# reward, and a second run starts from what the first one saved. Then the command line's level errors.
+# reward, and a second run starts from what the first one saved; a locked level and a time trial level; then the
+# command line's level errors.
 #   cmake -DRACE=path/to/brontal-race -DOUT=dir -P LevelRunCheck.cmake
 set(store ${OUT}/level_run_store)
 file(REMOVE_RECURSE ${store})
@@ -83,6 +84,20 @@ string(JSON type GET "${report}" settings raceType)
 string(JSON open_after GET "${report}" level UnlockedLevels after)
 if(NOT status EQUAL 0 OR NOT out MATCHES "not open yet" OR NOT type STREQUAL "SpeedTrap" OR NOT open_after EQUAL 1)
   message(FATAL_ERROR "a locked level ran with ${status} (${errors}):\n${out}\n${report}")
+endif()
+
+# A career time trial ends on its laps: its only racer wins and is paid, or the career could not get past it.
+execute_process(COMMAND ${RACE} --headless --level 8 --autopilot --seed 3 --report ${OUT}/level_run_trial.json
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+file(READ ${OUT}/level_run_trial.json report)
+string(JSON type GET "${report}" settings raceType)
+string(JSON outcome GET "${report}" outcome)
+string(JSON rank GET "${report}" player rank)
+string(JSON paid GET "${report}" level rewardPaid)
+string(JSON reward GET "${report}" level levelReward)
+if(NOT status EQUAL 0 OR NOT type STREQUAL "TimeTrial" OR NOT outcome STREQUAL "ended" OR NOT rank EQUAL 1
+   OR NOT paid EQUAL reward)
+  message(FATAL_ERROR "the career time trial did not end as a win (${status}, ${errors}):\n${report}")
 endif()
 
 foreach(bad "--level;21" "--level;0" "--level;2;--type;Circuit" "--level;2;--race;kestrel_pass")

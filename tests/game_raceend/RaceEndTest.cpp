@@ -156,6 +156,29 @@ TEST_F(RaceEnd, ALapKnockoutGoesByTheOrderAtTheLineNotTheLastWrittenPositions) {
     EXPECT_EQ(FinalRanks({"PlayerCar", "RivalA", "RivalB", "RivalC"}), (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(RaceEnd, ALapKnockoutDropsOneRacerALapWhenCarsCrossSideBySide) {
+    StartRace(RaceType::LapKnockout);
+    Standings({{"PlayerCar", 30}, {"RivalA", 25}, {"RivalB", 20}, {"RivalC", 15}});
+    // B and A cross the line together, B's crossing counted first: B, third, drops C. A is then second to last
+    // of three, but lap 1 has had its knock-out.
+    Racer("RivalB").NewLap();
+    EXPECT_TRUE(Out("RivalC"));
+    Racer("RivalA").NewLap();
+    Player().NewLap();
+    EXPECT_EQ(ranks().currentRacers, 3);
+    EXPECT_FALSE(Out("RivalB"));
+    // Lap 2 the same: A drops B, and the player, second to last of two as it completes lap 2, drops nobody.
+    Racer("RivalA").NewLap();
+    EXPECT_TRUE(Out("RivalB"));
+    Player().NewLap();
+    EXPECT_FALSE(Out("RivalA"));
+    EXPECT_EQ(ranks().currentRacers, 2);
+    // The leader's finish at the end of lap 3 drops the runner-up.
+    Player().NewLap();
+    EXPECT_TRUE(Out("RivalA"));
+    EXPECT_TRUE(Player().finishedRace);
+}
+
 TEST_F(RaceEnd, EliminatedRacersKeepThePlaceTheyDroppedOutFrom) {
     StartRace(RaceType::Elimination, [](RaceManager& r) { r.eliminationTime = 30.0f; });
     Standings({{"PlayerCar", 30}, {"RivalA", 25}, {"RivalB", 20}, {"RivalC", 15}});

@@ -7,16 +7,7 @@ set(laps 2)
 set(opponents 7)
 set(seeds 11 12)
 
-# Game seconds as whole milliseconds ("409.0999" -> 409099), for integer sums.
-function(to_millis seconds out)
-  if(NOT seconds MATCHES "^([0-9]+)(\\.([0-9]*))?")
-    message(FATAL_ERROR "not a time: ${seconds}")
-  endif()
-  set(whole ${CMAKE_MATCH_1})
-  string(SUBSTRING "${CMAKE_MATCH_3}000" 0 3 fraction)
-  math(EXPR ms "${whole} * 1000 + 1${fraction} - 1000")
-  set(${out} ${ms} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RaceReports.cmake)
 
 set(summary "")
 foreach(difficulty Easy Hard)
@@ -24,16 +15,9 @@ foreach(difficulty Easy Hard)
   set(count_${difficulty} 0)
   foreach(seed ${seeds})
     set(report_file ${OUT}/race_tuning_${TRACK}_${difficulty}_${seed}.json)
-    execute_process(
-      COMMAND ${RACE} --headless --race ${TRACK} --type Circuit --laps ${laps} --opponents ${opponents}
-              --difficulty ${difficulty} --seed ${seed} --autopilot --until-all-finished --max-seconds 900
-              --report ${report_file}
-      RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the ${difficulty} race on ${TRACK} (seed ${seed}) exited with ${status}: ${errors}")
-    endif()
-    file(READ ${report_file} report)
     set(race "${difficulty} race on ${TRACK} (seed ${seed}, ${laps} laps)")
+    race_report(report ${report_file} "${race}" --race ${TRACK} --type Circuit --laps ${laps} --opponents ${opponents}
+                --difficulty ${difficulty} --seed ${seed} --autopilot --until-all-finished --max-seconds 900)
 
     string(JSON racers LENGTH "${report}" racers)
     math(EXPR expected "${opponents} + 1")
