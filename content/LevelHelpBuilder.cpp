@@ -13,6 +13,7 @@
 #include "engine/ui/UiStyle.h"
 #include "game/career/Levelmanager.h"
 #include "game/presentation/RaceUI.h"
+#include "game/race/RaceManager.h"
 
 namespace content {
 
@@ -134,6 +135,19 @@ void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& le
     BuildRaceTypeTexts(display, level);
     // The full-screen fade stays over everything.
     if (Transform* fade = canvas.Find("ScreenFade")) fade->SetAsLastSibling();
+}
+
+void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trelvik::RaceManager& race) {
+    SceneObject* panel = display.racePanel.get();
+    if (!panel) return;
+    engine::Button& button = UiFactory::CreateButton("ControlSettingsButton", panel->transform(), "CONTROLS");
+    if (engine::Graphic* bg = button.targetGraphic.get()) bg->color = Style().buttonSecondary;
+    if (Text* label = UiFactory::LabelOf(button)) {
+        label->raycastTarget = false;
+        label->fontSize = 20;
+    }
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {24, 258}, {140, 48});
+    button.onClick.AddCall(race, "ShowControlSettings");
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 // manager's operation that closes it; everything is built switched off.
 namespace Trelvik {
 class Levelmanager;
+class RaceManager;
 class RaceUI;
 }  // namespace Trelvik
 
@@ -13,6 +14,9 @@ namespace content {
 class LevelHelpBuilder {
 public:
     static void Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level);
+    // The in-race button that opens the control settings, under the pause button; the race manager opens them on
+    // the first level only, so only the first level's scene gets the button.
+    static void BuildControlSettingsButton(Trelvik::RaceUI& display, Trelvik::RaceManager& race);
 };
 
 }  // namespace content

@@ -248,6 +248,7 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
     BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     LevelHelpBuilder::Build(display, level);
+    if (Trelvik::MenuManager::CurrentLevel == 1) LevelHelpBuilder::BuildControlSettingsButton(display, race);
     BuildRaceRig(scene);
     if (SceneObject* minimap = scene.Find(kMinimapCameraName))
         level.MiniCamera = minimap->GetComponent<engine::Camera>();

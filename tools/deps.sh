@@ -5,7 +5,7 @@ BR_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev strace python3
 )
 
 br_missing_packages() {

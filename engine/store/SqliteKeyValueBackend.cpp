@@ -303,7 +303,11 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
         unreadable.push_back(sqlite3_value_dup(sqlite3_column_value(s, 0)));
     }
     sqlite3_finalize(s);
-    if (damaged) return Verdict::Damaged;
+    if (damaged) {
+        // The fresh file that replaces this one gets what was read; the unreadable rows stay behind with it.
+        for (sqlite3_value* key : unreadable) sqlite3_value_free(key);
+        return Verdict::Damaged;
+    }
     if (rc == SQLITE_DONE) {
         // Files of this game are in WAL mode already; the pragma matters only for one converted by hand. On a
         // read-only medium it fails, and the first write reports that.

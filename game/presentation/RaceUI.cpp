@@ -666,12 +666,8 @@ void RaceUI::UpdateUIPanels() {
 
 void RaceUI::LevelCompleteActions() {
     if (!raceCompletePanel) return;
-    // Only the first opening in a race pays: the screen opens again every time the player leaves a replay.
-    if (!levelCompleteCredited_) {
-        levelCompleteCredited_ = true;
-        PayCurrency(CurrentLevelScore);
-        Write(TotalCurrencytxt, " " + TextFormat::N0(PlayerData::currency));
-    }
+    CreditLevelComplete();
+    Write(TotalCurrencytxt, " " + TextFormat::N0(PlayerData::currency));
     // The table is full from the screen's first frame on; every frame after refreshes it.
     if (player) {
         if (IsRaceType(RaceType::Drift))
@@ -787,6 +783,13 @@ std::string_view RaceUI::OrdinalSuffix(int pos) {
         default:
             return "th";
     }
+}
+
+void RaceUI::CreditLevelComplete() {
+    // Once a race: the screen opens again every time the player leaves a replay.
+    if (levelCompleteCredited_ || !raceCompletePanel) return;
+    levelCompleteCredited_ = true;
+    PayCurrency(CurrentLevelScore);
 }
 
 void RaceUI::PayCurrency(int amount) {

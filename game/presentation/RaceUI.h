@@ -150,6 +150,9 @@ public:
     // quarters for second, half for third, rounded to whole currency; nothing further back) and fills the
     // reward labels.
     void SetRewardText(int currency, int pos);
+    // The level-complete screen's credit of CurrentLevelScore, paid once a race: by the race end of a win,
+    // together with the reward and the level it opens, or else when the screen opens.
+    void CreditLevelComplete();
     void SetFailRace(const std::string& title, const std::string& reason);
     // A watched video doubles the reward, once per race.
     void OnWatchVideoSuccess();

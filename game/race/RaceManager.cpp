@@ -137,6 +137,7 @@ std::optional<RaceManager::RaceType> RaceManager::RaceTypeFromName(std::string_v
 RaceManager::RaceManager() {
     RegisterInvokable("ShowHelp", &RaceManager::ShowHelp);
     RegisterInvokable("AfterDelayFail", &RaceManager::AfterDelayFail);
+    RegisterInvokable("ShowControlSettings", &RaceManager::ShowControlSettings);
 }
 
 void RaceManager::Awake() {
@@ -611,10 +612,11 @@ void RaceManager::EndRace(int rank) {
     StartRoutine(EndRaceRoutine(rank));
     raceCompleted = true;
     Log::Info("end race " + std::to_string(rank));
-    // The reward and the level it opens are saved together: a kill in between must not pay without opening
-    // the level, or open it without paying.
+    // A win pays twice (the reward, then the level-complete screen's credit) and opens the next level: all of
+    // it is saved together at the finish, so a kill in between can neither pay half nor pay without opening.
     engine::KeyValueStore::Batch saveTogether;
     CalculateRaceRewards(rank);
+    if (RaceUI* ui = RaceUI::instance.get(); ui && IsWin(rank)) ui->CreditLevelComplete();
     if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
 
     const std::string_view unlockedKey = GameData::unlockedLevelsKey;

@@ -213,6 +213,24 @@ TEST_F(DamagedFile, ACutShortFileKeepsTheRowsThatCanStillBeRead) {
     EXPECT_TRUE(KeyValueStore::HasKey("key 3"));
 }
 
+// Inputs the save-file fuzzer found: each opens into a working store with one warning, and leaks nothing
+// (the sanitizer run checks that).
+TEST(FuzzedSaveFiles, OpenIntoAWorkingStore) {
+    engine::Log::SetStderrEnabled(false);
+    for (const char* name : {"damaged_with_unreadable_rows.db"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteBytes(dir.path() / "prefs.db", ReadBytes(fs::path(BR_TEST_DATA_DIR) / name));
+        LogCapture log;
+        ASSERT_TRUE(KeyValueStore::OpenFile(dir.path()));
+        EXPECT_LE(log.entries().size(), 1u);
+        KeyValueStore::SetInt("probe", 1);
+        EXPECT_EQ(KeyValueStore::GetInt("probe"), 1);
+        KeyValueStore::Close();
+    }
+    engine::Log::SetStderrEnabled(true);
+}
+
 // A game killed while making its first file leaves only a file under the temporary name; the next start
 // clears it away and makes the save file whole, without calling anything damaged.
 TEST(FirstSaveFile, AHalfMadeNewFileIsClearedAwayWithoutAWarning) {
