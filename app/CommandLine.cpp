@@ -56,6 +56,7 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
     if (o.autopilot) return "--autopilot";
+    if (o.idle) return "--idle";
     if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
@@ -75,6 +76,7 @@ std::string CheckModes(const Options& o) {
     const int modes =
         (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
     if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
+    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
     if (o.level) {
         const std::string fixed = LevelSetting(o);
@@ -93,9 +95,9 @@ std::string CheckModes(const Options& o) {
 const char* UsageText() {
     return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                     | --level N]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
-           "                                  [--report PATH]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--autopilot | --idle]\n"
+           "                                  [--until-all-finished] [--report PATH]]\n"
+           "                    [--level N [--vehicle N] [--max-seconds S] [--autopilot | --idle] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
@@ -128,12 +130,14 @@ const char* HelpText() {
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
            "  --autopilot         the computer drives the player's car from the start\n"
+           "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
            "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
            "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
-           "  --level N           career level N (1 to 20) instead of --race: chosen as its level button does, with\n"
+           "  --level N           career level N (from 1; assets/levels.json) instead of --race, chosen as its\n"
+           "                      level button does:\n"
            "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
            "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
            "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
@@ -199,6 +203,8 @@ private:
             o.help = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--idle") {
+            o.idle = true;
         } else if (a == "--until-all-finished") {
             o.untilAllFinished = true;
         } else {

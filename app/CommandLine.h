@@ -33,6 +33,7 @@ struct Options {
     std::optional<int> vehicle;
     std::optional<double> seconds;  // --max-seconds: game seconds to race at most; unset: until the race is over
     bool autopilot = false;         // the player's car is driven by the computer driver from the start
+    bool idle = false;              // the player's car gets no input at all: it stays on the grid
     bool untilAllFinished = false;  // race on after the race is over until every racer has finished or is out
     std::string report;             // where to write the race report (JSON); empty: no report
     bool seedGiven = false;

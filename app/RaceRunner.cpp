@@ -32,6 +32,7 @@
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
@@ -82,6 +83,7 @@ Json RaceSettings(const Options& o, const RaceManager& race) {
     s["timeLimit"] = race.timeLimit;
     s["seed"] = o.seed;
     s["autopilot"] = o.autopilot;
+    s["idle"] = o.idle;
     if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
         s["playerVehicle"] = player->racerDetails.vehicleName;
     return s;
@@ -330,6 +332,14 @@ void PrintRacers() {
     }
 }
 
+// --idle: nobody drives the player's car, whatever keys are pressed.
+void HoldPlayerStill() {
+    if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
+        if (Trelvik::PlayerControl* driver = player->GetComponent<Trelvik::PlayerControl>();
+            driver && driver->enabled())
+            driver->SetEnabled(false);
+}
+
 bool RaceOver(const RaceManager* race) {
     return race && (race->_raceState == RaceManager::RaceState::Complete ||
                     race->_raceState == RaceManager::RaceState::KnockedOut);
@@ -477,6 +487,7 @@ private:
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
+        if (o_.idle) HoldPlayerStill();
         if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
         journal_.Observe(watcher_);

@@ -25,6 +25,7 @@ namespace {
 
 using engine::Anchor;
 using engine::Color;
+using engine::HorizontalWrapMode;
 using engine::Image;
 using engine::RectTransform;
 using engine::SceneObject;
@@ -157,6 +158,7 @@ void BuildStandings(Ui& ui, Transform& panel, RaceUI& display) {
         Place(position, Anchor::Left, {4, 0}, {32, 27});
         Text& name = ui.Label("Name", row.transform(), "", 18, s.text, TextAnchor::MiddleLeft);
         Place(name, Anchor::Left, {42, 0}, {200, 27});
+        name.horizontalOverflow = HorizontalWrapMode::Ellipsis;  // a name of any length stays in its row
         display.racingUI.inRaceStandings.push_back({position, name, {}, {}, {}});
         // The race shows one row per racer once they are on the grid.
         Inactive(row.gameObject());
@@ -362,6 +364,7 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
         Place(position, Anchor::Left, {6, 0}, {40, 32});
         Text& name = ui.Label("Name", row.transform(), "", 20, s.text, TextAnchor::MiddleLeft, true);
         Place(name, Anchor::Left, {56, 0}, {280, 32});
+        name.horizontalOverflow = HorizontalWrapMode::Ellipsis;
         Text& vehicle = ui.Label("Vehicle", row.transform(), "", 18, s.mutedText, TextAnchor::MiddleRight);
         Place(vehicle, Anchor::Right, {14, 0}, {240, 32});
         display.startingGrid.push_back({position, name, vehicle, {}, {}});
@@ -481,6 +484,8 @@ void BuildResultsTable(Ui& ui, Transform& card, RaceUI& display) {
         info.position = cell(0, 22, s.text, true, false);
         info.name = cell(1, 22, s.text, true, false);
         info.vehicleName = cell(2, 19, s.mutedText, false, false);
+        for (const engine::Ref<Text>& named : {info.name, info.vehicleName})
+            named->horizontalOverflow = HorizontalWrapMode::Ellipsis;
         info.bestLapTime = cell(3, 20, s.text, false, true);
         info.totalTime = cell(4, 20, s.text, false, true);
         display.raceResults.push_back(info);

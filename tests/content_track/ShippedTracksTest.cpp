@@ -139,6 +139,17 @@ TEST_P(ShippedTrack, CentreLineIsClosedAndRoadNeverCrossesItself) {
     EXPECT_EQ(crossings, 0);
 }
 
+// The checkpoint clock is timed on the track's own pace (tools/checkpoint-clock), and the plan's gates carry it.
+TEST_P(ShippedTrack, CheckpointClockIsTimedAndReachesTheGates) {
+    const TrackPlan& plan = Plan(GetParam());
+    ASSERT_EQ(plan.design.clockCheckpoints.size(), static_cast<size_t>(plan.design.checkpoints))
+        << "time it with tools/checkpoint-clock " << GetParam() << " --write";
+    EXPECT_EQ(plan.initialCheckpointTime, plan.design.clockStart);
+    ASSERT_EQ(plan.lapCheckpoints.size(), plan.design.clockCheckpoints.size());
+    for (size_t k = 0; k < plan.lapCheckpoints.size(); ++k)
+        EXPECT_EQ(plan.lapCheckpoints[k].timeToAdd, plan.design.clockCheckpoints[k]) << "checkpoint " << k + 1;
+}
+
 TEST_P(ShippedTrack, GridSlotsAreOnTheRoadBehindTheFinishLine) {
     const TrackPlan& plan = Plan(GetParam());
     const TrackCentreLine& line = plan.centreLine;
