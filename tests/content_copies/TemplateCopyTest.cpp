@@ -22,24 +22,12 @@ using Trelvik::RaceManager;
 
 class TemplateCopies : public ::testing::TestWithParam<RaceManager::RaceType> {
 protected:
-    TemplateCopies() : engine(Config()) {
-        engine::Log::SetStderrEnabled(false);
+    TemplateCopies() {
         sink_ = engine::Log::AttachSink([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error) errors.emplace_back(text);
         });
-        testrace::InstallRaceSubsystems(engine);
     }
-    ~TemplateCopies() override {
-        engine::Log::DetachSink(sink_);
-        engine::Log::SetStderrEnabled(true);
-    }
-
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.headlessFrameTime = 0.02f;
-        config.seed = 4242;
-        return config;
-    }
+    ~TemplateCopies() override { engine::Log::DetachSink(sink_); }
 
     // The roots of a scene, as they are now (copying adds objects).
     static std::vector<engine::SceneObject*> Roots(const engine::Scene& scene) {
@@ -58,7 +46,8 @@ protected:
         }
     }
 
-    engine::Engine engine;
+    testsupport::HeadlessRace race{0.02f};
+    engine::Engine& engine = race.engine;
     std::vector<std::string> errors;
     int copied = 0;
 

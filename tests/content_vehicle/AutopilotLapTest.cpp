@@ -12,9 +12,7 @@
 #include "content/TrackDesign.h"
 #include "content/VehicleDesign.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "game/control/Autopilot.h"
 #include "game/control/OpponentControl.h"
 #include "game/race/RaceManager.h"
@@ -40,20 +38,8 @@ std::vector<int> GarageVehicles() {
 
 class AutopilotLap : public ::testing::TestWithParam<int> {
 protected:
-    AutopilotLap() : engine(Config()) {
-        engine::Log::SetStderrEnabled(false);
-        testrace::InstallRaceSubsystems(engine);
-    }
-    ~AutopilotLap() override { engine::Log::SetStderrEnabled(true); }
-
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.headlessFrameTime = kFrameTime;
-        config.seed = 12345;
-        return config;
-    }
-
-    engine::Engine engine;
+    testsupport::HeadlessRace race{kFrameTime};
+    engine::Engine& engine = race.engine;
 };
 
 TEST_P(AutopilotLap, ComputerDriverLapsWithoutARespawn) {
