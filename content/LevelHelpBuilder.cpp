@@ -12,6 +12,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
 #include "game/career/Levelmanager.h"
+#include "game/control/ControlSettings.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
 
@@ -120,6 +121,47 @@ void BuildRaceTypeTexts(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) 
     }
 }
 
+constexpr std::string_view kSteeringChoice =
+    "On a phone or tablet, steer with the on-screen buttons, by tilting it, or with a wheel. Tilt accelerates "
+    "for you.";
+
+// The control-settings panel's steering choice: three method buttons and the check mark on the chosen one.
+void BuildSteeringChoice(SceneObject& panel) {
+    Transform* card = panel.transform().Find("Card");
+    if (!card) return;
+    if (Transform* text = card->Find("Text")) {
+        if (auto* body = text->gameObject().GetComponent<Text>()) body->SetText(kSteeringChoice);
+        if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>())
+            rect->Place(Anchor::Top, {0, 92}, {600, 80});
+    }
+    Trelvik::ControlSettings& settings = panel.AddComponent<Trelvik::ControlSettings>();
+    struct Method {
+        const char* name;
+        const char* label;
+        const char* call;
+        engine::Ref<engine::Button> Trelvik::ControlSettings::*field;
+        float x;
+    };
+    constexpr Method kMethods[] = {
+        {"TouchButton", "BUTTONS", "TouchControls", &Trelvik::ControlSettings::touchBtn, -200},
+        {"TiltButton", "TILT", "TiltControl", &Trelvik::ControlSettings::tiltBtn, 0},
+        {"SteerButton", "WHEEL", "SteerControls", &Trelvik::ControlSettings::steerBtn, 200},
+    };
+    for (const Method& m : kMethods) {
+        engine::Button& button = UiFactory::CreateButton(m.name, *card, m.label);
+        if (engine::Graphic* bg = button.targetGraphic.get()) bg->color = Style().buttonSecondary;
+        if (Text* label = UiFactory::LabelOf(button)) label->raycastTarget = false;
+        button.GetComponent<engine::RectTransform>()->Place(Anchor::Top, {m.x, 190}, {180, 70});
+        button.onClick.AddCall(settings, m.call);
+        settings.*m.field = button;
+    }
+    engine::Image& mark = UiFactory::CreateImage("CheckMark", *card, engine::Sprite::Circle(), Style().good);
+    mark.raycastTarget = false;
+    mark.rectTransform()->Place(Anchor::TopRight, {-8, -8}, {26, 26});
+    mark.gameObject().SetActive(false);
+    settings.checkMark = mark.gameObject();
+}
+
 }  // namespace
 
 void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) {
@@ -132,6 +174,7 @@ void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& le
     level.flagHelp = HelpPanel(canvas, "FlagHelp", "FLAG MISSION", kFlags, "LET'S GO", level, "HideAllHelps");
     level.ControlSettings =
         HelpPanel(canvas, "ControlSettings", "CONTROL SETTINGS", kControls, "DONE", level, "HideControlSettings");
+    BuildSteeringChoice(*level.ControlSettings);
     BuildRaceTypeTexts(display, level);
     // The full-screen fade stays over everything.
     if (Transform* fade = canvas.Find("ScreenFade")) fade->SetAsLastSibling();

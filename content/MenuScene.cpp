@@ -6,6 +6,7 @@
 #include "content/BodyPaints.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
+#include "content/SettingsPanelBuilder.h"
 #include "content/StopOnBadData.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
@@ -530,7 +531,9 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     card.rectTransform()->Place(Anchor::Center, {0, 10}, {760, 460});
     Tall(card, Anchor::Center, {0, 0}, 1.6f);
     // The settings page's own widgets go under Content.
-    UiFactory::CreateRect("Content", card.transform()).Stretch(24, 24, 24, 70);
+    RectTransform& content = UiFactory::CreateRect("Content", card.transform());
+    content.Stretch(24, 24, 24, 70);
+    SettingsPanelBuilder::Build(content.transform(), menu);
     Label(card.transform(), "PurseCaption", "YOU HAVE", 19, s.mutedText, TextAnchor::MiddleLeft, true)
         .rectTransform()
         ->Place(Anchor::TopLeft, {24, 18}, {200, 32});

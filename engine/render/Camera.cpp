@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -67,7 +68,9 @@ Matrix4 Camera::ProjectionMatrix() const {
         const float h = orthographicSize;
         return glm::ortho(-h * a, h * a, -h, h, n, f);
     }
-    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, n, f);
+    // The quality level's draw distance shortens what a perspective camera sees.
+    const float seen = std::max(n + 1e-3f, std::min(f, QualitySettings::Current().drawDistance));
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, n, seen);
 }
 
 Matrix4 Camera::RenderMatrix(float alpha) const {

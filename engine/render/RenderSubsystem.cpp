@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GrayscaleEffect.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gl/GlCanvasRenderer.h"
@@ -21,6 +22,25 @@
 #include "engine/render/gl/GlSceneRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// What the driver tells of the graphics memory, MB (0: it does not say). NVIDIA gives the card's dedicated memory,
+// AMD the free texture memory; Mesa and the rest tell nothing through OpenGL itself.
+int GraphicsMemoryMB() {
+    constexpr GLenum kNvDedicatedKb = 0x9047;     // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+    constexpr GLenum kAtiTextureFreeKb = 0x87FC;  // TEXTURE_FREE_MEMORY_ATI
+    GLint kb[4] = {0, 0, 0, 0};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+        glGetIntegerv(kNvDedicatedKb, kb);
+    else if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+        glGetIntegerv(kAtiTextureFreeKb, kb);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return kb[0] > 0 ? kb[0] / 1024 : 0;
+}
+
+}  // namespace
 
 struct RenderSubsystem::Impl {
     std::unique_ptr<Window> window;
@@ -35,6 +55,9 @@ struct RenderSubsystem::Impl {
     bool hasFrame = false;
     int drawCalls = 0;
     int samples = 0;
+    // The samples follow the quality level (the window asked for no fixed count, on a graphics card).
+    bool samplesFollowQuality = false;
+    int maxSamples = 0;
 
     GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
@@ -73,13 +96,16 @@ std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& con
     Impl& im = *r->impl_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    im.maxSamples = static_cast<int>(maxSamples);
     if (im.samples < 0) {
         const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
                               gpu.find("SwiftShader") != std::string::npos;
+        im.samplesFollowQuality = !software;
         im.samples = software ? 0 : 4;
     }
-    im.samples = std::clamp(im.samples, 0, static_cast<int>(maxSamples));
+    im.samples = std::clamp(im.samples, 0, im.maxSamples);
+    QualitySettings::graphicsMemoryMB = GraphicsMemoryMB();
     im.device = std::make_unique<GlDevice>(im.window->gles());
     if (!im.device->ready()) {
         Log::Error("Renderer: the shaders did not build on " + im.window->description());
@@ -198,6 +224,8 @@ void RenderSubsystem::Render(float alpha) {
     }
     SetScreenSize(size);
     im.drawCalls = 0;
+    if (im.samplesFollowQuality && QualitySettings::AppliedMsaaSamples() >= 0)
+        im.samples = std::clamp(QualitySettings::AppliedMsaaSamples(), 0, im.maxSamples);
     const bool ready = im.frame->Resize(size.x, size.y, true, im.samples) &&
                        (im.samples <= 1 || im.resolved->Resize(size.x, size.y, false));
     if (ready) {

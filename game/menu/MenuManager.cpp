@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TextFormat.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/LoadCurrentLevel.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/PlayerData.h"
+#include "game/state/PlayerName.h"
 
 namespace Trelvik {
 
@@ -82,6 +86,7 @@ MenuManager::MenuManager() {
     RegisterInvokable("EnableMainMenuCamera", &MenuManager::EnableMainMenuCamera);
     RegisterInvokable("resetClick", &MenuManager::resetClick);
     RegisterInvokable("GoToGarage", &MenuManager::GoToGarage);
+    RegisterInvokable("CheckVolume", &MenuManager::CheckVolume);
 }
 
 void MenuManager::RemapRefs(engine::RefRemap& remap) {
@@ -99,7 +104,12 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
                     &DummyVehicleNameText, &trackName, &raceType, &lapCount, &aiCount, &Levelrewardtxt, &bestTime,
                     &trackLength, &itemPrice, &promptTitle, &promptText})
         remap(*r);
-    for (auto* r : {&trackImage, &locked, &cart, &loadingBar, &screenFade}) remap(*r);
+    remap(playerName);
+    remap(masterVolume);
+    remap(graphicLevel);
+    for (auto* r : {&mobileTouchSteer, &mobileTiltSteer, &mobileSteeringWheel, &mobileAutoAcceleration}) remap(*r);
+
+    for (auto* r : {&trackImage, &locked, &cart, &loadingBar, &screenFade, &soundBtn}) remap(*r);
     for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
                     &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
@@ -121,6 +131,7 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::Start() {
     mee = this;
+    AttachSettingsHandlers();
     // A race may have left the game frozen.
     engine::Time::SetTimeScale(1.0f);
     vehicleIndex = std::clamp(vehicleIndex, 0, std::max(0, static_cast<int>(menuVehicles.size()) - 1));
@@ -170,7 +181,147 @@ void MenuManager::StartNextLevel() {
 }
 
 void MenuManager::LoadValues() {
+    if (KeyValueStore::HasKey(GameData::selectedVehicleKey))
+        vehicleIndex = KeyValueStore::GetInt(GameData::selectedVehicleKey, 0);
+    if (engine::Slider* slider = masterVolume.get())
+        slider->SetValueWithoutNotify(GameData::ReadFloat(GameData::masterVolumeKey, 1.0f, 0.0f, 1.0f));
+    // The device's graphics memory caps the level: a stored choice above what it can carry comes down to it, and
+    // a first start runs at the level it can carry.
+    const int deviceLevel = GraphicLevelForMemory(engine::QualitySettings::GraphicsMemoryOrAssumed());
+    if (KeyValueStore::HasKey(GameData::graphicLevelKey))
+        SetGraphicsQuality(std::min(deviceLevel, GameData::ReadInt(GameData::graphicLevelKey, deviceLevel, 0, 2)));
+    else
+        SetGraphicsQuality(deviceLevel);
+    if (engine::InputField* field = playerName.get()) {
+        if (KeyValueStore::HasKey(GameData::playerNameKey))
+            field->SetTextWithoutNotify(PlayerName::Clean(KeyValueStore::GetString(GameData::playerNameKey)));
+    }
+    if (engine::Toggle* t = mobileAutoAcceleration.get())
+        t->SetIsOnWithoutNotify(KeyValueStore::GetString(GameData::autoAccelerationKey) == GameData::trueText);
+    const std::string method = KeyValueStore::GetString(GameData::mobileControlTypeKey);
+    if (engine::Toggle* t = mobileTouchSteer.get()) t->SetIsOnWithoutNotify(method == "Touch");
+    if (engine::Toggle* t = mobileTiltSteer.get()) t->SetIsOnWithoutNotify(method == "Tilt");
+    if (engine::Toggle* t = mobileSteeringWheel.get()) t->SetIsOnWithoutNotify(method == "Steer");
+    ShowSoundButton();
     CheckForUnlockedVehiclesAndTracks();
+}
+
+// ---- settings page ----------------------------------------------------------------------------------------------
+
+int MenuManager::GraphicLevelForMemory(int megabytes) {
+    if (megabytes >= 601) return 2;
+    if (megabytes >= 257) return 1;
+    return 0;
+}
+
+void MenuManager::AttachSettingsHandlers() {
+    const engine::Ref<MenuManager> self(this);
+    // Each handler goes through the reference: a widget outliving the menu calls nothing.
+    const auto call = [self](void (MenuManager::*method)()) {
+        return [self, method](auto&&...) {
+            if (MenuManager* m = self.get()) (m->*method)();
+        };
+    };
+    if (engine::Slider* s = masterVolume.get())
+        s->onValueChanged.AddListener(call(&MenuManager::SetMasterVolFromSlider));
+    if (engine::InputField* f = playerName.get())
+        f->onEndEdit.AddListener(call(&MenuManager::SetPlayerNameFromInputField));
+    if (engine::Dropdown* d = graphicLevel.get()) {
+        d->onValueChanged.AddListener(call(&MenuManager::GetGrahicLevelFromDropdown));
+        d->SetValueWithoutNotify(engine::QualitySettings::GetQualityLevel());
+    }
+    if (engine::Toggle* t = mobileAutoAcceleration.get())
+        t->onValueChanged.AddListener(call(&MenuManager::ToggleAutoAccel));
+    const auto steer = [self](void (MenuManager::*method)(bool)) {
+        return [self, method](bool on) {
+            if (MenuManager* m = self.get()) (m->*method)(on);
+        };
+    };
+    if (engine::Toggle* t = mobileTouchSteer.get())
+        t->onValueChanged.AddListener(steer(&MenuManager::ToggleTouchControl));
+    if (engine::Toggle* t = mobileTiltSteer.get())
+        t->onValueChanged.AddListener(steer(&MenuManager::ToggleTiltControl));
+    if (engine::Toggle* t = mobileSteeringWheel.get())
+        t->onValueChanged.AddListener(steer(&MenuManager::ToggleSteeringControl));
+}
+
+namespace {
+
+// The listener follows the stored volume: through the sound manager when the scene has one.
+void ApplyStoredVolume() {
+    if (SoundManager* sound = SoundManager::instance.get())
+        sound->SetVolume();
+    else
+        engine::AudioListener::volume = GameData::ReadFloat(GameData::masterVolumeKey, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void MenuManager::SetMasterVolFromSlider() {
+    if (const engine::Slider* slider = masterVolume.get())
+        KeyValueStore::SetFloat(GameData::masterVolumeKey, slider->value());
+    ApplyStoredVolume();
+    ShowSoundButton();
+}
+
+void MenuManager::CheckVolume() {
+    const bool muted = KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f) == 0.0f;
+    KeyValueStore::SetFloat(GameData::masterVolumeKey, muted ? 1.0f : 0.0f);
+    if (engine::Slider* slider = masterVolume.get()) slider->SetValueWithoutNotify(muted ? 1.0f : 0.0f);
+    ShowSoundButton();
+    ApplyStoredVolume();
+}
+
+void MenuManager::ShowSoundButton() {
+    engine::Image* button = soundBtn.get();
+    if (!button) return;
+    const bool on = KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f) != 0.0f;
+    if (const auto& picture = on ? soundOn : SoundOff) button->sprite = picture;
+}
+
+void MenuManager::GetGrahicLevelFromDropdown() {
+    if (const engine::Dropdown* d = graphicLevel.get()) SetGraphicsQuality(d->value());
+}
+
+void MenuManager::SetGraphicsQuality(int level) {
+    level = std::clamp(level, 0, engine::QualitySettings::levelCount - 1);
+    engine::QualitySettings::SetQualityLevel(level, applyExpensiveGraphicChanges);
+    KeyValueStore::SetInt(GameData::graphicLevelKey, level);
+    if (engine::Dropdown* d = graphicLevel.get()) d->SetValueWithoutNotify(level);
+}
+
+void MenuManager::SetPlayerNameFromInputField() {
+    engine::InputField* field = playerName.get();
+    if (!field) return;
+    const std::string name = PlayerName::Clean(field->text());
+    // An emptied field stores no name: the race gives the player its default one.
+    KeyValueStore::SetString(GameData::playerNameKey, name);
+    field->SetTextWithoutNotify(name);
+}
+
+void MenuManager::ShowSteering(const engine::Ref<engine::Toggle>& chosen) {
+    for (const auto* t : {&mobileTouchSteer, &mobileTiltSteer, &mobileSteeringWheel})
+        if (engine::Toggle* toggle = t->get()) toggle->SetIsOnWithoutNotify(t->get() == chosen.get());
+}
+
+void MenuManager::ToggleTouchControl(bool) {
+    ShowSteering(mobileTouchSteer);
+    KeyValueStore::SetString(GameData::mobileControlTypeKey, "Touch");
+}
+
+void MenuManager::ToggleTiltControl(bool) {
+    ShowSteering(mobileTiltSteer);
+    KeyValueStore::SetString(GameData::mobileControlTypeKey, "Tilt");
+}
+
+void MenuManager::ToggleSteeringControl(bool) {
+    ShowSteering(mobileSteeringWheel);
+    KeyValueStore::SetString(GameData::mobileControlTypeKey, "Steer");
+}
+
+void MenuManager::ToggleAutoAccel() {
+    const engine::Toggle* t = mobileAutoAcceleration.get();
+    KeyValueStore::SetString(GameData::autoAccelerationKey, t && t->isOn() ? GameData::trueText : GameData::falseText);
 }
 
 void MenuManager::CheckForUnlockedVehiclesAndTracks() {
@@ -392,7 +543,7 @@ void MenuManager::Settings() {
         previousState = state;
         state = State::Settings;
     }
-    FadeToRefresh();
+    UpdateUI();
 }
 
 void MenuManager::ChooseVehicle() {

@@ -19,8 +19,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/menu/BodyColor.h"
 #include "game/menu/MenuTrack.h"
 #include "game/menu/MenuVehicle.h"
@@ -114,6 +119,18 @@ public:
     // The click every button makes.
     engine::Ref<engine::AudioSource> buttonSound;
 
+    // ---- settings page ----
+    engine::Ref<engine::InputField> playerName;
+    engine::Ref<engine::Slider> masterVolume;
+    engine::Ref<engine::Dropdown> graphicLevel;
+    // The three steering methods (exactly one on once chosen) and automatic acceleration.
+    engine::Ref<engine::Toggle> mobileTouchSteer, mobileTiltSteer, mobileSteeringWheel, mobileAutoAcceleration;
+    // Whether costly changes (antialiasing) are applied at once when the quality level changes.
+    bool applyExpensiveGraphicChanges = false;
+    // The sound on/off button and its two pictures.
+    engine::Ref<engine::Image> soundBtn;
+    std::shared_ptr<engine::Sprite> soundOn, SoundOff;
+
     MenuManager();
 
     void Awake() override;
@@ -164,6 +181,21 @@ public:
     void CheckGameType();
     // Stored values read at creation (the settings page adds its own); ends with the ownership pass.
     void LoadValues();
+    // ---- settings page ----
+    void SetMasterVolFromSlider();
+    // The sound button: a mute switch (any volume -> 0, 0 -> 1).
+    void CheckVolume();
+    void GetGrahicLevelFromDropdown();
+    void SetGraphicsQuality(int level);
+    void SetPlayerNameFromInputField();
+    // The steering-method toggles: the tapped one on, the other two off (the argument is ignored, so tapping
+    // the one that is on keeps it on).
+    void ToggleTouchControl(bool on);
+    void ToggleTiltControl(bool on);
+    void ToggleSteeringControl(bool on);
+    void ToggleAutoAccel();
+    // The quality level a device with this much graphics memory (MB) runs at: 601+ -> 2, 257..600 -> 1, else 0.
+    static int GraphicLevelForMemory(int megabytes);
     // Ownership and unlock pass: owned vehicles, open levels (the career count, and levels bought).
     void CheckForUnlockedVehiclesAndTracks();
     void CreatePromptPanel(const std::string& title, const std::string& prompt);
@@ -203,6 +235,9 @@ private:
     void RefreshColorPrices();
     engine::Color PaintOf(int vehicle, int colorID) const;
     void SetCurrencyLabels();
+    void AttachSettingsHandlers();
+    void ShowSteering(const engine::Ref<engine::Toggle>& chosen);
+    void ShowSoundButton();
 };
 
 }  // namespace Trelvik

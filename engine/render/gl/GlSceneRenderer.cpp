@@ -14,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
@@ -288,7 +289,10 @@ void GlSceneRenderer::GatherParticles(ParticleSystem& p, float alpha) {
 }
 
 void GlSceneRenderer::SetWorldUniforms() {
-    const Vector3 fog(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, fogOn_ ? 1.0f : 0.0f);
+    // The fog closes in before the quality level's draw distance, so the far edge fades instead of cutting off.
+    const float fogEnd = std::min(RenderSettings::fogEndDistance, 0.95f * QualitySettings::Current().drawDistance);
+    const float fogStart = std::min(RenderSettings::fogStartDistance, 0.5f * fogEnd);
+    const Vector3 fog(fogStart, fogEnd, fogOn_ ? 1.0f : 0.0f);
     const Vector3 fogColor = RenderSettings::fogColor.rgb();
     auto world = [&](const GlProgram& program, const GlWorldUniforms& u) {
         program.Use();

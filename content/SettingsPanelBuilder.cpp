@@ -1,0 +1,83 @@
+#include "content/SettingsPanelBuilder.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiStyle.h"
+#include "game/state/PlayerName.h"
+
+namespace content {
+
+using engine::Anchor;
+using engine::TextAnchor;
+using engine::UiFactory;
+using engine::Vector2;
+
+namespace {
+
+constexpr float kRowHeight = 52.0f;
+constexpr float kRowGap = 10.0f;
+constexpr float kCaptionWidth = 210.0f;
+
+float RowTop(int row) {
+    return static_cast<float>(row) * (kRowHeight + kRowGap);
+}
+
+void Caption(engine::Transform& content, int row, std::string_view text) {
+    const auto& s = engine::UiStyle::Default();
+    engine::Text& t = UiFactory::CreateText("Caption" + std::to_string(row), content, text, 21, s.mutedText,
+                                            TextAnchor::MiddleLeft, true);
+    t.raycastTarget = false;
+    t.rectTransform()->Place(Anchor::TopLeft, {0, RowTop(row)}, {kCaptionWidth, kRowHeight});
+}
+
+// A widget to the right of its row's caption.
+template <class Widget>
+Widget& InRow(Widget& widget, int row, float x, float width) {
+    widget.template GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {kCaptionWidth + x, RowTop(row)},
+                                                                 {width, kRowHeight});
+    return widget;
+}
+
+engine::Toggle& Choice(engine::Transform& content, std::string name, std::string_view label, int row, float x) {
+    return InRow(UiFactory::CreateToggle(std::move(name), content, label, false), row, x, 150.0f);
+}
+
+}  // namespace
+
+void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManager& menu) {
+    const auto& s = engine::UiStyle::Default();
+
+    Caption(content, 0, "VOLUME");
+    menu.masterVolume = InRow(UiFactory::CreateSlider("MasterVolume", content, 0.0f, 1.0f, 1.0f), 0, 0, 360);
+    // The mute switch: a full disc while sound is on, a ring while it is off.
+    engine::Button& sound = UiFactory::CreateButton("SoundButton", content, "");
+    sound.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {kCaptionWidth + 400, RowTop(0) + 2}, {48, 48});
+    sound.onClick.AddCall(menu, "CheckVolume");
+    menu.soundOn = engine::Sprite::Circle();
+    menu.SoundOff = engine::Sprite::Ring(0.22f);
+    if (auto* picture = dynamic_cast<engine::Image*>(sound.targetGraphic.get())) {
+        picture->sprite = menu.soundOn;
+        picture->color = s.accent;
+        menu.soundBtn = picture;
+    }
+
+    Caption(content, 1, "GRAPHICS");
+    menu.graphicLevel = InRow(UiFactory::CreateDropdown("GraphicLevel", content, {"LOW", "MEDIUM", "HIGH"}), 1, 0, 260);
+
+    Caption(content, 2, "PLAYER NAME");
+    engine::InputField& name = InRow(UiFactory::CreateInputField("PlayerName", content, "Your name"), 2, 0, 360);
+    name.characterLimit = static_cast<int>(PlayerName::maxVisible) * 4;
+    menu.playerName = name;
+
+    Caption(content, 3, "STEERING");
+    menu.mobileTouchSteer = Choice(content, "TouchSteer", "BUTTONS", 3, 0);
+    menu.mobileTiltSteer = Choice(content, "TiltSteer", "TILT", 3, 160);
+    menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 320);
+
+    Caption(content, 4, "ACCELERATION");
+    menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0);
+}
+
+}  // namespace content
