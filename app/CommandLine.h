@@ -23,6 +23,8 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    // A written-down session the game plays (taps, keys, screenshots at given times); empty: none.
+    std::string script;
 
     // A race on one track (its id, e.g. "sunpeak_speedway"), with settings that replace the stored ones.
     std::string race;

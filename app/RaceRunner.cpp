@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/LevelChoice.h"
+#include "app/RunLoop.h"
 #include "app/ScriptedPlayer.h"
 #include "content/LevelTable.h"
 #include "content/RaceJournal.h"
@@ -234,33 +235,6 @@ bool WriteReport(const std::string& path, const Json& report) {
     return true;
 }
 
-// Diagnostic lines stay quiet unless asked for; warnings and errors always reach the terminal.
-class ConsoleLog {
-public:
-    explicit ConsoleLog(bool verbose) : verbose_(verbose) {
-        if (verbose_) return;
-        engine::Log::SetStderrEnabled(false);
-        sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Info) return;
-            // Lines can carry names from files and the save: their control characters must not reach the
-            // terminal raw.
-            const std::string shown = engine::Utf8::ForTerminal(text);
-            std::fprintf(stderr, "%s%s\n", level == engine::LogLevel::Error ? "error: " : "warning: ", shown.c_str());
-        });
-    }
-    ~ConsoleLog() {
-        if (verbose_) return;
-        engine::Log::DetachSink(sink_);
-        engine::Log::SetStderrEnabled(true);
-    }
-    ConsoleLog(const ConsoleLog&) = delete;
-    ConsoleLog& operator=(const ConsoleLog&) = delete;
-
-private:
-    bool verbose_;
-    int sink_ = 0;
-};
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -276,29 +250,6 @@ content::RaceScene::Overrides OverridesFrom(const Options& o) {
     overrides.vehicle = o.vehicle;
     overrides.seed = o.seed;
     return overrides;
-}
-
-// Advances one frame: a fixed step headless, the real time elapsed in a window.
-class FrameClock {
-public:
-    explicit FrameClock(engine::Engine& engine) : engine_(engine), last_(Clock::now()) {}
-    void Advance() {
-        if (engine_.headless()) {
-            engine_.Step();
-            return;
-        }
-        const Clock::time_point now = Clock::now();
-        engine_.Frame(std::chrono::duration<double>(now - last_).count());
-        last_ = now;
-    }
-
-private:
-    engine::Engine& engine_;
-    Clock::time_point last_;
-};
-
-bool Stopped(const engine::Engine& engine) {
-    return engine.quitRequested() || engine::WindowEvents::QuitRequested();
 }
 
 void PrintEvents(const content::RaceWatcher& watcher, size_t& printed) {

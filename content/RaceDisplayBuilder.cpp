@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GameSettings.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/ScreenFit.h"
@@ -569,12 +571,13 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
                            display.flagTotalCoinsTxt, display.levelScoreFlagTxt);
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
-        b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {216, 66});
+        b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {176, 66});
     };
     button("Restart", "RESTART", s.button, "Restart", 32);
-    button("Menu", "MENU", s.buttonSecondary, "Exit", 264);
-    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 496);
-    button("NextLevel", "NEXT \u25B6", s.good, "NextLevel", 752);
+    button("Menu", "MENU", s.buttonSecondary, "Exit", 222);
+    button("Garage", "GARAGE", s.buttonSecondary, "NextLevel", 412);
+    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 602);
+    button("NextLevel", "NEXT \u25B6", s.good, "PlayNextLevel", 792);
     Inactive(screen);
 }
 
@@ -632,7 +635,7 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     canvas.AddComponent<Trelvik::ScreenFit>();
     RaceUI& display = canvas.AddComponent<RaceUI>();
     display.menuScene = kMenuScene;
-    display.moreGamesUrl = kStoreUrl;
+    display.moreGamesUrl = GameSettings::Shipped().storeUrl;
 
     Transform& c = canvas.transform();
     // Sibling order is draw order: the race first, the screens over it, the fade over everything.
@@ -644,6 +647,11 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     BuildLevelComplete(ui, c, display);
     BuildHelpPopup(ui, c, display);
     BuildFade(ui, c, display);
+    // The keys and the pad work the buttons of the screens; while racing they are the player's to drive with.
+    engine::UiNavigator& keys = canvas.AddComponent<engine::UiNavigator>();
+    keys.modalsOnly = true;
+    keys.modals = {display.startingGridPanel, display.pausePanel, display.failRacePanel, display.raceCompletePanel,
+                   display.HelpPopups};
     return display;
 }
 
