@@ -230,13 +230,15 @@ std::shared_ptr<engine::Mesh> SteeringWheelMesh() {
     return m.Build("SteeringWheel");
 }
 
-// A pole with a red pennant, standing on the roof; the pennant flies backwards.
+// A pole with a red pennant, standing on the roof; the pennant flies back and out to the side, so it shows from
+// behind the car too.
 std::shared_ptr<engine::Mesh> CarriedFlagMesh() {
     MeshBuilder m;
     m.SetColor(Color::FromHex(0xf2f2f2));
-    m.AddCylinder({0, 0.8f, 0}, 0.04f, 1.6f, 6);
+    m.AddCylinder({0, 0.6f, 0}, 0.04f, 1.2f, 6);
     m.SetColor(Color::FromHex(0xe02a1b));
-    m.AddBox({0, 1.3f, -0.45f}, {0.03f, 0.5f, 0.85f});
+    m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(-50.0f), Vector3(0, 1, 0)));
+    m.AddBox({0, 0.92f, -0.42f}, {0.03f, 0.52f, 0.8f});
     return m.Build("CarriedFlag");
 }
 
