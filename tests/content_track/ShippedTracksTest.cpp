@@ -96,6 +96,13 @@ TEST(ShippedTracks, AtLeastThreeOfDifferentCharacter) {
     EXPECT_GT(widestTightest, 80.0f);  // and a track with no slow corner at all
 }
 
+// Every sky the race scene has is some track's: noon, dusk and overcast.
+TEST(ShippedTracks, EverySkyIsUsed) {
+    std::vector<bool> used(3, false);
+    for (const auto& name : TrackDesign::ShippedTracks()) used[static_cast<size_t>(TrackDesign::Load(name).sky)] = true;
+    EXPECT_EQ(used, std::vector<bool>(3, true));
+}
+
 TEST(ShippedTracks, SameDesignGivesTheSamePlan) {
     const TrackDesign design = TrackDesign::Load("kestrel_pass");
     TrackPlan a = TrackPlanner::Plan(design), b = TrackPlanner::Plan(design);
