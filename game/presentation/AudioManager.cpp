@@ -44,6 +44,34 @@ void AudioManager::StopAllMusic() {
             if (engine::AudioSource* source = track->GetComponent<engine::AudioSource>()) source->Stop();
 }
 
+void AudioManager::MuteAllMusic() {
+    if (MusicOn()) SetMusicVolume(0.0f);
+}
+
+void AudioManager::UnMuteAllMusic() {
+    if (MusicOn()) SetMusicVolume(1.0f);
+}
+
+void AudioManager::SetMusicVolume(float volume) {
+    for (const engine::Ref<engine::SceneObject>& track : musicArray)
+        if (track)
+            if (engine::AudioSource* source = track->GetComponent<engine::AudioSource>()) source->volume = volume;
+}
+
+bool AudioManager::SoundOn() {
+    return engine::KeyValueStore::GetInt(GameData::soundKey) == 0;
+}
+
+void AudioManager::PlaySound(int n) {
+    if (!SoundOn() || soundArray.empty()) return;
+    if (n < 0 || n >= static_cast<int>(soundArray.size())) {
+        engine::Log::Warning("The scene has no sound " + std::to_string(n) + ".");
+        return;
+    }
+    engine::SceneObject* effect = soundArray[static_cast<size_t>(n)].get();
+    if (engine::AudioSource* source = effect ? effect->GetComponent<engine::AudioSource>() : nullptr) source->Play();
+}
+
 void AudioManager::SetVolume() {
     engine::AudioListener::volume = engine::KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f);
 }

@@ -23,9 +23,16 @@ public:
     // Starts music track n unless it is already playing.
     void PlayMusic(int n);
     void StopAllMusic();
+    // Every music track's volume to 0, or back to 1.
+    void MuteAllMusic();
+    void UnMuteAllMusic();
+    // Plays effect n.
+    void PlaySound(int n);
     // Applies the stored "MasterVolume" to the listener.
     void SetVolume();
 
 private:
     static bool MusicOn();
+    static bool SoundOn();
+    void SetMusicVolume(float volume);
 };
