@@ -1,5 +1,6 @@
 #include "game/presentation/MapCanvasController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -122,18 +123,20 @@ void MapCanvasController::checkIn(MapMarker& marker) {
         marker.setLocalPos(MapPosition(position, d, marker.markerSize));
         return;
     }
-    if (hideOutOfRadius || d > maximum) {
+    if (hideOutOfRadius) {
         marker.hide();
         return;
     }
-    float opacity = 1.0f;
-    if (useOpacity) {
-        if (maximum - radar <= 0.0f) {
-            engine::Log::Error("Max radar distance should be bigger than radar distance");
-            return;
-        }
-        opacity = std::max(1.0f - (d - radar) / (maximum - radar), minimalOpacity);
+    // A rim with no fading room is a set-up mistake; say so rather than divide by it.
+    if (useOpacity && maximum - radar <= 0.0f) {
+        engine::Log::Error("Max radar distance should be bigger than radar distance");
+        return;
     }
+    if (d > maximum) {
+        marker.hide();
+        return;
+    }
+    const float opacity = useOpacity ? std::max(1.0f - (d - radar) / (maximum - radar), minimalOpacity) : 1.0f;
     marker.show();
     marker.setOpacity(opacity);
     marker.setLocalPos(MapPosition(position, radar, marker.markerSize));
