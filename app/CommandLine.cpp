@@ -55,7 +55,7 @@ std::string RaceOptionWithoutRace(const Options& o) {
     if (!o.difficulty.empty()) return "--difficulty";
     if (o.vehicle) return "--vehicle";
     if (o.seconds) return "--max-seconds";
-    if (o.autopilot) return "--autopilot";
+    if (o.idle) return "--idle";
     if (o.untilAllFinished) return "--until-all-finished";
     if (!o.report.empty()) return "--report";
     return {};
@@ -75,7 +75,10 @@ std::string CheckModes(const Options& o) {
     const int modes =
         (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
     if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
+    if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
+    if (!o.script.empty() && (modes > 0 || o.driveTest))
+        return "--script plays the game: leave out --race and the showcases";
     if (o.level) {
         const std::string fixed = LevelSetting(o);
         if (!fixed.empty()) return fixed + " is the level's own: leave it out with --level";
@@ -91,17 +94,21 @@ std::string CheckModes(const Options& o) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: brontal-race [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
+    return "usage: brontal-race [--headless] [--script FILE] [--autopilot] [--frames N] [--seed S] [--data-dir DIR]\n"
+           "                    [--assets DIR]\n"
            "                    [--race TRACK [--type T] [--laps N] [--opponents N] [--difficulty D]\n"
-           "                     | --level N]\n"
-           "                                  [--vehicle N] [--max-seconds S] [--autopilot] [--until-all-finished]\n"
-           "                                  [--report PATH]]\n"
+           "                                  [--vehicle N] [--max-seconds S] [--idle]\n"
+           "                                  [--until-all-finished] [--report PATH]]\n"
+           "                    [--level N [--vehicle N] [--max-seconds S] [--idle] [--report PATH]]\n"
            "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
 
 const char* HelpText() {
     return "Brontal Race: races cars and trucks against computer drivers.\n"
+           "\n"
+           "With no options the game opens in a window: the title card, then the menu (garage, level pages,\n"
+           "settings). Progress is saved in the player's data folder.\n"
            "\n"
            "Running:\n"
            "  --headless          no window, no audio device; frames advance by a fixed step, so a run repeats\n"
@@ -112,6 +119,10 @@ const char* HelpText() {
            "                      for the windowed game; in memory for headless runs and races from --race)\n"
            "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
            "  --verbose           print every diagnostic line, not just warnings and errors\n"
+           "  --script FILE       play a session written down as JSON (taps on buttons by name, keys, screenshots\n"
+           "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
+           "                      a headless game without a script stops once the menu is up\n"
+           "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
            "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
            "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
            "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
@@ -127,13 +138,14 @@ const char* HelpText() {
            "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
            "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
            "                      --seconds is the same\n"
-           "  --autopilot         the computer drives the player's car from the start\n"
+           "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
            "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
            "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
            "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
            "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
            "  These replace the stored race settings for this run.\n"
-           "  --level N           career level N (1 to 20) instead of --race: chosen as its level button does, with\n"
+           "  --level N           career level N (from 1; assets/levels.json) instead of --race, chosen as its\n"
+           "                      level button does:\n"
            "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
            "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
            "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
@@ -199,6 +211,8 @@ private:
             o.help = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--idle") {
+            o.idle = true;
         } else if (a == "--until-all-finished") {
             o.untilAllFinished = true;
         } else {
@@ -223,6 +237,8 @@ private:
             if (Value(o.dataDir) && o.dataDir.empty()) r_.error = "--data-dir needs a folder";
         } else if (a == "--assets") {
             if (Value(o.assetsDir) && o.assetsDir.empty()) r_.error = "--assets needs a folder";
+        } else if (a == "--script") {
+            if (Value(o.script) && o.script.empty()) r_.error = "--script needs a file";
         } else if (a == "--screenshot") {
             Value(o.screenshot);
         } else if (a == "--size") {

@@ -23,6 +23,8 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    // A written-down session the game plays (taps, keys, screenshots at given times); empty: none.
+    std::string script;
 
     // A race on one track (its id, e.g. "sunpeak_speedway"), with settings that replace the stored ones.
     std::string race;
@@ -33,6 +35,7 @@ struct Options {
     std::optional<int> vehicle;
     std::optional<double> seconds;  // --max-seconds: game seconds to race at most; unset: until the race is over
     bool autopilot = false;         // the player's car is driven by the computer driver from the start
+    bool idle = false;              // the player's car gets no input at all: it stays on the grid
     bool untilAllFinished = false;  // race on after the race is over until every racer has finished or is out
     std::string report;             // where to write the race report (JSON); empty: no report
     bool seedGiven = false;

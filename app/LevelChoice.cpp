@@ -56,7 +56,7 @@ LevelChoiceResult ChooseLevel(const Options& o) {
     choice.level = n;
     choice.track = levels[static_cast<size_t>(n - 1)].sceneName;
     choice.name = levels[static_cast<size_t>(n - 1)].name;
-    choice.loading = menu.sceneLoading;
+    choice.loading = menu.async;
     result.choice = std::move(choice);
     return result;
 }

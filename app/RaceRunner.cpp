@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/LevelChoice.h"
+#include "app/RunLoop.h"
 #include "app/ScriptedPlayer.h"
 #include "content/LevelTable.h"
 #include "content/RaceJournal.h"
@@ -32,6 +33,7 @@
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/control/Autopilot.h"
+#include "game/control/PlayerControl.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
@@ -82,6 +84,7 @@ Json RaceSettings(const Options& o, const RaceManager& race) {
     s["timeLimit"] = race.timeLimit;
     s["seed"] = o.seed;
     s["autopilot"] = o.autopilot;
+    s["idle"] = o.idle;
     if (const Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
         s["playerVehicle"] = player->racerDetails.vehicleName;
     return s;
@@ -232,33 +235,6 @@ bool WriteReport(const std::string& path, const Json& report) {
     return true;
 }
 
-// Diagnostic lines stay quiet unless asked for; warnings and errors always reach the terminal.
-class ConsoleLog {
-public:
-    explicit ConsoleLog(bool verbose) : verbose_(verbose) {
-        if (verbose_) return;
-        engine::Log::SetStderrEnabled(false);
-        sink_ = engine::Log::AttachSink([](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Info) return;
-            // Lines can carry names from files and the save: their control characters must not reach the
-            // terminal raw.
-            const std::string shown = engine::Utf8::ForTerminal(text);
-            std::fprintf(stderr, "%s%s\n", level == engine::LogLevel::Error ? "error: " : "warning: ", shown.c_str());
-        });
-    }
-    ~ConsoleLog() {
-        if (verbose_) return;
-        engine::Log::DetachSink(sink_);
-        engine::Log::SetStderrEnabled(true);
-    }
-    ConsoleLog(const ConsoleLog&) = delete;
-    ConsoleLog& operator=(const ConsoleLog&) = delete;
-
-private:
-    bool verbose_;
-    int sink_ = 0;
-};
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -274,29 +250,6 @@ content::RaceScene::Overrides OverridesFrom(const Options& o) {
     overrides.vehicle = o.vehicle;
     overrides.seed = o.seed;
     return overrides;
-}
-
-// Advances one frame: a fixed step headless, the real time elapsed in a window.
-class FrameClock {
-public:
-    explicit FrameClock(engine::Engine& engine) : engine_(engine), last_(Clock::now()) {}
-    void Advance() {
-        if (engine_.headless()) {
-            engine_.Step();
-            return;
-        }
-        const Clock::time_point now = Clock::now();
-        engine_.Frame(std::chrono::duration<double>(now - last_).count());
-        last_ = now;
-    }
-
-private:
-    engine::Engine& engine_;
-    Clock::time_point last_;
-};
-
-bool Stopped(const engine::Engine& engine) {
-    return engine.quitRequested() || engine::WindowEvents::QuitRequested();
 }
 
 void PrintEvents(const content::RaceWatcher& watcher, size_t& printed) {
@@ -328,6 +281,14 @@ void PrintRacers() {
                     racer->gameObject().name().c_str(), p.x, p.y, p.z, car ? car->currentSpeed : 0.0f,
                     kph ? "km/h" : "mph");
     }
+}
+
+// --idle: nobody drives the player's car, whatever keys are pressed.
+void HoldPlayerStill() {
+    if (Trelvik::Statistics* player = Trelvik::Statistics::mee.get())
+        if (Trelvik::PlayerControl* driver = player->GetComponent<Trelvik::PlayerControl>();
+            driver && driver->enabled())
+            driver->SetEnabled(false);
 }
 
 bool RaceOver(const RaceManager* race) {
@@ -477,6 +438,7 @@ private:
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
+        if (o_.idle) HoldPlayerStill();
         if (o_.headless || o_.autopilot) scripted_.Act();
         watcher_.Observe();
         journal_.Observe(watcher_);

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/DriveTest.h"
+#include "app/GameRunner.h"
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    // Said before anything is opened or built: the game's window has nowhere to go.
+    if (app::IsGameRun(o) && !o.headless && !app::DisplayAvailable()) return app::NoDisplay();
     content::RaceScene::touchControlsAsked = o.touch;
     // Progress is saved in the player's data folder. Headless batch runs, and races whose settings come from the
     // command line, keep it in memory unless a folder is named, so they never touch the player's own saves.
@@ -44,9 +47,11 @@ int main(int argc, char** argv) {
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)
         status = app::RunDemo(o.frames, shot, o.width, o.height, o.fullscreen);
-    else {
+    else if (o.demo) {
         if (shot) engine::Log::Warning("No picture to save: the headless demo draws nothing.");
         status = app::RunHeadlessDemo(o.frames, o.seed);
+    } else {
+        status = app::RunGame(o);
     }
     engine::KeyValueStore::Close();
     return status;

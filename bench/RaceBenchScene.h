@@ -9,6 +9,7 @@
 
 #include "PhysicsFloor.h"
 #include "content/RaceScene.h"
+#include "content/TrackDesign.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,8 +29,9 @@
 
 namespace racebench {
 
+// Every track the game ships.
 inline const std::vector<std::string>& Tracks() {
-    static const std::vector<std::string> tracks = {"sunpeak_speedway", "kestrel_pass", "coastline_grand_tour"};
+    static const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
     return tracks;
 }
 

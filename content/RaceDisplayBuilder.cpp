@@ -2,7 +2,11 @@
 
 #include <string>
 
+<<<<<<< HEAD
 #include "content/MinimapBuilder.h"
+=======
+#include "content/GameSettings.h"
+>>>>>>> main
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/ScreenFit.h"
@@ -26,6 +31,7 @@ namespace {
 
 using engine::Anchor;
 using engine::Color;
+using engine::HorizontalWrapMode;
 using engine::Image;
 using engine::RectTransform;
 using engine::SceneObject;
@@ -158,6 +164,7 @@ void BuildStandings(Ui& ui, Transform& panel, RaceUI& display) {
         Place(position, Anchor::Left, {4, 0}, {32, 27});
         Text& name = ui.Label("Name", row.transform(), "", 18, s.text, TextAnchor::MiddleLeft);
         Place(name, Anchor::Left, {42, 0}, {200, 27});
+        name.horizontalOverflow = HorizontalWrapMode::Ellipsis;  // a name of any length stays in its row
         display.racingUI.inRaceStandings.push_back({position, name, {}, {}, {}});
         // The race shows one row per racer once they are on the grid.
         Inactive(row.gameObject());
@@ -364,6 +371,7 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
         Place(position, Anchor::Left, {6, 0}, {40, 32});
         Text& name = ui.Label("Name", row.transform(), "", 20, s.text, TextAnchor::MiddleLeft, true);
         Place(name, Anchor::Left, {56, 0}, {280, 32});
+        name.horizontalOverflow = HorizontalWrapMode::Ellipsis;
         Text& vehicle = ui.Label("Vehicle", row.transform(), "", 18, s.mutedText, TextAnchor::MiddleRight);
         Place(vehicle, Anchor::Right, {14, 0}, {240, 32});
         display.startingGrid.push_back({position, name, vehicle, {}, {}});
@@ -483,6 +491,8 @@ void BuildResultsTable(Ui& ui, Transform& card, RaceUI& display) {
         info.position = cell(0, 22, s.text, true, false);
         info.name = cell(1, 22, s.text, true, false);
         info.vehicleName = cell(2, 19, s.mutedText, false, false);
+        for (const engine::Ref<Text>& named : {info.name, info.vehicleName})
+            named->horizontalOverflow = HorizontalWrapMode::Ellipsis;
         info.bestLapTime = cell(3, 20, s.text, false, true);
         info.totalTime = cell(4, 20, s.text, false, true);
         display.raceResults.push_back(info);
@@ -566,12 +576,13 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
                            display.flagTotalCoinsTxt, display.levelScoreFlagTxt);
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
-        b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {216, 66});
+        b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {176, 66});
     };
     button("Restart", "RESTART", s.button, "Restart", 32);
-    button("Menu", "MENU", s.buttonSecondary, "Exit", 264);
-    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 496);
-    button("NextLevel", "NEXT \u25B6", s.good, "NextLevel", 752);
+    button("Menu", "MENU", s.buttonSecondary, "Exit", 222);
+    button("Garage", "GARAGE", s.buttonSecondary, "NextLevel", 412);
+    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 602);
+    button("NextLevel", "NEXT \u25B6", s.good, "PlayNextLevel", 792);
     Inactive(screen);
 }
 
@@ -629,7 +640,7 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     canvas.AddComponent<Trelvik::ScreenFit>();
     RaceUI& display = canvas.AddComponent<RaceUI>();
     display.menuScene = kMenuScene;
-    display.moreGamesUrl = kStoreUrl;
+    display.moreGamesUrl = GameSettings::Shipped().storeUrl;
 
     Transform& c = canvas.transform();
     // Sibling order is draw order: the race first, the screens over it, the fade over everything.
@@ -641,6 +652,11 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     BuildLevelComplete(ui, c, display);
     BuildHelpPopup(ui, c, display);
     BuildFade(ui, c, display);
+    // The keys and the pad work the buttons of the screens; while racing they are the player's to drive with.
+    engine::UiNavigator& keys = canvas.AddComponent<engine::UiNavigator>();
+    keys.modalsOnly = true;
+    keys.modals = {display.startingGridPanel, display.pausePanel, display.failRacePanel, display.raceCompletePanel,
+                   display.HelpPopups};
     return display;
 }
 

@@ -27,8 +27,6 @@ public:
     static constexpr int kStandingsRows = 10;
     static constexpr int kGridRows = 10;
     static constexpr int kResultRows = 6;
-    // The makers' store page behind "More games".
-    static constexpr const char* kStoreUrl = "https://brontal.example/games";
     static constexpr const char* kMenuScene = "BrontalRace_Menu";
 
     // Builds the canvas into scene (while it is being built) and returns its display.

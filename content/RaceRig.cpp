@@ -88,16 +88,27 @@ struct ArrowShot {
     float scale;
     engine::Color color;
 };
-const ArrowShot kPlayerArrow{"PlayerArrow", Vector3(0.0f, 1.55f, 7.0f), 1.0f, engine::Color(1.0f, 0.82f, 0.1f)};
-const ArrowShot kOpponentsArrow{"OpponentsArrow", Vector3(2.6f, 1.9f, 7.0f), 0.55f, engine::Color(0.9f, 0.15f, 0.1f)};
+const ArrowShot kPlayerArrow{"PlayerArrow", Vector3(0.0f, 2.2f, 9.0f), 1.0f, engine::Color(1.0f, 0.82f, 0.1f)};
+const ArrowShot kOpponentsArrow{"OpponentsArrow", Vector3(3.4f, 2.5f, 9.0f), 0.6f, engine::Color(0.9f, 0.15f, 0.1f)};
 
-// An arrow along +z: a shaft and a cone head, 1.6 m long.
+// A flat, wide arrow along +z, 2.2 m long, with a fin on its back and its nose raised: the chase camera looks at
+// it from below, so its outline reads whichever way it turns.
 std::shared_ptr<engine::Mesh> ArrowMesh(const engine::Color& color) {
     engine::MeshBuilder b;
     b.SetColor(color);
-    b.AddBox({0, 0, -0.25f}, {0.22f, 0.12f, 0.9f});
-    b.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(1, 0, 0)));
-    b.AddCone({0, 0.2f, 0}, 0.38f, 0.6f, 12);
+    b.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(-25.0f), Vector3(1, 0, 0)));
+    b.AddBox({0, 0, -0.45f}, {0.45f, 0.1f, 1.3f});
+    // A fin along the shaft, so the arrow also reads seen edge-on.
+    b.AddBox({0, 0.22f, -0.55f}, {0.08f, 0.45f, 1.0f});
+    // The head: a wedge of triangles, top and bottom, with its rim.
+    const float y = 0.05f, back = 0.2f, tip = 1.1f, half = 0.75f;
+    const Vector3 t0(0, y, tip), l0(-half, y, back), r0(half, y, back);
+    const Vector3 t1(0, -y, tip), l1(-half, -y, back), r1(half, -y, back);
+    b.AddTriangle(t0, r0, l0);
+    b.AddTriangle(t1, l1, r1);
+    b.AddQuad(l0, r0, r1, l1);
+    b.AddQuad(t0, l0, l1, t1);
+    b.AddQuad(r0, t0, t1, r1);
     return b.Build("MissionArrow");
 }
 

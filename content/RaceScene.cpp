@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/BodyPaints.h"
 #include "content/LevelHelpBuilder.h"
 #include "content/LevelTable.h"
 #include "content/MinimapBuilder.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigator.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/TrackManager.h"
 #include "game/control/MobileControlManager.h"
@@ -138,6 +140,8 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
     race.totalRacers = RaceScene::kAuthoredRacers;
     race.aiDifficulty = RaceScene::kAuthoredDifficulty;
     race.playerCar = vehicles.players.front();
+    // The player's vehicle races in the paint chosen for it in the garage.
+    PaintChosen(vehicles);
     race.opponentCars = vehicles.opponents;
     race.loadRacePreferences = true;
 
@@ -261,6 +265,10 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
     BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     LevelHelpBuilder::Build(display, level);
+    if (auto* keys = display.GetComponent<engine::UiNavigator>())
+        for (const auto* help : {&level.MobileControlsHelp, &level.raceHelp, &level.checkPointHelp, &level.flagHelp,
+                                 &level.ControlSettings})
+            keys->modals.push_back(*help);
     if (Trelvik::MenuManager::CurrentLevel == 1) LevelHelpBuilder::BuildControlSettingsButton(display, race);
     BuildRaceRig(scene);
     if (SceneObject* minimap = scene.Find(kMinimapCameraName))

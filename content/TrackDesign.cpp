@@ -53,13 +53,26 @@ void CheckNeighbours(const JsonField& points, const std::vector<TrackControlPoin
     }
 }
 
+// "checkpointClock": {"start": 40, "checkpoints": [21, 18, ...]}, one time per checkpoint of the lap.
+void ReadClock(const JsonField& f, TrackDesign& d) {
+    f.AllowOnly({"start", "checkpoints"});
+    d.clockStart = static_cast<float>(f.Require("start").Number(5, 900));
+    const JsonField times = f.Require("checkpoints");
+    const size_t n = times.ArraySize(1, 16);
+    if (static_cast<int>(n) != d.checkpoints)
+        times.Fail("one time for each of the " + std::to_string(d.checkpoints) + " checkpoints, got " +
+                   std::to_string(n));
+    for (size_t k = 0; k < n; ++k) d.clockCheckpoints.push_back(static_cast<float>(times.At(k).Number(1, 900)));
+}
+
 }  // namespace
 
 TrackDesign TrackDesign::Parse(const std::string& text, const std::string& file) {
     const nlohmann::json json = JsonField::ParseText(file, text);
     const JsonField root(file, json, "");
     root.AllowOnly({"name", "sky", "sceneryDensity", "seed", "barrier", "roadWidth", "checkpoints", "speedTraps",
-                    "nitroPickups", "brakeCornerRadius", "missionCheckpoints", "flagPairs", "points"});
+                    "nitroPickups", "brakeCornerRadius", "missionCheckpoints", "flagPairs", "checkpointClock",
+                    "points"});
 
     TrackDesign d;
     d.file = file;
@@ -79,6 +92,7 @@ TrackDesign TrackDesign::Parse(const std::string& text, const std::string& file)
     if (auto f = root.Optional("brakeCornerRadius")) d.brakeCornerRadius = static_cast<float>(f->Number(10, 200));
     if (auto f = root.Optional("missionCheckpoints")) d.missionCheckpoints = f->Integer(0, 20);
     if (auto f = root.Optional("flagPairs")) d.flagPairs = f->Integer(0, 8);
+    if (auto f = root.Optional("checkpointClock")) ReadClock(*f, d);
 
     JsonField points = root.Require("points");
     size_t n = points.ArraySize(4, 400);

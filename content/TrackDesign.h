@@ -37,6 +37,12 @@ struct TrackDesign {
     float brakeCornerRadius = 45;  // corners tighter than this get a brake zone before them
     int missionCheckpoints = 6;
     int flagPairs = 3;
+    // The clock of a checkpoint race, timed from a Medium computer driver's pace on this track
+    // (tools/checkpoint-clock): seconds on the clock at "GO!", and the seconds each time checkpoint adds, in
+    // driving order (the last one's buy the way through the finish line to the next lap's first). Empty when
+    // the design gives none: the planner then estimates them from the road's shape.
+    float clockStart = 0;
+    std::vector<float> clockCheckpoints;
     // In driving order; the start/finish line is at the first point and racers drive towards the second.
     std::vector<TrackControlPoint> points;
 

@@ -161,18 +161,25 @@ void MarkKerbs(TrackPlan& plan) {
 void PlaceLapCheckpoints(TrackPlan& plan) {
     const TrackCentreLine& line = plan.centreLine;
     const int count = plan.design.checkpoints;
-    // Evenly through the lap; the clock gains what a quick lap needs to reach the next one.
-    constexpr float kReferenceSpeed = 12.0f;
+    const bool timed = static_cast<int>(plan.design.clockCheckpoints.size()) == count;
+    // Evenly through the lap. A design timed on the computer drivers' pace gives its clock; an untimed one gets a
+    // rough guess from the distances (a lap at 20 m/s, the first checkpoint at 10 m/s from the back of the grid)
+    // until it is timed with tools/checkpoint-clock.
+    constexpr float kReferenceSpeed = 20.0f;
+    constexpr float kStartSpeed = 10.0f;
     for (int k = 0; k < count; ++k) {
         float d = line.length() * (k + 1) / (count + 1);
         TrackPlacement p = Gate(line, d, 2.0f);
         float next = k + 1 < count ? line.length() * (k + 2) / (count + 1) : line.length() * (count + 2) / (count + 1);
-        p.timeToAdd = std::max(5.0f, std::ceil((next - d) / kReferenceSpeed));
+        p.timeToAdd = timed ? plan.design.clockCheckpoints[k] : std::max(5.0f, std::ceil((next - d) / kReferenceSpeed));
         plan.lapCheckpoints.push_back(p);
     }
-    // From a standing start at the back of the grid to the first checkpoint, a little slower.
+    if (timed) {
+        plan.initialCheckpointTime = plan.design.clockStart;
+        return;
+    }
     float first = line.length() / (count + 1) - TrackPlanner::GridSlotDistance(TrackPlanner::kGridSlots - 1);
-    plan.initialCheckpointTime = std::max(10.0f, std::ceil(first / 7.0f));
+    plan.initialCheckpointTime = std::max(10.0f, std::ceil(first / kStartSpeed));
 }
 
 bool FarFrom(const std::vector<TrackPlacement>& taken, const TrackCentreLine& line, float d, float gap) {

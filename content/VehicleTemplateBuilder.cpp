@@ -85,8 +85,10 @@ std::shared_ptr<engine::Material> FlameMaterial() {
     return m;
 }
 
+// A part goes into its vehicle's scene: the template store, or a scene that shows the vehicle as it is.
 SceneObject& Child(SceneObject& parent, const std::string& name, const Vector3& localPosition = Vector3(0.0f)) {
-    SceneObject& o = engine::Engine::Current().templates().CreateObject(name, &parent.transform());
+    engine::Scene* scene = parent.scene();
+    SceneObject& o = (scene ? *scene : engine::Engine::Current().templates()).CreateObject(name, &parent.transform());
     o.transform().SetLocalPosition(localPosition);
     return o;
 }
@@ -230,13 +232,15 @@ std::shared_ptr<engine::Mesh> SteeringWheelMesh() {
     return m.Build("SteeringWheel");
 }
 
-// A pole with a red pennant, standing on the roof; the pennant flies backwards.
+// A pole with a red pennant, standing on the roof; the pennant flies back and out to the side, so it shows from
+// behind the car too.
 std::shared_ptr<engine::Mesh> CarriedFlagMesh() {
     MeshBuilder m;
     m.SetColor(Color::FromHex(0xf2f2f2));
-    m.AddCylinder({0, 0.8f, 0}, 0.04f, 1.6f, 6);
+    m.AddCylinder({0, 0.6f, 0}, 0.04f, 1.2f, 6);
     m.SetColor(Color::FromHex(0xe02a1b));
-    m.AddBox({0, 1.3f, -0.45f}, {0.03f, 0.5f, 0.85f});
+    m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(-50.0f), Vector3(0, 1, 0)));
+    m.AddBox({0, 0.92f, -0.42f}, {0.03f, 0.52f, 0.8f});
     return m.Build("CarriedFlag");
 }
 
@@ -308,7 +312,47 @@ engine::WheelFrictionCurve Curve(const FrictionCurveDesign& c) {
     return {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
 }
 
+// The painted body: chassis, cabin and bonnet, with the box colliders of the chassis and cabin when asked.
+void BuildBody(SceneObject& root, const Layout& l, const std::shared_ptr<engine::Material>& paint, bool colliders) {
+    const BodyDesign& b = l.d.body;
+    SceneObject& chassis = Child(root, "Body");
+    ShowPainted(chassis, BodyMesh(l), paint);
+    if (colliders) Box(chassis, {0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
+    SceneObject& cabin = Child(root, "Cabin");
+    ShowPainted(cabin, CabinMesh(l), paint);
+    if (colliders && b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
+        Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset},
+            {l.cabinWidth(), b.cabinHeight, b.cabinLength});
+    SceneObject& bonnet = Child(root, "Bonnet");
+    ShowPainted(bonnet, BonnetMesh(l), paint);
+}
+
+// Where the four wheels stand, FL FR RL RR.
+struct WheelSpots {
+    const char* names[4] = {"FL", "FR", "RL", "RR"};
+    float xs[4];
+    float zs[4];
+    explicit WheelSpots(const WheelDesign& w)
+        : xs{-w.track * 0.5f, w.track * 0.5f, -w.track * 0.5f, w.track * 0.5f},
+          zs{w.wheelbase * 0.5f, w.wheelbase * 0.5f, -w.wheelbase * 0.5f, -w.wheelbase * 0.5f} {}
+};
+
 }  // namespace
+
+VehicleTemplateBuilder::Model VehicleTemplateBuilder::BuildModel(const VehicleDesign& d, engine::Transform& parent) {
+    const Layout l{d};
+    SceneObject& root = Child(parent.gameObject(), d.name);
+    Model model{root, FlatMaterial(d.name + "_Paint", d.paint), FlatMaterial(d.name + "_Rims", kRim)};
+    BuildBody(root, l, model.paint, true);
+    const WheelSpots spots(d.wheels);
+    auto wheelMesh = WheelMesh(d.wheels, d.name + "_Wheel");
+    SceneObject& meshes = Child(root, "WheelMeshes");
+    for (int i = 0; i < 4; ++i)
+        ShowPainted(Child(meshes, std::string(spots.names[i]) + "_Mesh", {spots.xs[i], d.wheels.radius, spots.zs[i]}),
+                    wheelMesh, model.rims);
+    Show(Child(root, "BrakeLights"), BrakeLightMesh(l), BrakeLightMaterial());
+    return model;
+}
 
 SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {
     engine::Scene& store = engine::Engine::Current().templates();
@@ -325,16 +369,7 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     // The vehicle's own paint and rim materials (the garage's body and rim materials).
     auto paint = FlatMaterial(d.name + "_Paint", d.paint);
     auto rims = FlatMaterial(d.name + "_Rims", kRim);
-    SceneObject& chassis = Child(root, "Body");
-    ShowPainted(chassis, BodyMesh(l), paint);
-    Box(chassis, {0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
-    SceneObject& cabin = Child(root, "Cabin");
-    ShowPainted(cabin, CabinMesh(l), paint);
-    if (b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
-        Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset},
-            {l.cabinWidth(), b.cabinHeight, b.cabinLength});
-    SceneObject& bonnet = Child(root, "Bonnet");
-    ShowPainted(bonnet, BonnetMesh(l), paint);
+    BuildBody(root, l, paint, true);
 
     // A trigger a little larger than the body: track triggers meet it before the body itself.
     SceneObject& trigger = Child(root, player ? "PlayerCollider" : "OpponentCollider");
@@ -345,9 +380,10 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
 
     // Wheels: colliders at the top of their travel, visible meshes apart from them (the controller moves those).
     const WheelDesign& w = d.wheels;
-    const char* const names[4] = {"FL", "FR", "RL", "RR"};
-    const float xs[4] = {-w.track * 0.5f, w.track * 0.5f, -w.track * 0.5f, w.track * 0.5f};
-    const float zs[4] = {w.wheelbase * 0.5f, w.wheelbase * 0.5f, -w.wheelbase * 0.5f, -w.wheelbase * 0.5f};
+    const WheelSpots spots(w);
+    const auto& names = spots.names;
+    const auto& xs = spots.xs;
+    const auto& zs = spots.zs;
     SceneObject& meshes = Child(root, "WheelMeshes");
     auto wheelMesh = WheelMesh(w, d.name + "_Wheel");
     engine::Ref<engine::Transform> visible[4];
@@ -450,7 +486,10 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
 
 VehicleTemplateBuilder::Templates VehicleTemplateBuilder::BuildAll(const VehicleTable& table, const Options& options) {
     Templates out;
-    for (const VehicleDesign& d : table.players) out.players.emplace_back(&Build(d, true, options));
+    for (const VehicleDesign& d : table.players) {
+        out.players.emplace_back(&Build(d, true, options));
+        out.playerPaints.push_back(d.paint);
+    }
     for (const VehicleDesign& d : table.opponents) out.opponents.emplace_back(&Build(d, false, options));
     return out;
 }

@@ -35,8 +35,18 @@ public:
     };
     struct Templates {
         std::vector<engine::Ref<engine::SceneObject>> players;  // garage order
+        std::vector<engine::Color> playerPaints;                // each player vehicle's factory paint
         std::vector<engine::Ref<engine::SceneObject>> opponents;
     };
+
+    // A vehicle to look at (the garage's showroom): the body, wheels and lamps of the design under parent, in
+    // parent's scene, with the chassis and cabin colliders (a pointer can grab it) and nothing that drives.
+    struct Model {
+        engine::SceneObject& root;
+        std::shared_ptr<engine::Material> paint;
+        std::shared_ptr<engine::Material> rims;
+    };
+    static Model BuildModel(const VehicleDesign& design, engine::Transform& parent);
 
     // One template in the current engine's template store.
     static engine::SceneObject& Build(const VehicleDesign& design, bool player, const Options& options);

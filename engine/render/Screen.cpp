@@ -15,6 +15,20 @@ bool Screen::fullScreen() {
     return r && r->window() && r->window()->fullscreen();
 }
 
+namespace {
+int sleepTimeout_ = Screen::kSystemSetting;
+}
+
+int Screen::sleepTimeout() {
+    return sleepTimeout_;
+}
+
+void Screen::SetSleepTimeout(int timeout) {
+    sleepTimeout_ = timeout;
+    Renderer* r = Renderer::Current();
+    if (r && r->window()) r->window()->SetScreenSaverAllowed(timeout != kNeverSleep);
+}
+
 void Screen::SetFullScreen(bool fullscreen) {
     Renderer* r = Renderer::Current();
     if (r && r->window()) r->window()->SetFullscreen(fullscreen);

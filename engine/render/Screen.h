@@ -13,6 +13,12 @@ public:
     static bool fullScreen();
     // Ignored without a window.
     static void SetFullScreen(bool fullscreen);
+    // How long the screen may sit idle before the desktop blanks it: kNeverSleep keeps it on while the game runs
+    // (the desktop's own timeout otherwise). Remembered without a window.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
 
     static constexpr glm::ivec2 kHeadlessSize{1280, 720};
 };

@@ -108,6 +108,13 @@ void Window::SetFullscreen(bool on) {
         Log::Warning(std::string("Window: could not switch full screen: ") + SDL_GetError());
 }
 
+void Window::SetScreenSaverAllowed(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 bool Window::vsync() const {
     return impl_->vsync;
 }

@@ -42,6 +42,8 @@ public:
     bool vsync() const;
     void SetVSync(bool on);
     void SetTitle(std::string_view title);
+    // Whether the desktop may blank the screen or lock it while the window is up.
+    void SetScreenSaverAllowed(bool allowed);
 
     // The context is OpenGL ES (shaders take the ES header).
     bool gles() const;

@@ -86,6 +86,28 @@ std::shared_ptr<Sprite> Sprite::Circle() {
     return circle;
 }
 
+std::shared_ptr<Sprite> Sprite::Padlock() {
+    static std::shared_ptr<Sprite> lock;
+    if (lock) return lock;
+    constexpr float n = 128.0f;
+    auto tex = Bake(128, [](float px, float py) {
+        const float x = px / n, y = py / n;  // 0 .. 1, y up
+        const float dx = x - 0.5f;
+        // The body, with a keyhole: a round hole over a slot.
+        const bool body = std::abs(dx) <= 0.36f && y >= 0.04f && y <= 0.56f;
+        const float hy = y - 0.34f;
+        const bool hole = dx * dx + hy * hy <= 0.07f * 0.07f || (std::abs(dx) <= 0.03f && y >= 0.16f && y <= 0.34f);
+        if (body) return !hole;
+        // The shackle: the top half of a ring standing on the body.
+        const float sy = y - 0.56f;
+        const float d2 = dx * dx + sy * sy;
+        const bool arch = sy >= 0.0f && d2 <= 0.28f * 0.28f && d2 >= 0.17f * 0.17f;
+        return arch;
+    });
+    lock = Create(tex);
+    return lock;
+}
+
 std::shared_ptr<Sprite> Sprite::Ring(float thickness) {
     static std::map<int, std::shared_ptr<Sprite>> cache;
     const int key = std::clamp(int(std::lround(thickness * 100.0f)), 1, 100);

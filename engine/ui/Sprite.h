@@ -33,6 +33,8 @@ public:
     static std::shared_ptr<Sprite> Circle();
     // A ring whose band is this fraction (0 .. 1) of the radius: gauges with a radial fill.
     static std::shared_ptr<Sprite> Ring(float thickness);
+    // A closed padlock (white, tinted by the image's colour): a rounded body with a keyhole under a shackle.
+    static std::shared_ptr<Sprite> Padlock();
 
     // The rect in texture coordinates (0 .. 1 from the bottom-left).
     Rect uvRect() const;

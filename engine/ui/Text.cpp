@@ -6,7 +6,11 @@
 #include "engine/render/Canvas2D.h"
 
 namespace engine {
+
 namespace {
+constexpr char32_t kEllipsis = U'\u2026';
+constexpr std::string_view kEllipsisText = "\xE2\x80\xA6";
+
 const Font& DefaultFont() {
     static const std::shared_ptr<Font> font = Font::Default();
     return *font;
@@ -176,6 +180,7 @@ const Text& Text::Layout(const Rect& rect) const {
         size = float(best);
     }
     BreakLines(size, rect.width, wrap, lines_);
+    if (horizontalOverflow == HorizontalWrapMode::Ellipsis && rect.width > 0) CutWithEllipsis(size, rect.width);
     renderedSize_ = size;
     if (verticalOverflow == VerticalWrapMode::Truncate) {
         const float step = LineStep(size);
@@ -183,6 +188,30 @@ const Text& Text::Layout(const Rect& rect) const {
         if (lines_.size() > visible) lines_.resize(visible);
     }
     return *this;
+}
+
+void Text::CutWithEllipsis(float size, float maxWidth) const {
+    const Font& f = usedFont();
+    const float dots = f.GetGlyph(kEllipsis).advance * size;
+    for (Line& l : lines_) {
+        if (l.width <= maxWidth + 1e-3f) continue;
+        // Whole characters up to where the ellipsis still fits after them.
+        const uint32_t end = l.start + l.length;
+        uint32_t cut = l.start;
+        float width = 0;
+        char32_t prev = 0;
+        for (size_t i = l.start; i < end;) {
+            const char32_t c = Font::NextCodepoint(text_, i);
+            const float adv = (f.GetGlyph(c).advance + f.Kerning(prev, c)) * size;
+            if (width + adv + dots > maxWidth) break;
+            width += adv;
+            cut = static_cast<uint32_t>(i);
+            prev = c;
+        }
+        l.length = cut - l.start;
+        l.width = width + dots;
+        l.ellipsis = true;
+    }
 }
 
 Vector2 Text::endOfText() const {
@@ -228,6 +257,12 @@ void Text::Draw(Canvas2D& canvas, const RectTransform::Placement& placement, con
         const Vector2 at = Vector2(m * glm::vec3(x, baseline, 1.0f));
         if (shadow) canvas.DrawText(f, view, at + shadowOffset * scale, pixelSize, shade);
         canvas.DrawText(f, view, at, pixelSize, c);
+        if (l.ellipsis) {
+            const float cutWidth = l.width - f.GetGlyph(kEllipsis).advance * size;
+            const Vector2 dotsAt = Vector2(m * glm::vec3(x + cutWidth, baseline, 1.0f));
+            if (shadow) canvas.DrawText(f, kEllipsisText, dotsAt + shadowOffset * scale, pixelSize, shade);
+            canvas.DrawText(f, kEllipsisText, dotsAt, pixelSize, c);
+        }
     }
 }
 

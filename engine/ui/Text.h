@@ -16,7 +16,8 @@
 
 namespace engine {
 
-enum class HorizontalWrapMode { Wrap, Overflow };
+// Ellipsis: one line per paragraph, cut at the rectangle's right edge with "…" (names of any length).
+enum class HorizontalWrapMode { Wrap, Overflow, Ellipsis };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
@@ -61,7 +62,8 @@ private:
     struct Line {
         uint32_t start = 0;
         uint32_t length = 0;
-        float width = 0;  // at the rendered size
+        float width = 0;  // at the rendered size, the ellipsis included
+        bool ellipsis = false;
     };
     struct LayoutKey {
         const Font* font = nullptr;
@@ -72,6 +74,8 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
     const Text& Layout(const Rect& rect) const;
+    // Ellipsis mode: lines wider than maxWidth end in "…" at the edge.
+    void CutWithEllipsis(float size, float maxWidth) const;
     // Breaks the text into lines at this size; returns the widest line's width.
     float BreakLines(float size, float maxWidth, bool wrap, std::vector<Line>& out) const;
     float Advance(uint32_t from, uint32_t to, float size) const;

@@ -9,23 +9,16 @@
 #include "game/race/RaceManager.h"
 #include "game/state/GameData.h"
 
-namespace {
-
-constexpr const char* kDifficultyNames[] = {"Custom", "Easy", "Medium", "Hard"};
-
-const char* DifficultyName(Trelvik::OpponentControl::AiDifficulty difficulty) {
-    const auto index = static_cast<size_t>(difficulty);
-    return index < std::size(kDifficultyNames) ? kDifficultyNames[index] : kDifficultyNames[0];
-}
-
-}  // namespace
-
 LoadCurrentLevel::LoadCurrentLevel() {
     RegisterInvokable("LoadLevel", &LoadCurrentLevel::LoadLevel);
 }
 
 void LoadCurrentLevel::Start() {
     if (engine::Text* text = levelNumTxt.get()) text->SetText(std::to_string(levelNum));
+    ShowLock();
+}
+
+void LoadCurrentLevel::ShowLock() {
     const Trelvik::MenuTrack* level = Level(levelNum);
     if (level && level->unlocked)
         if (engine::Image* padlock = lockImg.get()) padlock->SetEnabled(false);
@@ -47,10 +40,7 @@ void LoadCurrentLevel::LoadLevel() {
     using Trelvik::MenuManager;
     const Trelvik::MenuTrack* level = Level(levelNum);
     if (!level || !level->unlocked) return;
-    KeyValueStore::SetString(GameData::raceTypeKey, Trelvik::RaceManager::RaceTypeName(level->raceType));
-    KeyValueStore::SetString(GameData::aiDifficultyKey, DifficultyName(level->aiDifficulty));
-    KeyValueStore::SetInt(GameData::opponentsKey, level->aiCount);
-    KeyValueStore::SetInt(GameData::lapsKey, level->laps);
+    level->WriteRaceSettings();
     MenuManager::CurrentLevel = levelNum;
     MenuManager::CurrentLevelReward = level->price;
     CheckGameType();

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Image> lockImg;
 
     void Start() override;
+    // Hides the padlock once the level is open (at the first frame, and after the level is bought).
+    void ShowLock();
     void RemapRefs(engine::RefRemap& remap) override;
 
     // The button's tap: writes the level's race type, difficulty, opponents, laps and game type, makes it the

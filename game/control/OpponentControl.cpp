@@ -97,6 +97,7 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
 
 void OpponentControl::Start() {
     gameType = engine::KeyValueStore::GetString(GameData::gameType);
+    inMission_ = gameType == GameData::checkPointType || gameType == GameData::flagType;
     SetDifficulty(difficulty);
     if (randomBehaviour) {
         wanderRate = engine::Random::Range(0.01f, 0.25f);
@@ -132,18 +133,21 @@ void OpponentControl::SetDifficulty(AiDifficulty newDifficulty) {
         case AiDifficulty::Custom:
             return;
         case AiDifficulty::Easy:
+            missionPace = 0.55f;
             accelerationSensitivity = 0.5f;
             brakeSensitivity = 0.5f;
             accelerationWander = Random::Range(0.5f, 0.75f);
             nitroProbability = Random::Range(0.0f, 0.25f);
             break;
         case AiDifficulty::Meduim:
+            missionPace = 0.65f;
             accelerationSensitivity = 0.8f;
             brakeSensitivity = 0.8f;
             accelerationWander = Random::Range(0.1f, 0.25f);
             nitroProbability = Random::Range(0.25f, 0.75f);
             break;
         case AiDifficulty::Hard:
+            missionPace = 0.75f;
             accelerationSensitivity = 1.0f;
             brakeSensitivity = 1.0f;
             accelerationWander = 0.0f;
@@ -160,8 +164,14 @@ void OpponentControl::FixedUpdate() {
     Car_Controller* car = car_controller.get();
     if (!racer || !car) return;
     currentSpeed = car->currentSpeed;
-    topSpeed = brakezone || racer->knockedOut ? brakeSpeed : car->topSpeed;
+    topSpeed = brakezone || racer->knockedOut ? brakeSpeed : car->topSpeed * MissionPace();
     if (IsNavigateAIStart) NavigateAI();
+}
+
+float OpponentControl::MissionPace() const {
+    // The computer at the wheel of the player's car drives at the car's full pace.
+    if (!inMission_ || gameObject().CompareTag("Player")) return 1.0f;
+    return missionPace;
 }
 
 void OpponentControl::ChooseTarget() {

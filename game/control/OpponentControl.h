@@ -96,6 +96,9 @@ public:
     float offRoadTime = 3.0f;
     // In the collecting missions a goal nearer than this is driven at directly; one farther off by the route.
     float missionDirectReach = 30.0f;
+    // In the collecting missions the opponents drive at this fraction of their car's top speed (set by the
+    // difficulty): they hunt for the objects rather than race, so a player in a slower car can still win them.
+    float missionPace = 0.65f;
 
     // ---- per-step state --------------------------------------------------------------------------------------
     engine::Ref<engine::Transform> target;          // the point steered for
@@ -179,6 +182,7 @@ public:
 private:
     void NavigateAI();
     void ChooseTarget();
+    float MissionPace() const;
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).
@@ -199,6 +203,7 @@ private:
     engine::Ref<AiArrowDirection> opponentsArrow_;
     engine::Ref<engine::Transform> backUpNode_;  // the last passed node when the back-ups were counted
     int backUpsHere_ = 0;                        // back-ups since the racer last passed a route node
+    bool inMission_ = false;                     // a collecting mission, read with gameType
     bool nitroBurning_ = false;                  // a nitro burn holds the vehicle's nitro request
     float nitroRemaining_ = 0.0f;                // game seconds left of the burn
 };

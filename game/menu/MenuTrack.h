@@ -32,6 +32,8 @@ struct MenuTrack {
     // mission, flag mission and each one set overwrites the last, so with several set the flag mission wins; with
     // none set the stored value stays.
     void WriteGameType() const;
+    // Writes what the race reads of the level: "RaceType", "AiDifficulty", "Opponents" and "Laps".
+    void WriteRaceSettings() const;
 };
 
 }  // namespace Trelvik

@@ -103,6 +103,7 @@ RaceUI::RaceUI() {
     RegisterInvokable("Restart", &RaceUI::Restart);
     RegisterInvokable("Exit", &RaceUI::Exit);
     RegisterInvokable("NextLevel", &RaceUI::NextLevel);
+    RegisterInvokable("PlayNextLevel", &RaceUI::PlayNextLevel);
     RegisterInvokable("Trucks_RetryClicked", &RaceUI::Trucks_RetryClicked);
     RegisterInvokable("Pause_RetryClicked", &RaceUI::Pause_RetryClicked);
     RegisterInvokable("Pause_MenuClicked", &RaceUI::Pause_MenuClicked);
@@ -925,6 +926,11 @@ void RaceUI::Exit() {
 void RaceUI::NextLevel() {
     MenuManager::ComingForUpgrade = true;
     LoadScene(menuScene);
+}
+
+void RaceUI::PlayNextLevel() {
+    MenuManager::NextLevelOnStart = true;
+    LeaveTo(menuScene);
 }
 
 void RaceUI::Trucks_RetryClicked() {

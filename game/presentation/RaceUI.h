@@ -168,6 +168,8 @@ public:
     void Restart();
     void Exit();
     void NextLevel();
+    // NEXT on the results: back through the menu, which starts the level after this one (its own settings).
+    void PlayNextLevel();
     void Trucks_RetryClicked();
     void Pause_RetryClicked();
     void Pause_MenuClicked();

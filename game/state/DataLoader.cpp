@@ -7,6 +7,7 @@
 #include "game/menu/MenuManager.h"
 #include "game/race/RaceManager.h"
 #include "game/state/GameData.h"
+#include "game/state/PlayerName.h"
 
 namespace Trelvik {
 
@@ -53,7 +54,8 @@ void DataLoader::LoadPlayerVehicle() {
 
 void DataLoader::LoadPlayerName() {
     if (!KeyValueStore::HasKey(GameData::playerNameKey)) return;
-    const std::string name = KeyValueStore::GetString(GameData::playerNameKey);
+    // Whatever the save holds, the race gets a name it can draw and print.
+    const std::string name = PlayerName::Clean(KeyValueStore::GetString(GameData::playerNameKey));
     if (name.empty()) return;
     Log::Info("Loading Player Name : " + name);
     Race()->playerName = name;

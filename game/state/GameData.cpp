@@ -38,6 +38,10 @@ int GameData::GetSoundKey() {
     return engine::KeyValueStore::GetInt(soundKey);
 }
 
+std::string GameData::BodyColorKey(std::string_view resourceName) {
+    return Join(bodyColorKeyPrefix, resourceName);
+}
+
 namespace {
 
 // Each out-of-range key is named once a run: the value is clamped every time it is read.

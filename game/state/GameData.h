@@ -25,6 +25,7 @@
 // | "MobileControlType"          | string | the on-screen controls write "Touch"                        |
 // | "musicKey"                   | int    | 0 = music on                                                |
 // | "soundKey"                   | int    | 0 = sound effects on                                        |
+// | "BodyColor" + vehicle name   | int    | 0, the vehicle's factory paint (customise screen's choice)  |
 //
 // Strings compare exactly and case-sensitively; enumerations are stored by name, booleans as "True"/"False".
 #include <string>
@@ -68,6 +69,9 @@ public:
     static constexpr std::string_view autoAccelerationKey = "AutoAcceleration";
     static constexpr std::string_view mobileControlTypeKey = "MobileControlType";
 
+    // The customise screen's paint choice, one per vehicle.
+    static constexpr std::string_view bodyColorKeyPrefix = "BodyColor";
+
     // How booleans are written.
     static constexpr std::string_view trueText = "True";
     static constexpr std::string_view falseText = "False";
@@ -76,6 +80,8 @@ public:
     static std::string LevelOpenKey(int levelIndex);
     // A vehicle's resource name, which is also its ownership key: "Brontal_" followed by its index.
     static std::string VehicleResourceName(int vehicleIndex);
+    // "BodyColor" followed by the vehicle's resource name.
+    static std::string BodyColorKey(std::string_view resourceName);
     // The best-lap keys of one track scene.
     static std::string BestTimeKey(std::string_view sceneName);
     static std::string BestTimeFloatKey(std::string_view sceneName);

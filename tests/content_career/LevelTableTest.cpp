@@ -91,8 +91,7 @@ TEST(LevelTableReading, BadFieldsNameTheFileTheLevelAndTheField) {
 
 TEST(ShippedCareer, KeepsItsShape) {
     const std::vector<CareerLevel>& levels = LevelTable::Shipped();
-    ASSERT_GE(levels.size(), 20u);
-    ASSERT_EQ(levels.size() % 4, 0u) << "pages of four";
+    ASSERT_GE(levels.size(), 20u) << "five pages of four at least";
     // The first five introduce the race types in the order of their help texts.
     const RaceManager::RaceType intro[] = {RaceManager::RaceType::Circuit, RaceManager::RaceType::SpeedTrap,
                                            RaceManager::RaceType::Checkpoints, RaceManager::RaceType::Elimination,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "HeadlessRace.h"
 #include "content/RaceScene.h"
 #include "content/TrackDesign.h"
 #include "engine/audio/AudioListener.h"
@@ -70,24 +71,7 @@ float FirstCornerExit(Trelvik::WaypointCircuit& route, float from) {
 // The race as `./run --race` builds it, with a script for the player's devices.
 class RaceDrive : public ::testing::TestWithParam<std::string> {
 protected:
-    RaceDrive() : engine(Config()), keys(engine::InputSubsystem::InstallScripted(engine)) {
-        engine::Log::SetStderrEnabled(false);
-        engine::KeyValueStore::UseMemory();
-        engine::Time::SetTimeScale(1.0f);
-        engine::AudioSubsystem::InstallNull(engine);
-        engine::PhysicsSubsystem::Install(engine);
-        engine::UiSubsystem::Install(engine);
-    }
-    ~RaceDrive() override {
-        engine::Time::SetTimeScale(1.0f);
-        engine::Log::SetStderrEnabled(true);
-    }
-
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.headlessFrameTime = kFrameTime;
-        return config;
-    }
+    RaceDrive() : race(kFrameTime), engine(race.engine), keys(race.script) {}
 
     void Load(const std::string& track) {
         content::RaceScene::Overrides overrides;
@@ -143,7 +127,8 @@ protected:
         ASSERT_TRUE(RaceManager::instance->raceStarted);
     }
 
-    engine::Engine engine;
+    testsupport::HeadlessRace race;
+    engine::Engine& engine;
     engine::ScriptedInputBackend& keys;
     engine::SceneObject* player = nullptr;
     Trelvik::Car_Controller* car = nullptr;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "HeadlessRace.h"
 #include "content/MobileControlsBuilder.h"
 #include "content/RaceScene.h"
-#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,12 +17,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputBackend.h"
-#include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDriver.h"
-#include "engine/ui/UiSubsystem.h"
 #include "game/control/InputManager.h"
 #include "game/control/MobileControlManager.h"
 #include "game/control/PlayerControl.h"
@@ -50,26 +48,10 @@ const std::string kControls = std::string("RaceCanvas/") + content::MobileContro
 // A race with the on-screen controls on, as `./run --race ... --touch` builds it, up to the green light.
 class MobileRace : public ::testing::Test {
 protected:
-    MobileRace() : engine(Config()), script(engine::InputSubsystem::InstallScripted(engine)), finger(engine) {
-        engine::Log::SetStderrEnabled(false);
-        engine::KeyValueStore::UseMemory();
-        engine::Time::SetTimeScale(1.0f);
-        engine::AudioSubsystem::InstallNull(engine);
-        engine::PhysicsSubsystem::Install(engine);
-        engine::UiSubsystem::Install(engine);
+    MobileRace() : race(kFrameTime), engine(race.engine), script(race.script), finger(engine) {
         content::RaceScene::touchControlsAsked = true;
     }
-    ~MobileRace() override {
-        content::RaceScene::touchControlsAsked = false;
-        engine::Time::SetTimeScale(1.0f);
-        engine::Log::SetStderrEnabled(true);
-    }
-
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.headlessFrameTime = kFrameTime;
-        return config;
-    }
+    ~MobileRace() override { content::RaceScene::touchControlsAsked = false; }
 
     void Start(const char* method = "Touch") {
         if (method) engine::KeyValueStore::SetString("MobileControlType", method);
@@ -106,7 +88,8 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    engine::Engine engine;
+    testsupport::HeadlessRace race;
+    engine::Engine& engine;
     engine::ScriptedInputBackend& script;
     UiDriver finger;
     Trelvik::Car_Controller* car = nullptr;

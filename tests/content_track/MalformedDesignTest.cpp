@@ -65,12 +65,21 @@ TEST(TrackDesignReading, EachFaultGivesItsOneMessage) {
         {"misspelt field", Design(R"("sceneryDensty": 0.5, )"),
          f + "sceneryDensty: expected one of the known fields \"name\", \"sky\", \"sceneryDensity\", \"seed\", "
              "\"barrier\", \"roadWidth\", \"checkpoints\", \"speedTraps\", \"nitroPickups\", "
-             "\"brakeCornerRadius\", \"missionCheckpoints\", \"flagPairs\" or \"points\", got an unknown field"},
+             "\"brakeCornerRadius\", \"missionCheckpoints\", \"flagPairs\", \"checkpointClock\" or \"points\", got "
+             "an unknown field"},
         {"density out of range", Design(R"("sceneryDensity": 1.5, )"),
          f + "sceneryDensity: expected a number from 0 to 1, got 1.5"},
         {"count not whole", Design(R"("checkpoints": 2.5, )"),
          f + "checkpoints: expected a whole number from 1 to 16, got 2.5"},
         {"negative seed", Design(R"("seed": -3, )"), f + "seed: expected a whole number from 0 to 2147483647, got -3"},
+        {"a checkpoint clock short of a time",
+         Design(R"("checkpoints": 3, "checkpointClock": {"start": 30, "checkpoints": [10, 12]}, )"),
+         f + "checkpointClock.checkpoints: expected one time for each of the 3 checkpoints, got 2"},
+        {"a checkpoint clock that starts at nothing",
+         Design(R"("checkpoints": 2, "checkpointClock": {"start": 0, "checkpoints": [10, 12]}, )"),
+         f + "checkpointClock.start: expected a number from 5 to 900, got 0"},
+        {"a checkpoint clock as a list", Design(R"("checkpointClock": [30, 10], )"),
+         f + "checkpointClock: expected an object, got a list"},
         {"barrier style", Design(R"("barrier": "hedge", )"),
          f + "barrier: expected one of \"wall\" or \"tyres\", got \"hedge\""},
         {"points not a list", Design("", R"({"x": 1})"), f + "points: expected a list, got an object"},

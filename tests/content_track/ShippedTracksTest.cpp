@@ -96,6 +96,13 @@ TEST(ShippedTracks, AtLeastThreeOfDifferentCharacter) {
     EXPECT_GT(widestTightest, 80.0f);  // and a track with no slow corner at all
 }
 
+// Every sky the race scene has is some track's: noon, dusk and overcast.
+TEST(ShippedTracks, EverySkyIsUsed) {
+    std::vector<bool> used(3, false);
+    for (const auto& name : TrackDesign::ShippedTracks()) used[static_cast<size_t>(TrackDesign::Load(name).sky)] = true;
+    EXPECT_EQ(used, std::vector<bool>(3, true));
+}
+
 TEST(ShippedTracks, SameDesignGivesTheSamePlan) {
     const TrackDesign design = TrackDesign::Load("kestrel_pass");
     TrackPlan a = TrackPlanner::Plan(design), b = TrackPlanner::Plan(design);
@@ -137,6 +144,17 @@ TEST_P(ShippedTrack, CentreLineIsClosedAndRoadNeverCrossesItself) {
             if (!neighbours && Crosses(segs[a], segs[b])) ++crossings;
         }
     EXPECT_EQ(crossings, 0);
+}
+
+// The checkpoint clock is timed on the track's own pace (tools/checkpoint-clock), and the plan's gates carry it.
+TEST_P(ShippedTrack, CheckpointClockIsTimedAndReachesTheGates) {
+    const TrackPlan& plan = Plan(GetParam());
+    ASSERT_EQ(plan.design.clockCheckpoints.size(), static_cast<size_t>(plan.design.checkpoints))
+        << "time it with tools/checkpoint-clock " << GetParam() << " --write";
+    EXPECT_EQ(plan.initialCheckpointTime, plan.design.clockStart);
+    ASSERT_EQ(plan.lapCheckpoints.size(), plan.design.clockCheckpoints.size());
+    for (size_t k = 0; k < plan.lapCheckpoints.size(); ++k)
+        EXPECT_EQ(plan.lapCheckpoints[k].timeToAdd, plan.design.clockCheckpoints[k]) << "checkpoint " << k + 1;
 }
 
 TEST_P(ShippedTrack, GridSlotsAreOnTheRoadBehindTheFinishLine) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "UiTestScene.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/TextFormat.h"
 
 using namespace engine;
@@ -77,6 +78,24 @@ TEST(Text, WrapsAtSpacesAndBreaksWordsWiderThanTheLine) {
     t.rectTransform()->sizeDelta = {40, 400};
     ASSERT_EQ(t.lineCount(), 2);
     EXPECT_EQ(t.line(1), "New best time!");
+}
+
+// A name of any length stays inside its box: cut at whole characters with "…" at the edge.
+TEST(Text, EllipsisCutsALongNameAtTheEdge) {
+    UiScene s;
+    std::string name;
+    for (int i = 0; i < 5000; ++i) name += i % 2 ? "\xc3\xa9" : "W";  // 5,000 characters, é two bytes each
+    Text& t = Label(s, {160, 40}, name);
+    t.horizontalOverflow = HorizontalWrapMode::Ellipsis;
+    ASSERT_EQ(t.lineCount(), 1);
+    const std::string_view kept = t.line(0);
+    EXPECT_LT(kept.size(), 40u);
+    EXPECT_TRUE(engine::Utf8::IsValid(kept));  // never half a character
+    EXPECT_LE(t.textSize().x, 160.0f + 1e-3f);
+    EXPECT_GE(t.textSize().x, 160.0f - 2 * t.usedFont().MeasureWidth("W", 24));
+
+    t.SetText("Kim");  // a short name is drawn whole
+    EXPECT_EQ(t.line(0), "Kim");
 }
 
 TEST(Text, BestFitTakesTheLargestSizeThatFitsAndTruncateDropsLines) {

@@ -74,3 +74,9 @@ execute_process(COMMAND ${RACE} --headless --race kestrel_pass --laps zero
 if(NOT status EQUAL 2 OR NOT errors MATCHES "usage: brontal-race")
   message(FATAL_ERROR "a bad --laps exited with ${status}: ${errors}")
 endif()
+
+execute_process(COMMAND ${RACE} --headless --race kestrel_pass --autopilot --idle
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 2 OR NOT errors MATCHES "choose one of --autopilot and --idle")
+  message(FATAL_ERROR "--autopilot with --idle exited with ${status}: ${errors}")
+endif()

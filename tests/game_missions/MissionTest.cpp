@@ -189,6 +189,24 @@ TEST_F(MissionTest, AnOpponentsPassageMovesTheCheckpointOnWithoutCounting) {
     EXPECT_EQ(Racer("RivalA").GetComponent<Trelvik::OpponentControl>()->target.get(), &points[1]->transform());
 }
 
+TEST_F(MissionTest, OpponentsHuntAtTheirDifficultysMissionPaceAndThePlayersCarAtFullPace) {
+    StartMission(GameData::checkPointType, 3, 5);
+    Trelvik::OpponentControl& rival = *Racer("RivalA").GetComponent<Trelvik::OpponentControl>();
+    const float top = Racer("RivalA").GetComponent<Trelvik::Car_Controller>()->topSpeed;
+    ASSERT_GT(top, 0.0f);
+    using Difficulty = Trelvik::OpponentControl::AiDifficulty;
+    for (const auto& [difficulty, pace] : {std::pair{Difficulty::Easy, 0.55f}, std::pair{Difficulty::Meduim, 0.65f},
+                                           std::pair{Difficulty::Hard, 0.75f}}) {
+        rival.SetDifficulty(difficulty);
+        engine.RunFrames(2);
+        EXPECT_FLOAT_EQ(rival.topSpeed, top * pace);
+    }
+    Player().AIMode();
+    engine.RunFrames(2);
+    const Trelvik::OpponentControl& autopilot = *Player().GetComponent<Trelvik::OpponentControl>();
+    EXPECT_FLOAT_EQ(autopilot.topSpeed, Player().GetComponent<Trelvik::Car_Controller>()->topSpeed);
+}
+
 TEST_F(MissionTest, TheFlagIsCarriedFromItsPickUpToItsDropAndOnlyThePlayersDeliveriesCount) {
     StartMission(GameData::flagType, 2, 2);
     // pick-up 0, drop 0, pick-up 1, drop 1

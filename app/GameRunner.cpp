@@ -1,0 +1,185 @@
+#include "app/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "app/EngineSetup.h"
+#include "app/RunLoop.h"
+#include "app/ScriptPlayer.h"
+#include "app/ScriptedPlayer.h"
+#include "content/BootScene.h"
+#include "content/MenuScene.h"
+#include "content/RaceScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSubsystem.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/ui/UiSubsystem.h"
+#include "game/control/Autopilot.h"
+#include "game/menu/MenuManager.h"
+#include "game/race/RaceManager.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One physics step per headless frame, as headless races step.
+constexpr double kHeadlessFrameTime = 0.02;
+// A headless script ends this long after its last step unless it says "quit" first.
+constexpr double kScriptTail = 5.0;
+// A headless game without a script stops once the menu has been up this long.
+constexpr double kMenuLinger = 1.0;
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+class GameRun {
+public:
+    GameRun(engine::Engine& engine, engine::Renderer& renderer, const Options& o, std::optional<ScriptPlayer> script)
+        : engine_(engine), renderer_(renderer), o_(o), clock_(engine), script_(std::move(script)) {}
+
+    void Run() {
+        engine_.scenes().LoadSceneNow(content::BootScene::kName);
+        while (!Stopped(engine_) && !Done()) {
+            if (script_) script_->Play(engine_, &renderer_, engine::Time::unscaledTime());
+            clock_.Advance();
+            ++frames_;
+            if (o_.autopilot) {
+                // Nobody at the keyboard: the computer drives, and the race's help and grid are passed as a
+                // player passes them.
+                autopilot_.TakeWheel();
+                player_.Act();
+            }
+            Watch();
+        }
+    }
+
+private:
+    bool Done() const {
+        if (o_.frames >= 0 && frames_ >= o_.frames) return true;
+        if (script_ && script_->quitAsked()) return true;
+        if (!engine_.headless()) return false;
+        const double now = engine::Time::unscaledTime();
+        if (script_) return script_->finished() && now > script_->lastStepTime() + kScriptTail;
+        return menuUpAt_ >= 0.0 && now > menuUpAt_ + kMenuLinger;
+    }
+
+    // Reports the moments a player waits for: the menu after start-up, a race after leaving the menu.
+    void Watch() {
+        const std::string& scene = engine_.scenes().activeSceneName();
+        const Trelvik::MenuManager* menu = Trelvik::MenuManager::mee.get();
+        if (menu && menu->state == Trelvik::MenuManager::State::Loading && !leaving_) {
+            leaving_ = true;
+            leftMenu_ = Clock::now();
+        }
+        if (scene == shownScene_) return;
+        shownScene_ = scene;
+        if (scene == content::MenuScene::kName) {
+            if (menuUpAt_ < 0.0) {
+                menuUpAt_ = engine::Time::unscaledTime();
+                std::printf("menu up %.2f s after start-up (%.2f s of game clock, %d frames)\n", Seconds(start_),
+                            menuUpAt_, frames_);
+            }
+            leaving_ = false;
+        } else if (scene != content::BootScene::kName && leaving_) {
+            std::printf("race scene %s up %.2f s after leaving the menu\n", scene.c_str(), Seconds(leftMenu_));
+        }
+        std::fflush(stdout);
+    }
+
+    engine::Engine& engine_;
+    engine::Renderer& renderer_;
+    const Options& o_;
+    FrameClock clock_;
+    std::optional<ScriptPlayer> script_;
+    Trelvik::Autopilot autopilot_;
+    ScriptedPlayer player_;
+    const Clock::time_point start_ = Clock::now();
+    Clock::time_point leftMenu_;
+    std::string shownScene_;
+    double menuUpAt_ = -1.0;
+    int frames_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+bool IsGameRun(const Options& o) {
+    return o.race.empty() && !o.demo && !o.driveTest && !o.uiDemo;
+}
+
+bool DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
+}
+
+int NoDisplay() {
+    std::fprintf(stderr,
+                 "brontal-race: no display to open the game's window on; play it in a virtual screen with "
+                 "`xvfb-run -a ./run`, or headless with `./run --headless --script FILE` (see --help)\n");
+    return 1;
+}
+
+int RunGame(const Options& o) {
+    if (!o.headless && !DisplayAvailable()) return NoDisplay();
+    ConsoleLog console(o.verbose);
+    std::optional<ScriptPlayer> script;
+    if (!o.script.empty()) {
+        try {
+            script = ScriptPlayer::Load(o.script);
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            return 1;
+        }
+    }
+
+    engine::EngineConfig config;
+    config.headless = o.headless;
+    config.seed = o.seed;
+    config.headlessFrameTime = kHeadlessFrameTime;
+    engine::Engine engine(config);
+    InstallPlatform(engine);
+    engine::PhysicsSubsystem::Install(engine);
+    engine::WindowConfig window;
+    window.width = o.width;
+    window.height = o.height;
+    window.fullscreen = o.fullscreen;
+    engine::Renderer& renderer = engine::RenderSubsystem::Install(engine, window);
+    if (!o.headless && !renderer.drawsFrames()) return NoDisplay();
+    engine::UiSubsystem::Install(engine);
+
+    content::BootScene::Register(engine.scenes());
+    content::MenuScene::Register(engine.scenes());
+    // Headless runs repeat exactly: their races draw from the run's seed.
+    content::RaceScene::RegisterCareer(engine.scenes(),
+                                       o.headless || o.seedGiven ? std::optional<uint32_t>(o.seed) : std::nullopt);
+
+    GameRun run(engine, renderer, o, std::move(script));
+    run.Run();
+    if (!o.screenshot.empty()) {
+        if (!renderer.drawsFrames())
+            engine::Log::Warning("No picture to save: a headless run draws nothing.");
+        else if (!renderer.Screenshot(o.screenshot))
+            return 1;
+    }
+    return engine.quitRequested() ? engine.exitCode() : 0;
+}
+
+}  // namespace app
