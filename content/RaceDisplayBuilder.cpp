@@ -2,11 +2,8 @@
 
 #include <string>
 
-<<<<<<< HEAD
-#include "content/MinimapBuilder.h"
-=======
 #include "content/GameSettings.h"
->>>>>>> main
+#include "content/MinimapBuilder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
