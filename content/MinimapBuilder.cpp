@@ -228,9 +228,9 @@ SceneObject& MinimapBuilder::BuildRacerLabel() {
     name.displayMode = Trelvik::RacerName::DisplayMode::AlwaysDisplay;
     name.positionOffset = Vector3(0.0f, 1.9f, 0.0f);
     name.visibleDistance = 30.0f;
-    name.racerDistance = LabelLine(label, "Distance", 0.0f, 0.34f, Color::FromHex(0xE8ECF2), true);
-    name.racerName = LabelLine(label, "Name", 0.32f, 0.42f, Color::White(), true);
-    name.racerPosition = LabelLine(label, "Position", 0.78f, 0.5f, kPlayerArrow, true);
+    name.racerDistance = LabelLine(label, "Distance", 0.0f, 0.28f, Color::FromHex(0xE8ECF2), true);
+    name.racerName = LabelLine(label, "Name", 0.27f, 0.36f, Color::White(), true);
+    name.racerPosition = LabelLine(label, "Position", 0.66f, 0.42f, kPlayerArrow, true);
     return label;
 }
 

@@ -14,9 +14,9 @@ namespace content {
 
 class SceneAudio {
 public:
-    // The playlist's level: under the engine note, which the player hears most.
-    static constexpr float kRaceMusicVolume = 0.22f;
-    static constexpr float kMenuMusicVolume = 0.35f;
+    // The playlist's level: about 10 dB under the player's engine note (the pieces are mixed to an RMS of about 0.1).
+    static constexpr float kRaceMusicVolume = 0.6f;
+    static constexpr float kMenuMusicVolume = 0.8f;
 
     static Trelvik::SoundManager& BuildRace(engine::Scene& scene);
     // The menu: its one looping piece and the button click.

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 
 void AudioManager::Start() {
@@ -34,7 +35,10 @@ void AudioManager::PlayMusic(int n) {
     }
     engine::SceneObject* track = musicArray[static_cast<size_t>(n)].get();
     engine::AudioSource* source = track ? track->GetComponent<engine::AudioSource>() : nullptr;
-    if (source && !source->isPlaying()) source->Play();
+    if (!source || source->isPlaying()) return;
+    source->Play();
+    // The results' and the race end's music takes over from the race's playlist rather than playing over it.
+    if (Trelvik::SoundManager* sound = Trelvik::SoundManager::instance.get()) sound->musicVolume = 0.0f;
 }
 
 void AudioManager::StopAllMusic() {

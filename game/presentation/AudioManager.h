@@ -20,7 +20,7 @@ public:
     void OnDestroy() override;
     void RemapRefs(engine::RefRemap& remap) override;
 
-    // Starts music track n unless it is already playing.
+    // Starts music track n unless it is already playing; the race playlist falls silent for it.
     void PlayMusic(int n);
     void StopAllMusic();
     // Every music track's volume to 0, or back to 1.

@@ -164,6 +164,8 @@ TEST_F(SoundTest, MusicSwitchedOffSilencesOnlyTheAudioManager) {
     music.PlayMusic(1);
     music.PlayMusic(1);
     EXPECT_EQ(audio.CountPlays("music1"), 1);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(sound.bgmAudio->volume, 0.0f);  // the results' music takes over from the playlist
     music.MuteAllMusic();
     EXPECT_FLOAT_EQ(music.musicArray[3]->GetComponent<AudioSource>()->volume, 0.0f);
     music.UnMuteAllMusic();
