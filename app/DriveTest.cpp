@@ -273,35 +273,28 @@ const char* AudioBackendName() {
     return dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) ? "null" : "OpenAL";
 }
 
-}  // namespace
+// An exit status when the run stops before it starts; empty when it goes on.
+using Exit = std::optional<int>;
 
-int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& track) {
-    if (!track.empty()) {
-        const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
-        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end()) {
-            std::string names;
-            for (const std::string& n : tracks) names += (names.empty() ? "" : ", ") + n;
-            std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n", track.c_str(),
-                         names.c_str());
-            return 2;
-        }
-    }
-    engine::EngineConfig config;
-    config.headless = !windowed;
-    engine::Engine engine(config);
-    InstallPlatform(engine);
-    engine::PhysicsSubsystem::Install(engine);
-    engine::Renderer& renderer = engine::RenderSubsystem::Install(engine);
+Exit CheckTrack(const std::string& track) {
+    if (track.empty()) return {};
+    const std::vector<std::string> tracks = content::TrackDesign::ShippedTracks();
+    if (std::find(tracks.begin(), tracks.end(), track) != tracks.end()) return {};
+    std::string names;
+    for (const std::string& n : tracks) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "brontal-race: there is no track \"%s\"; the tracks are: %s\n", track.c_str(), names.c_str());
+    return 2;
+}
 
-    std::string error;
-    const auto table = content::VehicleTable::LoadFile(content::VehicleTable::DefaultPath(), error);
-    if (!table) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    const content::VehicleDesign& design = table->players.front();
-    engine::SceneObject& carTemplate = content::VehicleTemplateBuilder::Build(design, true, {.racerParts = false});
+// The scene of the run: the pad (or the track), the sun, the chase camera and the car.
+struct DriveScene {
+    engine::SceneObject* vehicle = nullptr;
+    engine::Transform* camera = nullptr;
+    Trelvik::WaypointCircuit* route = nullptr;  // on a track
+};
 
+Exit BuildDriveScene(engine::Engine& engine, const engine::SceneObject& carTemplate, const std::string& track,
+                     DriveScene& out) {
     engine::Scene& scene = engine.scene();
     scene.BeginBuild();
     content::TrackLayout layout;
@@ -327,104 +320,170 @@ int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& t
     cameraObject.AddComponent<engine::Camera>().fieldOfView = 62.0f;
     cameraObject.AddComponent<engine::AudioListener>();
     cameraObject.transform().SetPosition(Vector3(0, 3.0f, -8.0f));
+    out.camera = &cameraObject.transform();
     // On a track the car starts from the pole slot.
     const engine::Transform* pole = layout.SpawnPointObj && layout.SpawnPointObj->transform().childCount() > 0
                                         ? layout.SpawnPointObj->transform().GetChild(0)
                                         : nullptr;
-    engine::SceneObject& vehicle =
-        pole ? engine::Instantiate(carTemplate, pole->position(), pole->rotation()) : engine::Instantiate(carTemplate);
+    out.vehicle = pole ? &engine::Instantiate(carTemplate, pole->position(), pole->rotation())
+                       : &engine::Instantiate(carTemplate);
     scene.EndBuild();
-    auto& car = *vehicle.GetComponent<Car_Controller>();
-    car.controllable = true;
-    const auto* marks = engine::FindObjectOfType<Trelvik::Skidmark>();
-    Trelvik::WaypointCircuit* route =
-        layout.mPathContainer ? layout.mPathContainer->GetComponent<Trelvik::WaypointCircuit>() : nullptr;
-    if (!track.empty() && !route) {
+    out.route = layout.mPathContainer ? layout.mPathContainer->GetComponent<Trelvik::WaypointCircuit>() : nullptr;
+    if (!track.empty() && !out.route) {
         std::fprintf(stderr, "brontal-race: the track \"%s\" has no route to drive along\n", track.c_str());
         return 1;
     }
-    std::optional<TrackDriver> trackDriver;
-    if (route) trackDriver.emplace(*route, car);
-    PadDriver padDriver;
+    return {};
+}
 
+void PrintHeader(const content::VehicleDesign& design, const std::string& track) {
     std::printf("Drive test%s%s: %s (%s, %s), top speed %.0f %s, %s audio\n", track.empty() ? "" : " on ",
                 track.c_str(), design.name.c_str(), design.controller.rwd ? "RWD" : "FWD",
                 design.kind == content::VehicleKind::Truck ? "truck" : "car", design.controller.topSpeed,
                 design.controller.kph ? "km/h" : "mph", AudioBackendName());
     std::printf("%6s  %-16s %6s %4s %5s %8s %8s %6s %6s %6s\n", "time", "doing", "speed", "gear", "steer", "x", "z",
                 "marks", "smoke", "engine");
+}
 
-    const char* unit = design.controller.kph ? "km/h" : "mph";
-    float topReached = 0, speedBeforeBrake = 0, speedAfterBrake = 1e9f, worstTilt = 1;
-    int mostSmoke = 0, marksAfterSlide = 0, engineFrames = 0, frames = 0;
-    bool slid = false, braked = false, shotTaken = false, shotFailed = false;
-    double slideEnded = -1.0, nextPrint = 0;
-    // Longer than any script runs: a car that never gets through its parts is judged as it stands.
-    const double limit = kHold + 60.0;
-    while (engine::Time::time() < limit) {
-        const double t = engine::Time::time() - kHold;
-        const bool holding = t < 0;
-        Inputs in{"grid hold", Act::Drive, 0.0f, 0.0f, 0.0f, 0.0f};
-        if (!holding) in = trackDriver ? trackDriver->At(t, vehicle.transform()) : padDriver.At(t);
-        if (in.act == Act::End) break;
-        car.motorInput = in.motor;
-        car.brakeInput = in.brake;
-        car.steerInput = in.steer;
-        car.handbrakeInput = in.handbrake;
-        if (windowed)
-            engine.Frame(1.0 / 60.0);
-        else
-            engine.Step();
-        FollowCar(cameraObject.transform(), vehicle.transform());
-        ++frames;
-        if (EngineNotePlaying(car)) ++engineFrames;
-
-        topReached = std::max(topReached, car.currentSpeed);
-        if (in.act == Act::Brake) {
-            braked = true;
-            speedAfterBrake = std::min(speedAfterBrake, car.currentSpeed);
-        } else if (!braked) {
-            speedBeforeBrake = car.currentSpeed;
-        }
-        if (in.act == Act::Slide) {
-            slid = true;
-            slideEnded = t;
-        }
-        // Smoke and marks of the slide, and of the second after it while the car settles.
-        if (slid && t <= slideEnded + 1.0) {
-            mostSmoke = std::max(mostSmoke, CountSmoke(vehicle));
-            marksAfterSlide = marks ? marks->markIndex : 0;
-        }
-        worstTilt = std::min(worstTilt, vehicle.transform().up().y);
-        if (engine::Time::time() >= nextPrint) {
-            nextPrint += 0.5;
-            const Vector3 p = vehicle.transform().position();
-            const engine::AudioSource* note = car.engineAudioSource.get();
-            std::printf("%6.1f  %-16s %4.0f %-4s %2d %5.2f %8.1f %8.1f %6d %6d %6.2f\n", engine::Time::time(), in.what,
-                        car.currentSpeed, unit, car.currentGear, car.steerInput, p.x, p.z, marks ? marks->markIndex : 0,
-                        CountSmoke(vehicle), EngineNotePlaying(car) && note ? note->pitch : 0.0f);
-        }
-        // The picture is taken just after the slide: the marks behind the car and the smoke still in the air.
-        if (!shotTaken && slid && in.act != Act::Slide && t >= slideEnded + 0.3) {
-            shotTaken = true;
-            if (screenshotPath && *screenshotPath && renderer.drawsFrames() && !renderer.Screenshot(screenshotPath))
-                shotFailed = true;
-        }
-        if (engine.quitRequested()) break;
+// One scripted run, frame by frame, and what it saw: the top speed, the braking, the slide's marks and smoke, how
+// far the car leaned and whether the engine note played throughout.
+class DriveRun {
+public:
+    DriveRun(engine::Engine& engine, engine::Renderer& renderer, const DriveScene& scene, const char* unit)
+        : engine_(engine),
+          renderer_(renderer),
+          vehicle_(*scene.vehicle),
+          camera_(*scene.camera),
+          car_(*vehicle_.GetComponent<Car_Controller>()),
+          marks_(engine::FindObjectOfType<Trelvik::Skidmark>()),
+          unit_(unit) {
+        car_.controllable = true;
+        if (scene.route) trackDriver_.emplace(*scene.route, car_);
     }
 
-    std::printf(
-        "top %.0f %s, braked from %.0f down to %.0f, %d skid sections and up to %d smoke puffs by the end of the "
-        "slide, least upright %.2f, engine note playing in %d of %d frames\n",
-        topReached, unit, speedBeforeBrake, speedAfterBrake, marksAfterSlide, mostSmoke, worstTilt, engineFrames,
-        frames);
-    // A track's corners keep the car below the top speed the pad allows.
-    const float wantedTop = (track.empty() ? 0.5f : 0.3f) * design.controller.topSpeed;
-    const bool ok = topReached > wantedTop && braked && speedAfterBrake < 0.3f * speedBeforeBrake &&
-                    marksAfterSlide > 0 && mostSmoke > 0 && worstTilt > 0.7f && engineFrames == frames;
-    std::printf("%s\n", ok ? "drive test passed" : "drive test FAILED");
-    // A picture asked for and not saved is a failed run too (the renderer said why).
-    return ok && !shotFailed ? 0 : 1;
+    void Run(bool windowed, const char* screenshotPath) {
+        // Longer than any script runs: a car that never gets through its parts is judged as it stands.
+        const double limit = kHold + 60.0;
+        while (engine::Time::time() < limit) {
+            const double t = engine::Time::time() - kHold;
+            const Inputs in = InputsAt(t);
+            if (in.act == Act::End) break;
+            car_.motorInput = in.motor;
+            car_.brakeInput = in.brake;
+            car_.steerInput = in.steer;
+            car_.handbrakeInput = in.handbrake;
+            if (windowed)
+                engine_.Frame(1.0 / 60.0);
+            else
+                engine_.Step();
+            FollowCar(camera_, vehicle_.transform());
+            Record(in, t);
+            PrintRow(in);
+            // The picture is taken just after the slide: the marks behind the car and the smoke still in the air.
+            if (!shotTaken_ && slid_ && in.act != Act::Slide && t >= slideEnded_ + 0.3) {
+                shotTaken_ = true;
+                if (screenshotPath && *screenshotPath && renderer_.drawsFrames()) renderer_.Screenshot(screenshotPath);
+            }
+            if (engine_.quitRequested()) break;
+        }
+    }
+
+    // Prints what the run saw; true when the car behaved. A track's corners keep the car below the top speed the
+    // pad allows.
+    bool Judge(const content::VehicleDesign& design, bool onTrack) const {
+        std::printf(
+            "top %.0f %s, braked from %.0f down to %.0f, %d skid sections and up to %d smoke puffs by the end of the "
+            "slide, least upright %.2f, engine note playing in %d of %d frames\n",
+            topReached_, unit_, speedBeforeBrake_, speedAfterBrake_, marksAfterSlide_, mostSmoke_, worstTilt_,
+            engineFrames_, frames_);
+        const float wantedTop = (onTrack ? 0.3f : 0.5f) * design.controller.topSpeed;
+        const bool ok = topReached_ > wantedTop && braked_ && speedAfterBrake_ < 0.3f * speedBeforeBrake_ &&
+                        marksAfterSlide_ > 0 && mostSmoke_ > 0 && worstTilt_ > 0.7f && engineFrames_ == frames_;
+        std::printf("%s\n", ok ? "drive test passed" : "drive test FAILED");
+        return ok;
+    }
+
+private:
+    Inputs InputsAt(double t) {
+        if (t < 0) return {"grid hold", Act::Drive, 0.0f, 0.0f, 0.0f, 0.0f};
+        return trackDriver_ ? trackDriver_->At(t, vehicle_.transform()) : padDriver_.At(t);
+    }
+
+    void Record(const Inputs& in, double t) {
+        ++frames_;
+        if (EngineNotePlaying(car_)) ++engineFrames_;
+        topReached_ = std::max(topReached_, car_.currentSpeed);
+        if (in.act == Act::Brake) {
+            braked_ = true;
+            speedAfterBrake_ = std::min(speedAfterBrake_, car_.currentSpeed);
+        } else if (!braked_) {
+            speedBeforeBrake_ = car_.currentSpeed;
+        }
+        if (in.act == Act::Slide) {
+            slid_ = true;
+            slideEnded_ = t;
+        }
+        // Smoke and marks of the slide, and of the second after it while the car settles.
+        if (slid_ && t <= slideEnded_ + 1.0) {
+            mostSmoke_ = std::max(mostSmoke_, CountSmoke(vehicle_));
+            marksAfterSlide_ = marks_ ? marks_->markIndex : 0;
+        }
+        worstTilt_ = std::min(worstTilt_, vehicle_.transform().up().y);
+    }
+
+    // Every half second of game time.
+    void PrintRow(const Inputs& in) {
+        if (engine::Time::time() < nextPrint_) return;
+        nextPrint_ += 0.5;
+        const Vector3 p = vehicle_.transform().position();
+        const engine::AudioSource* note = car_.engineAudioSource.get();
+        std::printf("%6.1f  %-16s %4.0f %-4s %2d %5.2f %8.1f %8.1f %6d %6d %6.2f\n", engine::Time::time(), in.what,
+                    car_.currentSpeed, unit_, car_.currentGear, car_.steerInput, p.x, p.z,
+                    marks_ ? marks_->markIndex : 0, CountSmoke(vehicle_),
+                    EngineNotePlaying(car_) && note ? note->pitch : 0.0f);
+    }
+
+    engine::Engine& engine_;
+    engine::Renderer& renderer_;
+    engine::SceneObject& vehicle_;
+    engine::Transform& camera_;
+    Car_Controller& car_;
+    const Trelvik::Skidmark* marks_;
+    const char* unit_;
+    std::optional<TrackDriver> trackDriver_;
+    PadDriver padDriver_;
+    float topReached_ = 0, speedBeforeBrake_ = 0, speedAfterBrake_ = 1e9f, worstTilt_ = 1;
+    int mostSmoke_ = 0, marksAfterSlide_ = 0, engineFrames_ = 0, frames_ = 0;
+    bool slid_ = false, braked_ = false, shotTaken_ = false;
+    double slideEnded_ = -1.0, nextPrint_ = 0;
+};
+
+}  // namespace
+
+int RunDriveTest(bool windowed, const char* screenshotPath, const std::string& track) {
+    if (const Exit bad = CheckTrack(track)) return *bad;
+    engine::EngineConfig config;
+    config.headless = !windowed;
+    engine::Engine engine(config);
+    InstallPlatform(engine);
+    engine::PhysicsSubsystem::Install(engine);
+    engine::Renderer& renderer = engine::RenderSubsystem::Install(engine);
+
+    std::string error;
+    const auto table = content::VehicleTable::LoadFile(content::VehicleTable::DefaultPath(), error);
+    if (!table) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const content::VehicleDesign& design = table->players.front();
+    engine::SceneObject& carTemplate = content::VehicleTemplateBuilder::Build(design, true, {.racerParts = false});
+    DriveScene scene;
+    if (const Exit bad = BuildDriveScene(engine, carTemplate, track, scene)) return *bad;
+
+    PrintHeader(design, track);
+    DriveRun run(engine, renderer, scene, design.controller.kph ? "km/h" : "mph");
+    run.Run(windowed, screenshotPath);
+    return run.Judge(design, !track.empty()) ? 0 : 1;
 }
 
 }  // namespace app

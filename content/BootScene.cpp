@@ -35,15 +35,15 @@ void BuildTitleCard(engine::Scene& scene) {
     back.rectTransform()->Stretch();
     back.raycastTarget = false;
     engine::Image& stripe = UiFactory::CreatePanel("Stripe", c, s.accent, 0);
-    stripe.rectTransform()->Place(Anchor::Center, {0, 20}, {620, 6});
+    stripe.rectTransform()->Place(Anchor::Center, {0, -22}, {620, 6});
     engine::Text& title = UiFactory::CreateText("Title", c, "BRONTAL RACE", 96, s.text, TextAnchor::MiddleCenter, true);
-    title.rectTransform()->Place(Anchor::Center, {0, -60}, {1100, 130});
+    title.rectTransform()->Place(Anchor::Center, {0, 60}, {1100, 130});
     title.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     title.shadowColor = Color(0, 0, 0, 0.5f);
     title.shadowOffset = {5, -5};
     engine::Text& line = UiFactory::CreateText("Tagline", c, "Cars, trucks and twenty levels to win", 30, s.mutedText,
                                                TextAnchor::MiddleCenter);
-    line.rectTransform()->Place(Anchor::Center, {0, 70}, {1000, 44});
+    line.rectTransform()->Place(Anchor::Center, {0, -64}, {1000, 44});
     line.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     engine::Text& wait =
         UiFactory::CreateText("Starting", c, "Starting\u2026", 24, s.mutedText, TextAnchor::MiddleCenter);

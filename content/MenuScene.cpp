@@ -26,6 +26,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkyPresets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
@@ -77,7 +78,38 @@ const char* const kHints[] = {
     "Paint your car in the garage: some colours are free.",
 };
 
-// ---- widgets ----------------------------------------------------------------------------------------------------
+// ---- widgets ----
+
+// Where a rectangle goes on a screen held upright: the canvas is as wide as the reference there and much taller,
+// so the menu stacks its parts and draws them larger.
+void Tall(SceneObject& object, Anchor anchor, Vector2 at, float scale, Vector2 size = {0, 0}) {
+    engine::TallScreenPlacement& tall = object.AddComponent<engine::TallScreenPlacement>();
+    tall.anchor = anchor;
+    tall.position = at;
+    tall.scale = scale;
+    tall.size = size;
+}
+
+template <class Widget>
+Widget& Tall(Widget& widget, Anchor anchor, Vector2 at, float scale, Vector2 size = {0, 0}) {
+    Tall(widget.gameObject(), anchor, at, scale, size);
+    return widget;
+}
+
+// Buttons along the bottom on a tall screen: a little larger, at these distances from the left or right edge.
+constexpr float kTallButtons = 1.45f;
+struct TallButton {
+    const char* name;
+    Anchor anchor;
+    float x;
+};
+
+void TallButtons(Transform& panel, std::initializer_list<TallButton> buttons) {
+    for (const TallButton& b : buttons)
+        if (Transform* t = panel.Find(b.name)) Tall(t->gameObject(), b.anchor, {b.x, 24}, kTallButtons);
+}
+
+// ---- the other widgets ----
 
 Text& Label(Transform& parent, std::string name, std::string_view text, float size, const Color& color,
             TextAnchor align, bool bold = false) {
@@ -119,6 +151,7 @@ Transform& Modal(Transform& parent, std::string name, Vector2 cardSize, engine::
     out = dim.gameObject();
     Image& card = Panel(dim.transform(), "Card", Style().panel, 18);
     card.rectTransform()->Place(Anchor::Center, {0, 0}, cardSize);
+    Tall(card, Anchor::Center, {0, 0}, 1.6f);
     return card.transform();
 }
 
@@ -234,9 +267,11 @@ void BuildTopBar(Transform& canvas, MenuManager& menu) {
     const auto& s = Style();
     Text& title = Label(canvas, "ScreenTitle", "", 40, s.text, TextAnchor::MiddleCenter, true);
     title.rectTransform()->Place(Anchor::Top, {0, 18}, {640, 56});
+    Tall(title, Anchor::Top, {0, 120}, 1.5f);
     menu.menuState = title;
     Image& purse = Panel(canvas, "Purse", kCard, 14);
     purse.rectTransform()->Place(Anchor::TopRight, {24, 20}, {270, 56});
+    Tall(purse, Anchor::TopRight, {24, 20}, 1.5f);
     Coin(purse.transform(), Anchor::Left, {14, 0}, 32);
     Text& money = Label(purse.transform(), "Currency", "", 30, s.accent, TextAnchor::MiddleRight, true);
     money.rectTransform()->Stretch(56, 0, 16, 0);
@@ -249,10 +284,11 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Text& title = Label(p, "Title", "BRONTAL RACE", 76, s.text, TextAnchor::MiddleLeft, true);
     title.rectTransform()->Place(Anchor::TopLeft, {60, 60}, {700, 96});
+    Tall(title, Anchor::Top, {0, 250}, 1.6f);
     title.shadowOffset = Vector2(4, -4);
-    Label(p, "Tagline", "Race. Win. Build your garage.", 26, s.accent, TextAnchor::MiddleLeft)
-        .rectTransform()
-        ->Place(Anchor::TopLeft, {66, 150}, {600, 40});
+    Text& tagline = Label(p, "Tagline", "Race. Win. Build your garage.", 26, s.accent, TextAnchor::MiddleLeft);
+    tagline.rectTransform()->Place(Anchor::TopLeft, {66, 150}, {600, 40});
+    Tall(tagline, Anchor::Top, {0, 420}, 1.6f);
     struct Entry {
         const char* name;
         const char* label;
@@ -266,7 +302,9 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
                              {"Quit", "QUIT", s.buttonSecondary, "AskQuit"}};
     for (size_t i = 0; i < std::size(entries); ++i) {
         const Entry& e = entries[i];
-        MenuButton(p, e.name, e.label, e.color, menu, e.method, Anchor::TopLeft, {60, 240 + 82.0f * i}, {340, 66});
+        Button& b =
+            MenuButton(p, e.name, e.label, e.color, menu, e.method, Anchor::TopLeft, {60, 240 + 82.0f * i}, {340, 66});
+        Tall(b, Anchor::Bottom, {0, 90 + 125.0f * static_cast<float>(std::size(entries) - 1 - i)}, 1.6f);
     }
     menu.mainPanel = panel;
 }
@@ -302,6 +340,7 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     // The stat bars, bottom-left, in the garage and the customise screen.
     Image& stats = Panel(canvas, "VehicleStats", kCard, 14);
     stats.rectTransform()->Place(Anchor::BottomLeft, {24, 104}, {340, 186});
+    Tall(stats, Anchor::Bottom, {0, 300}, 1.6f);
     Label(stats.transform(), "Caption", "PERFORMANCE", 18, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
         ->Place(Anchor::TopLeft, {18, 10}, {300, 30});
@@ -315,6 +354,7 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     // The price tag with its padlock, over the bottom buttons: a vehicle's or a level's price, or the cart.
     RectTransform& tag = UiFactory::CreateRect("PriceTag", canvas);
     tag.Place(Anchor::Bottom, {0, 104}, {360, 64});
+    Tall(tag, Anchor::Bottom, {0, 150}, 1.6f);
     menu.locked = Padlock(tag.transform(), "Padlock", Anchor::Left, {20, 0}, 40);
     Text& price = Label(tag.transform(), "Price", "", 36, s.accent, TextAnchor::MiddleLeft, true);
     price.rectTransform()->Stretch(78, 0, 0, 0);
@@ -324,6 +364,8 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
                               {30, 0}, {84, 120});
     Button& next = MenuButton(canvas, "NextArrow", "\u25B6", s.buttonSecondary, menu, "NextArrow", Anchor::Right,
                               {30, 0}, {84, 120});
+    Tall(prev, Anchor::Left, {24, 0}, 1.4f);
+    Tall(next, Anchor::Right, {24, 0}, 1.4f);
     menu.prevArrow = prev;
     menu.nextArrow = next;
 }
@@ -334,6 +376,7 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& plate = Panel(p, "NamePlate", kCard, 14);
     plate.rectTransform()->Place(Anchor::Top, {0, 84}, {460, 92});
+    Tall(plate, Anchor::Top, {0, 230}, 1.6f);
     Text& name = Label(plate.transform(), "VehicleName", "", 44, s.text, TextAnchor::MiddleCenter, true);
     name.rectTransform()->Place(Anchor::Top, {0, 4}, {440, 56});
     Text& resource = Label(plate.transform(), "ResourceName", "", 18, s.mutedText, TextAnchor::MiddleCenter);
@@ -349,6 +392,11 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     menu.customizeButton = MenuButton(p, "CustomizeVehicle", "CUSTOMIZE", s.button, menu, "Customize",
                                       Anchor::BottomRight, {240, 24}, {220, 66});
     MenuButton(p, "ToLevels", "RACE \u25B6", s.good, menu, "TrackSelect", Anchor::BottomRight, {24, 24}, {200, 66});
+    TallButtons(p, {{"Back", Anchor::BottomLeft, 20},
+                    {"BuyVehicle", Anchor::BottomLeft, 295},
+                    {"SelectVehicle", Anchor::BottomLeft, 295},
+                    {"CustomizeVehicle", Anchor::BottomLeft, 570},
+                    {"ToLevels", Anchor::BottomRight, 20}});
     menu.vehicleSelectPanel = panel;
 }
 
@@ -369,10 +417,12 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
 
     Image& pagesCard = Panel(p, "LevelPages", kCard, 16);
     pagesCard.rectTransform()->Place(Anchor::TopLeft, {134, 90}, {500, 480});
+    Tall(pagesCard, Anchor::Top, {0, 200}, 1.8f);
     BuildLevelPages(pagesCard.transform(), menu);
 
     Image& details = Panel(p, "LevelDetails", kCard, 16);
     details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 480});
+    Tall(details, Anchor::Top, {0, 1090}, 1.8f);
     Transform& d = details.transform();
     Image& frame = Panel(d, "PictureFrame", Color::FromHex(0x0B0E14), 10);
     frame.rectTransform()->Place(Anchor::TopLeft, {24, 20}, {180, 180});
@@ -408,6 +458,9 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
         MenuButton(p, "BuyTrack", "BUY LEVEL", s.accent, menu, "Buy", Anchor::BottomRight, {244, 24}, {210, 66});
     menu.raceButton =
         MenuButton(p, "Race", "RACE \u25B6", s.good, menu, "Play", Anchor::BottomRight, {24, 24}, {200, 66});
+    TallButtons(
+        p,
+        {{"Back", Anchor::BottomLeft, 20}, {"BuyTrack", Anchor::BottomRight, 330}, {"Race", Anchor::BottomRight, 20}});
     menu.trackSelectPanel = panel;
 }
 
@@ -417,6 +470,7 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& card = Panel(p, "Colors", kCard, 16);
     card.rectTransform()->Place(Anchor::TopRight, {134, 90}, {430, 420});
+    Tall(card, Anchor::Top, {0, 230}, 1.8f);
     Transform& c = card.transform();
     Label(c, "Caption", "BODY COLOUR", 20, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
@@ -451,8 +505,9 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
 
     Image& cart = UiFactory::CreateImage("Cart", p, Sprite::RoundedRect(8), s.accent);
     cart.raycastTarget = false;
-    cart.rectTransform()->Place(Anchor::Bottom, {-214, 116}, {40, 40});
-    Label(cart.transform(), "Glyph", "\u2261", 30, Color::FromHex(0x3A2600), TextAnchor::MiddleCenter, true)
+    cart.rectTransform()->Place(Anchor::Bottom, {-224, 116}, {64, 36});
+    Tall(cart, Anchor::Bottom, {-340, 165}, 1.6f);
+    Label(cart.transform(), "Caption", "CART", 16, Color::FromHex(0x3A2600), TextAnchor::MiddleCenter, true)
         .rectTransform()
         ->Stretch();
     menu.cart = cart;
@@ -461,6 +516,9 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     menu.apply =
         MenuButton(p, "Apply", "APPLY", s.good, menu, "ApplyCustomization", Anchor::BottomRight, {24, 24}, {200, 66});
     menu.buy = MenuButton(p, "BuyPaint", "BUY", s.accent, menu, "Buy", Anchor::BottomRight, {24, 24}, {200, 66});
+    TallButtons(
+        p,
+        {{"Back", Anchor::BottomLeft, 20}, {"Apply", Anchor::BottomRight, 20}, {"BuyPaint", Anchor::BottomRight, 20}});
     menu.customizePanel = panel;
 }
 
@@ -470,6 +528,7 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& card = Panel(p, "Card", kCard, 16);
     card.rectTransform()->Place(Anchor::Center, {0, 10}, {760, 460});
+    Tall(card, Anchor::Center, {0, 0}, 1.6f);
     // The settings page's own widgets go under Content.
     UiFactory::CreateRect("Content", card.transform()).Stretch(24, 24, 24, 70);
     Label(card.transform(), "PurseCaption", "YOU HAVE", 19, s.mutedText, TextAnchor::MiddleLeft, true)
@@ -479,6 +538,7 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     purse.rectTransform()->Place(Anchor::TopRight, {24, 18}, {260, 32});
     menu.Settings_Currency = purse;
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
+    TallButtons(p, {{"Back", Anchor::BottomLeft, 20}});
     menu.settingsPanel = panel;
 }
 
@@ -488,13 +548,16 @@ void BuildLoading(Transform& canvas, MenuManager& menu) {
     panel.rectTransform()->Stretch();
     panel.raycastTarget = true;
     Transform& p = panel.transform();
-    Label(p, "Title", "LOADING", 56, s.text, TextAnchor::MiddleCenter, true)
-        .rectTransform()
-        ->Place(Anchor::Center, {0, 90}, {600, 80});
+    Text& loading = Label(p, "Title", "LOADING", 56, s.text, TextAnchor::MiddleCenter, true);
+    loading.rectTransform()->Place(Anchor::Center, {0, 90}, {600, 80});
+    Tall(loading, Anchor::Center, {0, 180}, 1.6f);
     Text& hint = Label(p, "Hint", "", 26, s.mutedText, TextAnchor::MiddleCenter);
-    hint.rectTransform()->Place(Anchor::Center, {0, 10}, {1100, 50});
+    hint.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    hint.rectTransform()->Place(Anchor::Center, {0, 10}, {1100, 70});
+    Tall(hint, Anchor::Center, {0, 20}, 1.6f, {740, 110});
     Image& track = Panel(p, "Bar", kBarTrack, 10);
     track.rectTransform()->Place(Anchor::Center, {0, -60}, {760, 22});
+    Tall(track, Anchor::Center, {0, -130}, 1.4f);
     Image& fill = Panel(track.transform(), "Fill", s.accent, 10);
     fill.rectTransform()->Stretch();
     fill.type = Image::Type::Filled;

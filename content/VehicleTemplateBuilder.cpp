@@ -337,55 +337,26 @@ struct WheelSpots {
           zs{w.wheelbase * 0.5f, w.wheelbase * 0.5f, -w.wheelbase * 0.5f, -w.wheelbase * 0.5f} {}
 };
 
-}  // namespace
-
-VehicleTemplateBuilder::Model VehicleTemplateBuilder::BuildModel(const VehicleDesign& d, engine::Transform& parent) {
-    const Layout l{d};
-    SceneObject& root = Child(parent.gameObject(), d.name);
-    Model model{root, FlatMaterial(d.name + "_Paint", d.paint), FlatMaterial(d.name + "_Rims", kRim)};
-    BuildBody(root, l, model.paint, true);
-    const WheelSpots spots(d.wheels);
-    auto wheelMesh = WheelMesh(d.wheels, d.name + "_Wheel");
-    SceneObject& meshes = Child(root, "WheelMeshes");
-    for (int i = 0; i < 4; ++i)
-        ShowPainted(Child(meshes, std::string(spots.names[i]) + "_Mesh", {spots.xs[i], d.wheels.radius, spots.zs[i]}),
-                    wheelMesh, model.rims);
-    Show(Child(root, "BrakeLights"), BrakeLightMesh(l), BrakeLightMaterial());
-    return model;
-}
-
-SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {
-    engine::Scene& store = engine::Engine::Current().templates();
-    const Layout l{d};
-    const BodyDesign& b = d.body;
-
-    SceneObject& root = store.CreateObject(d.name);
-    root.SetTag(player ? "Player" : "Opponent");
-    auto& body = root.AddComponent<engine::RigidBody>();
-    body.SetMass(d.mass);
-    auto& car = root.AddComponent<Car_Controller>();
-    SetTuning(car, d.controller);
-
-    // The vehicle's own paint and rim materials (the garage's body and rim materials).
-    auto paint = FlatMaterial(d.name + "_Paint", d.paint);
-    auto rims = FlatMaterial(d.name + "_Rims", kRim);
-    BuildBody(root, l, paint, true);
-
-    // A trigger a little larger than the body: track triggers meet it before the body itself.
+// A trigger a little larger than the body: track triggers meet it before the body itself.
+void BuildTrigger(SceneObject& root, const Layout& l, bool player) {
+    const BodyDesign& b = l.d.body;
     SceneObject& trigger = Child(root, player ? "PlayerCollider" : "OpponentCollider");
     trigger.SetTag(player ? "PlayerCollider" : "Opponent");
     const float triggerHeight = b.height + b.cabinHeight + 0.1f;
     Box(trigger, {0, b.groundClearance + triggerHeight * 0.5f, 0}, {b.width + 0.2f, triggerHeight, b.length + 0.2f})
         .SetIsTrigger(true);
+}
 
-    // Wheels: colliders at the top of their travel, visible meshes apart from them (the controller moves those).
-    const WheelDesign& w = d.wheels;
+// Wheels: colliders at the top of their travel, visible meshes apart from them (the controller moves those).
+void BuildWheels(SceneObject& root, Car_Controller& car, const Layout& l,
+                 const std::shared_ptr<engine::Material>& rims) {
+    const WheelDesign& w = l.d.wheels;
     const WheelSpots spots(w);
     const auto& names = spots.names;
     const auto& xs = spots.xs;
     const auto& zs = spots.zs;
     SceneObject& meshes = Child(root, "WheelMeshes");
-    auto wheelMesh = WheelMesh(w, d.name + "_Wheel");
+    auto wheelMesh = WheelMesh(w, l.d.name + "_Wheel");
     engine::Ref<engine::Transform> visible[4];
     engine::Ref<engine::WheelCollider> colliders[4];
     for (int i = 0; i < 4; ++i) {
@@ -418,7 +389,11 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     car.FR_WheelCollider = colliders[1];
     car.RL_WheelCollider = colliders[2];
     car.RR_WheelCollider = colliders[3];
+}
 
+// The brake lights, the nitro flames and the sounds: the engine and nitro loops and the crashes.
+void BuildLampsAndSounds(SceneObject& root, Car_Controller& car, const Layout& l) {
+    const BodyDesign& b = l.d.body;
     SceneObject& lights = Child(root, "BrakeLights");
     Show(lights, BrakeLightMesh(l), BrakeLightMaterial());
     car.brakelightGroup = lights;
@@ -436,8 +411,11 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
     car.nitroAudioSource = Sound(nitroSound);
     car.nitroSound = engine::ClipLibrary::Get("nitro");
     for (const char* crash : {"crash1", "crash2", "crash3"}) car.crashSounds.push_back(engine::ClipLibrary::Get(crash));
+}
 
-    // The driver sits on the left.
+// The steering wheel and the camera mounts. The driver sits on the left.
+void BuildCockpit(SceneObject& root, Car_Controller& car, const Layout& l) {
+    const BodyDesign& b = l.d.body;
     const float driverX = -l.cabinWidth() * 0.22f;
     SceneObject& steering =
         Child(root, "SteeringWheel", {driverX, l.bodyTop() + b.cabinHeight * 0.38f, l.cabinFront() - 0.42f});
@@ -456,31 +434,73 @@ SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, 
           {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;
+}
 
-    if (options.racerParts) {
-        // The flag of the flag mission, on the roof, shown while this car carries it.
-        SceneObject& flag = Child(root, "CarriedFlag", {0, l.bodyTop() + b.cabinHeight, l.cabinBack() + 0.2f});
-        Show(flag, CarriedFlagMesh(), PlainMaterial());
-        flag.SetActive(false);
-        if (player)
-            root.AddComponent<Trelvik::PlayerManager>().playerFlag = flag;
-        else
-            root.AddComponent<Trelvik::OpponentManager>().flag = flag;
-        auto& stats = root.AddComponent<Trelvik::Statistics>();
-        stats.racerDetails.vehicleName = d.name;
-        root.AddComponent<Trelvik::ProgressTracker>();
-        // The player is the minimap's arrow and follows the waypoint arrow; an opponent is a dot in its paint.
-        if (player)
-            root.AddComponent<Trelvik::WaypointArrow>();
-        else
-            MinimapBuilder::AddMarker(root, MinimapBuilder::MarkKind::Opponent, d.paint);
-        if (player)
-            // A desktop game: the player drives with the keyboard or a gamepad.
-            root.AddComponent<Trelvik::PlayerControl>().inputType = Trelvik::PlayerControl::InputTypes::Desktop;
-        else
-            // The probes look out of the middle of the body, above the road the car stands on.
-            root.AddComponent<Trelvik::OpponentControl>().sensorHeight = b.groundClearance + b.height * 0.5f;
-    }
+// What makes the vehicle a racer: the flag it carries in the flag mission, its statistics, its route tracker and
+// its driver.
+void AddRacerParts(SceneObject& root, const Layout& l, bool player) {
+    const BodyDesign& b = l.d.body;
+    // The flag of the flag mission, on the roof, shown while this car carries it.
+    SceneObject& flag = Child(root, "CarriedFlag", {0, l.bodyTop() + b.cabinHeight, l.cabinBack() + 0.2f});
+    Show(flag, CarriedFlagMesh(), PlainMaterial());
+    flag.SetActive(false);
+    if (player)
+        root.AddComponent<Trelvik::PlayerManager>().playerFlag = flag;
+    else
+        root.AddComponent<Trelvik::OpponentManager>().flag = flag;
+    auto& stats = root.AddComponent<Trelvik::Statistics>();
+    stats.racerDetails.vehicleName = l.d.name;
+    root.AddComponent<Trelvik::ProgressTracker>();
+    // The player is the minimap's arrow and follows the waypoint arrow; an opponent is a dot in its paint.
+    if (player)
+        root.AddComponent<Trelvik::WaypointArrow>();
+    else
+        MinimapBuilder::AddMarker(root, MinimapBuilder::MarkKind::Opponent, l.d.paint);
+    if (player)
+        // A desktop game: the player drives with the keyboard or a gamepad.
+        root.AddComponent<Trelvik::PlayerControl>().inputType = Trelvik::PlayerControl::InputTypes::Desktop;
+    else
+        // The probes look out of the middle of the body, above the road the car stands on.
+        root.AddComponent<Trelvik::OpponentControl>().sensorHeight = b.groundClearance + b.height * 0.5f;
+}
+
+}  // namespace
+
+VehicleTemplateBuilder::Model VehicleTemplateBuilder::BuildModel(const VehicleDesign& d, engine::Transform& parent) {
+    const Layout l{d};
+    SceneObject& root = Child(parent.gameObject(), d.name);
+    Model model{root, FlatMaterial(d.name + "_Paint", d.paint), FlatMaterial(d.name + "_Rims", kRim)};
+    BuildBody(root, l, model.paint, true);
+    const WheelSpots spots(d.wheels);
+    auto wheelMesh = WheelMesh(d.wheels, d.name + "_Wheel");
+    SceneObject& meshes = Child(root, "WheelMeshes");
+    for (int i = 0; i < 4; ++i)
+        ShowPainted(Child(meshes, std::string(spots.names[i]) + "_Mesh", {spots.xs[i], d.wheels.radius, spots.zs[i]}),
+                    wheelMesh, model.rims);
+    Show(Child(root, "BrakeLights"), BrakeLightMesh(l), BrakeLightMaterial());
+    return model;
+}
+
+SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {
+    engine::Scene& store = engine::Engine::Current().templates();
+    const Layout l{d};
+
+    SceneObject& root = store.CreateObject(d.name);
+    root.SetTag(player ? "Player" : "Opponent");
+    auto& body = root.AddComponent<engine::RigidBody>();
+    body.SetMass(d.mass);
+    auto& car = root.AddComponent<Car_Controller>();
+    SetTuning(car, d.controller);
+
+    // The vehicle's own paint and rim materials (the garage's body and rim materials).
+    auto paint = FlatMaterial(d.name + "_Paint", d.paint);
+    auto rims = FlatMaterial(d.name + "_Rims", kRim);
+    BuildBody(root, l, paint, true);
+    BuildTrigger(root, l, player);
+    BuildWheels(root, car, l, rims);
+    BuildLampsAndSounds(root, car, l);
+    BuildCockpit(root, car, l);
+    if (options.racerParts) AddRacerParts(root, l, player);
     return root;
 }
 

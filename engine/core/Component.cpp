@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
@@ -89,6 +91,42 @@ void Component::StopRoutine(RoutineHandle handle) {
 }
 void Component::StopAllRoutines() {
     Engine::Current().routines().StopAll(*this);
+}
+
+std::unique_ptr<Component> RefRemap::Copy(const Component& original) {
+    struct Noting {
+        explicit Noting(std::vector<detail::RefCopyNote>& notes) : outer(detail::g_refCopyNotes) {
+            detail::g_refCopyNotes = &notes;
+        }
+        ~Noting() { detail::g_refCopyNotes = outer; }
+        std::vector<detail::RefCopyNote>* outer;
+    };
+    const size_t first = notes_.size();
+    std::unique_ptr<Component> copy;
+    {
+        Noting noting(notes_);
+        copy = original.Clone();
+    }
+    copies_.push_back({copy.get(), first, notes_.size()});
+    return copy;
+}
+
+std::vector<RefRemap::StrayRef> RefRemap::StrayRefs() const {
+    std::vector<const void*> visited = visited_;
+    std::sort(visited.begin(), visited.end());
+    std::vector<StrayRef> stray;
+    for (const Copied& c : copies_) {
+        for (size_t i = c.first; i < c.last; ++i) {
+            const detail::RefCopyNote& note = notes_[i];
+            if (std::binary_search(visited.begin(), visited.end(), note.where)) continue;
+            const Object* target = Object::Lookup(note.target);
+            if (!target || !Map(target)) continue;  // points outside the tree: it stays, as it should
+            const bool seen = std::any_of(stray.begin(), stray.end(),
+                                          [&](const StrayRef& s) { return s.copy == c.copy && s.target == target; });
+            if (!seen) stray.push_back({c.copy, target});
+        }
+    }
+    return stray;
 }
 
 Object* RefRemap::Map(const Object* from) const {

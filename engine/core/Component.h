@@ -133,11 +133,14 @@ public:                                                           \
                                                                   \
 private:
 
-// Old → new map used while copying a tree: references into the copied tree move to the copies.
+// Old → new map used while copying a tree: references into the copied tree move to the copies. It also checks
+// the copy: every Ref a copied component carries must be visited by its class's RemapRefs, or the copy would go on
+// pointing at the original's parts.
 class RefRemap {
 public:
     template <class T>
     void operator()(Ref<T>& ref) {
+        visited_.push_back(&ref);
         if (!ref.raw()) return;
         if (Object* mapped = Map(static_cast<const Object*>(ref.raw()))) ref = Ref<T>(dynamic_cast<T*>(mapped));
     }
@@ -147,13 +150,32 @@ public:
     }
     void Add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
 
+    // Copies a component of the tree (Clone), noting every Ref the copy carries.
+    std::unique_ptr<Component> Copy(const Component& original);
+
+    // A Ref of a copy that still points into the copied tree once every RemapRefs has run: a field its class's
+    // RemapRefs does not list.
+    struct StrayRef {
+        const Component* copy;
+        const Object* target;  // in the original tree
+    };
+    std::vector<StrayRef> StrayRefs() const;
+
 private:
     Object* Map(const Object* from) const;
     struct Pair {
         const Object* from;
         Object* to;
     };
+    // The Refs noted while one component was copied: notes_[first, last).
+    struct Copied {
+        const Component* copy;
+        size_t first, last;
+    };
     std::vector<Pair> pairs_;
+    std::vector<detail::RefCopyNote> notes_;
+    std::vector<Copied> copies_;
+    std::vector<const void*> visited_;
 };
 
 }  // namespace engine

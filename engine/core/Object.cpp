@@ -5,6 +5,11 @@
 namespace engine {
 
 detail::ObjectSlotView detail::g_objectSlots;
+std::vector<detail::RefCopyNote>* detail::g_refCopyNotes = nullptr;
+
+void detail::NoteRefCopy(const void* where, ObjectId target) {
+    g_refCopyNotes->push_back({where, target});
+}
 
 namespace {
 using Slot = detail::ObjectSlot;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +49,16 @@ struct ObjectSlotView {
     uint32_t size = 0;
 };
 extern ObjectSlotView g_objectSlots;
+
+// While a component is copied for Instantiate, every Ref its copy constructor copies is noted here (where the copy
+// lives, what it points at), so the finished copy can be checked for Refs its class's RemapRefs leaves pointing at
+// the original tree. Null the rest of the time.
+struct RefCopyNote {
+    const void* where;
+    ObjectId target;
+};
+extern std::vector<RefCopyNote>* g_refCopyNotes;
+void NoteRefCopy(const void* where, ObjectId target);
 }  // namespace detail
 
 inline bool Object::Alive(ObjectId id) {
@@ -66,6 +77,15 @@ public:
     Ref(T& r) : Ref(&r) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref& other) : ptr_(other.ptr_), id_(other.id_) { NoteCopy(); }
+    Ref(Ref&&) noexcept = default;
+    Ref& operator=(const Ref& other) {
+        ptr_ = other.ptr_;
+        id_ = other.id_;
+        NoteCopy();
+        return *this;
+    }
+    Ref& operator=(Ref&&) noexcept = default;
 
     T* get() const { return (ptr_ && Object::Alive(id_)) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -79,6 +99,11 @@ public:
     T* raw() const { return ptr_; }
 
 private:
+    void NoteCopy() const {
+        if (detail::g_refCopyNotes && id_.index != 0) [[unlikely]]
+            detail::NoteRefCopy(this, id_);
+    }
+
     T* ptr_ = nullptr;
     ObjectId id_{};
 };

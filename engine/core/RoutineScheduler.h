@@ -31,9 +31,6 @@ public:
     void RunDue();
     size_t runningCount() const;
 
-    // Used by the awaitables.
-    static RoutineTask* currentTask();
-
 private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);

@@ -1,6 +1,11 @@
 #include "engine/core/Scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -316,7 +321,7 @@ void Scene::CopyTree(const SceneObject& source, Transform* parent, RefRemap& rem
     copy.transform_->MarkDirty();
     for (const auto& c : source.components_) {
         if (!c || c.get() == source.transform_) continue;
-        auto clone = c->Clone();
+        auto clone = remap.Copy(*c);
         clone->owner_ = &copy;
         clone->awoken_ = clone->started_ = clone->onEnableCalled_ = false;
         clone->destroyPending_ = false;
@@ -329,6 +334,32 @@ void Scene::CopyTree(const SceneObject& source, Transform* parent, RefRemap& rem
         CopyTree(child->gameObject(), copy.transform_, remap, created);
 }
 
+namespace {
+// The unqualified name of the object's class.
+std::string ClassName(const Object& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? std::string(name.get()) : std::string(mangled);
+    const size_t scope = full.rfind("::");  // the class's own name reads best in a message
+    return scope == std::string::npos ? full : full.substr(scope + 2);
+}
+
+std::string NameOf(const Object& object) {
+    if (const auto* o = dynamic_cast<const SceneObject*>(&object)) return "\"" + o->name() + "\"";
+    if (const auto* c = dynamic_cast<const Component*>(&object))
+        return "the " + ClassName(*c) + " of \"" + c->name() + "\"";
+    return ClassName(object);
+}
+
+// A copy that points back at its original would act on the template's parts (or another car's): say so loudly.
+void ReportStrayRefs(const RefRemap& remap) {
+    for (const RefRemap::StrayRef& stray : remap.StrayRefs())
+        Log::Error("The copy of " + NameOf(*stray.copy) + " still points at " + NameOf(*stray.target) +
+                   " in the original: " + ClassName(*stray.copy) + "::RemapRefs misses a Ref field.");
+}
+}  // namespace
+
 SceneObject& Scene::Instantiate(const SceneObject& source, Transform* parent) {
     RefRemap remap;
     std::vector<SceneObject*> created;
@@ -338,6 +369,7 @@ SceneObject& Scene::Instantiate(const SceneObject& source, Transform* parent) {
     for (SceneObject* o : created)
         for (auto& c : o->components_)
             if (c) c->RemapRefs(remap);
+    ReportStrayRefs(remap);
     SceneObject& root = *created.front();
     root.name_ += "(Clone)";
     if (parent) root.transform_->SetParent(parent, false);

@@ -124,6 +124,7 @@ public:
     void DeliverContacts();
     void OnSceneChanged();
 
+    // Queries (PhysicsWorldQueries.cpp): the nearest solid along a ray or a swept sphere, within the layer mask.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, uint32_t mask);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance,
                     uint32_t mask);

@@ -79,6 +79,17 @@ void TriggerObject::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
+void TriggerObject::OnTriggerStay(engine::Collider& other) {
+    if (Type != triggerType::isFlagDrop) return;
+    engine::SceneObject& entering = other.gameObject();
+    const bool player = entering.CompareTag("PlayerCollider");
+    if (!player && !entering.CompareTag("Opponent")) return;
+    const PlayerManager* playerCarrier = player ? entering.GetComponentInParent<PlayerManager>() : nullptr;
+    const OpponentManager* opponentCarrier = player ? nullptr : entering.GetComponentInParent<OpponentManager>();
+    const bool carries = (playerCarrier && playerCarrier->gotFlag) || (opponentCarrier && opponentCarrier->gotFlag);
+    if (carries) OnTriggerEnter(other);
+}
+
 void TriggerObject::PlayerCheckPoint(TrackManager& track, CheckPointCollectingContainer& checkpoints) {
     const int live = track.currentCheckPoint;
     track.currentCheckPoint = Next(live, checkpoints.Count());

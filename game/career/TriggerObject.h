@@ -19,6 +19,9 @@ public:
     triggerType Type = triggerType::isCheckPointCollector;
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // A drop point delivers the flag of a carrier inside it, too: one that took the flag by ramming there, or
+    // drove in before the point came live.
+    void OnTriggerStay(engine::Collider& other) override;
 
 private:
     void PlayerCheckPoint(TrackManager& track, CheckPointCollectingContainer& checkpoints);

@@ -483,7 +483,10 @@ void OpponentControl::CanTake() {
 
 void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
     if (!canTakeFlag) return;
+    // Only a car that can carry the flag takes it, so it never vanishes; at the wheel of the player's car the
+    // player's own rule takes it (the player's control hears the contact, driving or not).
     OpponentManager* mine = GetComponentInParent<OpponentManager>();
+    if (!mine) return;
     if (other.CompareTag("Player")) {
         PlayerManager* carrier = other.GetComponentInParent<PlayerManager>();
         if (!carrier || !carrier->gotFlag) return;
@@ -507,10 +510,8 @@ void OpponentControl::TakeFlagFrom(engine::SceneObject& other) {
     } else {
         return;
     }
-    if (mine) {
-        mine->gotFlag = true;
-        Show(mine->flag, true);
-    }
+    mine->gotFlag = true;
+    Show(mine->flag, true);
 }
 
 }  // namespace Trelvik

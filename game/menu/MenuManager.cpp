@@ -273,6 +273,8 @@ void MenuManager::ShowLevelDetails() {
     Write(aiCount, std::to_string(track->aiCount));
     Write(Levelrewardtxt, CurrencyText(track->price));
     if (engine::Image* l = locked.get()) l->SetEnabled(!track->unlocked);
+    // The price tag beside the padlock shows what a locked level costs (the garage's vehicle price otherwise).
+    Write(itemPrice, track->unlocked ? std::string() : CurrencyText(track->price));
     Show(buyTrackButton, !track->unlocked);
     const std::string key = GameData::BestTimeKey(track->sceneName);
     Write(bestTime, KeyValueStore::HasKey(key) ? KeyValueStore::GetString(key) : std::string("--:--:--"));

@@ -442,8 +442,11 @@ void Car_Controller::CalculateVelocityDirection() {
 // ---- contacts ----------------------------------------------------------------------------------------------
 
 void Car_Controller::OnCollisionEnter(const engine::Collision& collision) {
-    if (const engine::SceneObject* other = collision.gameObject.get(); other && other->CompareTag("Opponent"))
-        engine::Log::Info("collided with opponent");
+    // The contact names the part that touched (a car's body box); the racer's tag is on the car itself, the
+    // object of its rigid body. Static geometry has no body: its own object carries the tag.
+    const engine::RigidBody* otherBody = collision.rigidbody.get();
+    const engine::SceneObject* other = otherBody ? &otherBody->gameObject() : collision.gameObject.get();
+    if (other && other->CompareTag("Opponent")) engine::Log::Info("collided with opponent");
     if (Vec::Magnitude(collision.relativeVelocity) < kCrashSpeed) return;
     SoundManager* sound = SoundManager::instance.get();
     if (!sound || crashSounds.empty()) return;

@@ -18,6 +18,10 @@ void Skidmark::Start() {
     EnsureSetUp();
 }
 
+void Skidmark::RemapRefs(engine::RefRemap& remap) {
+    remap(meshFilter_);
+}
+
 void Skidmark::EnsureSetUp() {
     if (setUpBy_ == this) return;
     setUpBy_ = this;

@@ -49,6 +49,7 @@ public:
     // Makes the ring, the arrays and a mesh of its own (a copied template never shares its original's mesh).
     void Start() override;
     void LateUpdate() override;
+    void RemapRefs(engine::RefRemap& remap) override;
 
     // Lays the next section of a strip at pos (on the ground, with its normal) and returns its ring slot; pass
     // that slot back as lastIndex to extend the strip, or -1 to start a new one. Returns lastIndex unchanged while

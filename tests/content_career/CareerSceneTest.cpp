@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/LevelTable.h"
 #include "content/RaceScene.h"
@@ -23,6 +24,7 @@
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -115,6 +117,17 @@ TEST_F(CareerScene, LevelOneHelpRunsThroughTheScenesOwnButtons) {
     engine.RunFrames(110);
     EXPECT_TRUE(On(level.MobileControlsHelp));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    // Frozen while the help is up: no game time passes and the cars stand still.
+    const auto frozenAt = engine::Time::time();
+    std::vector<engine::Vector3> cars;
+    for (const Trelvik::Statistics* racer : engine::FindObjectsOfType<Trelvik::Statistics>())
+        cars.push_back(racer->transform().position());
+    ASSERT_FALSE(cars.empty());
+    engine.RunFrames(60);
+    EXPECT_EQ(engine::Time::time(), frozenAt);
+    size_t k = 0;
+    for (const Trelvik::Statistics* racer : engine::FindObjectsOfType<Trelvik::Statistics>())
+        EXPECT_EQ(racer->transform().position(), cars[k++]);
     Press(level.MobileControlsHelp);
     EXPECT_TRUE(On(level.raceHelp));
     Press(level.raceHelp);

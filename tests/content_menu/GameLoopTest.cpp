@@ -128,7 +128,7 @@ TEST_F(GameLoop, FromStartUpThroughARaceAndBack) {
     EXPECT_EQ(PlayerData::currency, afterRace) << "the way back pays nothing";
     EXPECT_EQ(TextOf(Menu().playerCurrency), MenuManager::CurrencyText(afterRace));
 
-    // On to the next level, when the race opened it.
+    // The level pages show the furthest open level; level 1 again from its button, then NEXT on its results.
     const int unlocked = KeyValueStore::GetInt(GameData::unlockedLevelsKey);
     EXPECT_EQ(unlocked, rank <= 2 ? 2 : 1);
     Tap("ToLevels");
@@ -136,11 +136,17 @@ TEST_F(GameLoop, FromStartUpThroughARaceAndBack) {
     if (unlocked < 2) GTEST_SKIP() << "the computer placed " << rank << ": level 2 stays shut";
     EXPECT_EQ(TextOf(Menu().trackName), career[1].menu.name);
     EXPECT_EQ(TextOf(Menu().trackLength), "2");
-    Tap("Race", 0.0);
+    Tap("Level1", 0.0);
     ASSERT_TRUE(engine.RunUntil([&] { return RaceManager::instance != nullptr; }, 300));
-    EXPECT_EQ(Scene(), career[1].menu.sceneName);
+    ASSERT_EQ(RaceToTheEnd(900.0), RaceManager::RaceState::Complete);
+    engine.RunGameSeconds(1.0);
+    Tap("NextLevel", 0.0);
+    ASSERT_TRUE(engine.RunUntil([&] { return Scene() == content::MenuScene::kName; }, 600));
+    ASSERT_TRUE(engine.RunUntil([&] { return Scene() == career[1].menu.sceneName && RaceManager::instance; }, 600));
     EXPECT_EQ(MenuManager::CurrentLevel, 2);
+    EXPECT_EQ(MenuManager::CurrentLevelReward, career[1].menu.price);
     EXPECT_EQ(KeyValueStore::GetString(GameData::raceTypeKey), RaceManager::RaceTypeName(career[1].menu.raceType));
+    EXPECT_EQ(KeyValueStore::GetInt(GameData::lapsKey), career[1].menu.laps);
 }
 
 TEST_F(GameLoop, NextOnTheResultsGoesStraightIntoTheNextLevel) {

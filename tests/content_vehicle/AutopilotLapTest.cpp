@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRace.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
 #include "content/VehicleDesign.h"
-#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/input/InputSubsystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSubsystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiSubsystem.h"
+#include "game/control/Autopilot.h"
 #include "game/control/OpponentControl.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -45,38 +38,8 @@ std::vector<int> GarageVehicles() {
 
 class AutopilotLap : public ::testing::TestWithParam<int> {
 protected:
-    AutopilotLap() : engine(Config()) {
-        engine::Log::SetStderrEnabled(false);
-        engine::KeyValueStore::UseMemory();
-        engine::Time::SetTimeScale(1.0f);
-        engine::InputSubsystem::InstallScripted(engine);
-        engine::AudioSubsystem::InstallNull(engine);
-        engine::PhysicsSubsystem::Install(engine);
-        engine::UiSubsystem::Install(engine);
-    }
-    ~AutopilotLap() override { engine::Log::SetStderrEnabled(true); }
-
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.headlessFrameTime = kFrameTime;
-        config.seed = 12345;
-        return config;
-    }
-
-    // The player's car under the computer driver from the grid on, its probes at the height of the body's middle
-    // as the opponents' are.
-    void HandToComputer() {
-        Trelvik::Statistics* player = Trelvik::Statistics::mee.get();
-        ASSERT_NE(player, nullptr);
-        player->AIMode();
-        const engine::Transform* body = player->transform().Find("Body");
-        const engine::Collider* box = body ? body->gameObject().GetComponent<engine::Collider>() : nullptr;
-        Trelvik::OpponentControl* driver = player->GetComponent<Trelvik::OpponentControl>();
-        ASSERT_NE(driver, nullptr);
-        if (box) driver->sensorHeight = box->center().y;
-    }
-
-    engine::Engine engine;
+    testsupport::HeadlessRace race{kFrameTime};
+    engine::Engine& engine = race.engine;
 };
 
 TEST_P(AutopilotLap, ComputerDriverLapsWithoutARespawn) {
@@ -94,8 +57,10 @@ TEST_P(AutopilotLap, ComputerDriverLapsWithoutARespawn) {
     content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
     ASSERT_TRUE(engine.scenes().LoadSceneNow(track));
     engine.RunFrames(1);
-    HandToComputer();
-    if (HasFatalFailure()) return;
+    // The player's car under the computer driver from the grid on, as --autopilot hands it over.
+    ASSERT_NE(Trelvik::Statistics::mee.get(), nullptr);
+    Trelvik::Autopilot().TakeWheel();
+    ASSERT_NE(Trelvik::Statistics::mee->GetComponent<Trelvik::OpponentControl>(), nullptr);
 
     content::RaceWatcher watcher;
     const content::RaceWatcher::Racer* me = nullptr;

@@ -1,6 +1,9 @@
 // Template copies and scene switches.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +36,21 @@ public:
         remap(self);
     }
 };
+
+// A class whose RemapRefs forgets fields: the copy would steer the template's wheels.
+class ForgetfulCar : public Behaviour {
+    BR_COMPONENT(ForgetfulCar)
+public:
+    struct Axle {
+        Ref<Wheel> left;
+        float width = 1.5f;
+    };
+    Ref<Wheel> listed;
+    Ref<Wheel> forgotten;
+    std::vector<Axle> axles;    // Refs inside a container are found as well
+    Ref<Transform> outsideRef;  // outside the tree: not a stray, whether listed or not
+    void RemapRefs(RefRemap& remap) override { remap(listed); }
+};
 }  // namespace
 
 TEST(CopyTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheCopy) {
@@ -64,6 +82,39 @@ TEST(CopyTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheCopy) {
     EXPECT_EQ(c->self.get(), c);
     EXPECT_EQ(c->target.get(), &outside.transform());  // outside stays
     EXPECT_EQ(copy.transform().GetChild(0)->gameObject().name(), "FL");
+}
+
+TEST(CopyTest, ACopyStillPointingIntoItsOriginalIsReportedWithItsClass) {
+    Engine engine;
+    std::vector<std::string> errors;
+    const int sink = Log::AttachSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    auto& outside = CreateObject("finish");
+    SceneObject& tmpl = engine.templates().CreateObject("Truck");
+    auto& front = engine.templates().CreateObject("FL", &tmpl.transform()).AddComponent<Wheel>();
+    auto& rear = engine.templates().CreateObject("RL", &tmpl.transform()).AddComponent<Wheel>();
+    auto& car = tmpl.AddComponent<ForgetfulCar>();
+    car.listed = &front;
+    car.outsideRef = &outside.transform();
+
+    Instantiate(tmpl);
+    EXPECT_TRUE(errors.empty()) << errors.front();  // every Ref into the tree is listed
+
+    car.forgotten = &front;
+    Instantiate(tmpl);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "The copy of the ForgetfulCar of \"Truck\" still points at the Wheel of \"FL\" in the original: "
+              "ForgetfulCar::RemapRefs misses a Ref field.");
+
+    errors.clear();
+    car.forgotten.reset();
+    car.axles.push_back({&rear});
+    Instantiate(tmpl);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the Wheel of \"RL\""), std::string::npos) << errors[0];
+    Log::DetachSink(sink);
 }
 
 TEST(CopyTest, RefReadsNullOnceItsTargetIsGone) {

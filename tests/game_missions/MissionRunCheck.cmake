@@ -4,8 +4,8 @@
 #   cmake -DRACE=path/to/brontal-race -DOUT=dir -P MissionRunCheck.cmake
 set(won 0)
 set(lost 0)
-# level, seed: a checkpoint mission and a flag mission on two seeds each
-foreach(run "6;7" "6;8" "10;7" "10;8")
+# level, seed: two checkpoint and two flag missions
+foreach(run "6;7" "14;1" "10;8" "17;1")
   list(GET run 0 level)
   list(GET run 1 seed)
   set(report ${OUT}/mission_run_${level}_${seed}.json)

@@ -290,6 +290,37 @@ TEST_F(MissionTest, RammingTakesTheFlagAndTheLoserCannotTakeItBackFor3Seconds) {
     EXPECT_EQ(Counter(), "1/2");
 }
 
+TEST_F(MissionTest, UnderTheComputerThePlayersCarTakesTheFlagByThePlayersRuleAndNeverLosesItIntoNothing) {
+    StartMission(GameData::flagType, 2, 2);
+    Player().AIMode();
+    Pass("RivalA", *points[0]);
+    // Disarmed, the player's car takes nothing; the computer at its wheel does not take the flag off either.
+    Car("PlayerCar").GetComponent<Trelvik::PlayerControl>()->canTakeFlag = false;
+    Ram("PlayerCar", "RivalA");
+    EXPECT_TRUE(Carries("RivalA"));
+    Car("PlayerCar").GetComponent<Trelvik::PlayerControl>()->canTakeFlag = true;
+    Ram("PlayerCar", "RivalA");
+    EXPECT_TRUE(Carries("PlayerCar"));
+    EXPECT_FALSE(Carries("RivalA"));
+}
+
+TEST_F(MissionTest, ACarrierAlreadyInsideTheDropPointDeliversThere) {
+    StartMission(GameData::flagType, 2, 2);
+    Pass("RivalA", *points[0]);
+    // Waiting in the drop point without the flag does nothing; rammed to the flag there, the taker delivers.
+    points[1]->GetComponent<TriggerObject>()->OnTriggerStay(SensorOf("RivalB"));
+    EXPECT_EQ(track->currentFlagPoint, 0);
+    Ram("RivalB", "RivalA");
+    points[1]->GetComponent<TriggerObject>()->OnTriggerStay(SensorOf("RivalB"));
+    EXPECT_FALSE(Carries("RivalB"));
+    EXPECT_EQ(track->currentFlagPoint, 1);
+    // The same for the player, and the player's delivery counts.
+    Pass("PlayerCar", *points[2]);
+    points[3]->GetComponent<TriggerObject>()->OnTriggerStay(SensorOf("PlayerCar"));
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_EQ(Collects(), 2);
+}
+
 TEST_F(MissionTest, LapsNeverEndAMission) {
     StartMission(GameData::flagType, 2, 2);
     for (int i = 0; i <= race->totalLaps + 1; ++i) Player().NewLap();

@@ -1,5 +1,5 @@
 // Hard impacts: one crash sound per contact point at 5 m/s or more, when a sound manager exists and the vehicle
-// has crash sounds; a note in the log for touching an opponent.
+// has crash sounds; a note in the log for touching an opponent (a car tagged "Opponent", or a thing so tagged).
 #include <gtest/gtest.h>
 
 #include "TestCar.h"
@@ -92,6 +92,18 @@ TEST_F(CrashTest, NoCrashSoundsNoSoundAndTouchingAnOpponentIsLogged) {
     engine.RunGameSeconds(2.0);
     EXPECT_EQ(Crashes(), 0);
     EXPECT_EQ(log.Count("collided with opponent"), 1);
+}
+
+// A real rival: its tag on the car, the contact on its body box (a child of the car).
+TEST_F(CrashTest, RunningIntoAnOpponentsCarIsLogged) {
+    TestCar rival = BuildCar(Vector3(0, 0, 12));
+    rival.root->SetTag("Opponent");
+    TestCar mine = BuildCar(Vector3(0.0f));
+    RunSteps(engine, 30);
+    mine.car->Unfreeze();
+    mine.body->SetVelocity(Vector3(0, 0, 8));
+    engine.RunGameSeconds(3.0);
+    EXPECT_GE(log.Count("collided with opponent"), 1);
 }
 
 }  // namespace
