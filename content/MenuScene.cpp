@@ -6,11 +6,10 @@
 #include "content/BodyPaints.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
+#include "content/SceneAudio.h"
 #include "content/StopOnBadData.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -642,11 +641,9 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.fadeSpeed = kMenuFadeSpeed;
     menu.moreGamesUrl = GameSettings::Shipped().storeUrl;
     menu.menuTracks = MenuLevels();
-    engine::AudioSource& click = holder.AddComponent<engine::AudioSource>();
-    click.clip = engine::ClipLibrary::Get("click");
-    click.spatialBlend = 0.0f;
-    click.playOnAwake = false;
-    menu.buttonSound = click;
+    // The menu's music, and the click every button makes: the sound manager hears each button's click itself, so
+    // the manager needs no click of its own.
+    SceneAudio::BuildMenu(scene);
     BuildVehicles(menu, stage.transform(), *table);
     BuildCameras(scene, menu, stage.transform());
     BuildCanvas(scene, menu);

@@ -253,4 +253,16 @@ TEST_F(MenuRules, MoreGamesOpensTheStorePage) {
 }
 
 }  // namespace
+TEST_F(MenuRules, EveryButtonClicksOnceOverTheMenuMusic) {
+    OpenMenu();
+    EXPECT_EQ(audio->CountPlays("music_menu"), 1);
+    EXPECT_EQ(audio->CountPlays("click"), 0);
+    Tap("Play");
+    EXPECT_EQ(audio->CountPlays("click"), 1);
+    Tap("Back");
+    EXPECT_EQ(audio->CountPlays("click"), 2);
+    Settle(20.0);  // longer than the piece: it loops rather than starting again
+    EXPECT_EQ(audio->CountPlays("music_menu"), 1);
+}
+
 }  // namespace menutest
