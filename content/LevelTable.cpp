@@ -21,16 +21,40 @@ using Trelvik::RaceManager;
 constexpr int kShortestMission = 30;
 constexpr int kLongestMission = 1800;
 constexpr int kMaxMissionTarget = 50;
+constexpr int kMaxDriftPoints = 10000000;
 
 RaceManager::RaceType ReadRaceType(const JsonField& f) {
     return static_cast<RaceManager::RaceType>(
         f.OneOf({"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}));
 }
 
+// A drift race names the points of its three medals, each fewer than the one above; no other race has them.
+void ReadDriftMedals(const JsonField& f, CareerLevel& level) {
+    const std::optional<JsonField> medals = f.Optional("driftMedals");
+    if (level.menu.raceType != RaceManager::RaceType::Drift) {
+        if (medals) medals->Fail("no drift medals on a race that is not a drift race (raceType \"Drift\")");
+        return;
+    }
+    const JsonField m = f.Require("driftMedals");
+    m.ExpectObject();
+    m.AllowOnly({"gold", "silver", "bronze"});
+    level.bronzeDriftPoints = m.Require("bronze").Integer(1, kMaxDriftPoints);
+    const JsonField silver = m.Require("silver");
+    level.silverDriftPoints = silver.Integer(1, kMaxDriftPoints);
+    if (level.silverDriftPoints <= level.bronzeDriftPoints)
+        silver.Fail("more points than bronze (" + std::to_string(level.bronzeDriftPoints) + "), got " +
+                    std::to_string(level.silverDriftPoints));
+    const JsonField gold = m.Require("gold");
+    level.goldDriftPoints = gold.Integer(1, kMaxDriftPoints);
+    if (level.goldDriftPoints <= level.silverDriftPoints)
+        gold.Fail("more points than silver (" + std::to_string(level.silverDriftPoints) + "), got " +
+                  std::to_string(level.goldDriftPoints));
+}
+
 CareerLevel ReadLevel(const JsonField& f, const std::vector<std::string>& tracks) {
     f.ExpectObject();
     f.AllowOnly({"name", "track", "trackLength", "raceType", "difficulty", "laps", "opponents", "reward", "gameType",
-                 "sky", "missionTarget", "timeLimit"});
+                 "sky", "missionTarget", "timeLimit", "driftMedals"});
     CareerLevel level;
     MenuTrack& m = level.menu;
     const JsonField name = f.Require("name");
@@ -59,6 +83,7 @@ CareerLevel ReadLevel(const JsonField& f, const std::vector<std::string>& tracks
     m.checkPointTypeGame = game == 1;
     m.collectFlag = game == 2;
     level.sky = f.Require("sky").OneOf({"noon", "dusk", "overcast"});
+    ReadDriftMedals(f, level);
 
     const std::optional<JsonField> target = f.Optional("missionTarget");
     const std::optional<JsonField> limit = f.Optional("timeLimit");

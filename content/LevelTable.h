@@ -19,6 +19,10 @@ struct CareerLevel {
     // Missions only: checkpoints or flags to collect, and the time allowed.
     int missionTarget = 0;
     int timeLimitSeconds = 0;
+    // Drift races only: the points each medal needs (gold, silver, bronze); zero elsewhere.
+    int goldDriftPoints = 0;
+    int silverDriftPoints = 0;
+    int bronzeDriftPoints = 0;
 };
 
 class LevelTable {

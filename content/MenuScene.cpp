@@ -34,6 +34,7 @@
 #include "game/menu/MenuManager.h"
 #include "game/presentation/OrbitAroundCamera.h"
 #include "game/presentation/ScreenFit.h"
+#include "game/presentation/SoundManager.h"
 
 namespace content {
 
@@ -641,8 +642,7 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.fadeSpeed = kMenuFadeSpeed;
     menu.moreGamesUrl = GameSettings::Shipped().storeUrl;
     menu.menuTracks = MenuLevels();
-    // The menu's music, and the click every button makes: the sound manager hears each button's click itself, so
-    // the manager needs no click of its own.
+    // The menu piece, and the click its buttons ask for by name (MenuManager::ButtonSFX).
     SceneAudio::BuildMenu(scene);
     BuildVehicles(menu, stage.transform(), *table);
     BuildCameras(scene, menu, stage.transform());

@@ -18,6 +18,7 @@
 #include "content/TrackBuilder.h"
 #include "content/TrackDesign.h"
 #include "content/TrackLayout.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -255,6 +256,17 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     machinery.SetActive(false);
     RaceManager& race = BuildRaceManager(scene, build, &machinery.transform());
     race.showStartingGrid = true;
+    // A drift level's medals.
+    const std::vector<CareerLevel>& levels = LevelTable::Shipped();
+    const int chosen = Trelvik::MenuManager::CurrentLevel;
+    if (chosen >= 1 && static_cast<size_t>(chosen) <= levels.size()) {
+        const CareerLevel& level = levels[static_cast<size_t>(chosen - 1)];
+        if (level.menu.raceType == RaceManager::RaceType::Drift) {
+            race.goldDriftPoints = static_cast<float>(level.goldDriftPoints);
+            race.silverDriftPoints = static_cast<float>(level.silverDriftPoints);
+            race.bronzeDriftPoints = static_cast<float>(level.bronzeDriftPoints);
+        }
+    }
 
     // Made before the race display, so the level is wired and the race manager awake when the display starts.
     Trelvik::Levelmanager& level = scene.CreateObject("Levelmanager").AddComponent<Trelvik::Levelmanager>();

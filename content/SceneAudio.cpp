@@ -58,6 +58,7 @@ SoundManager& SceneAudio::BuildRace(engine::Scene& scene) {
     sound.musicStart = SoundManager::MusicStart::BeforeCountdown;
     sound.playMode = SoundManager::PlayMode::Order;
     sound.musicVolume = kRaceMusicVolume;
+    sound.clickEveryButton = true;
     BuildAudioManager(scene);
     return sound;
 }

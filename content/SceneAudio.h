@@ -18,8 +18,9 @@ public:
     static constexpr float kRaceMusicVolume = 0.6f;
     static constexpr float kMenuMusicVolume = 0.8f;
 
+    // Every button of the race's screens clicks.
     static Trelvik::SoundManager& BuildRace(engine::Scene& scene);
-    // The menu: its one looping piece and the button click.
+    // The menu: its one looping piece and the click its buttons ask for by name.
     static Trelvik::SoundManager& BuildMenu(engine::Scene& scene);
 };
 

@@ -3,7 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/control/DriftDriver.h"
 #include "game/control/OpponentControl.h"
+#include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 
 namespace Trelvik {
@@ -13,6 +15,10 @@ void Autopilot::TakeWheel() {
     if (!player) return;
     OpponentControl* driver = player->GetComponent<OpponentControl>();
     if (handedToComputer_ && driver && driver->enabled()) return;
+    // A drift race is driven sideways: the drifting style of the computer driver takes the wheel.
+    const RaceManager* race = RaceManager::instance.get();
+    if (!driver && race && race->_raceType == RaceManager::RaceType::Drift)
+        player->gameObject().AddComponent<DriftDriver>();
     player->AIMode();
     handedToComputer_ = true;
     // Its probes look out of the middle of the body, as the opponents' do.

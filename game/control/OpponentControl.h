@@ -179,9 +179,14 @@ public:
     // Nitro for this many seconds, unless something is ahead.
     void Nitro(float seconds);
 
-private:
-    void NavigateAI();
+protected:
+    // One physics step of driving: picks the inputs and feeds them to the vehicle.
+    virtual void NavigateAI();
     void ChooseTarget();
+    engine::RigidBody* Body() const { return body_.get(); }
+    ProgressTracker* Tracker() const { return tracker_.get(); }
+
+private:
     float MissionPace() const;
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);

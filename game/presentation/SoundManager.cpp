@@ -14,7 +14,8 @@ namespace Trelvik {
 namespace {
 // Every button click in a scene with a sound manager sounds the same way, without any button knowing.
 void ButtonClicked() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(SoundManager::kButtonSound, true);
+    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->clickEveryButton)
+        sound->PlaySound(SoundManager::kButtonSound, true);
 }
 }  // namespace
 

@@ -36,6 +36,9 @@ public:
     engine::Ref<engine::AudioSource> bgmAudio;                    // the playlist's player, made by StartMusic
     int trackIndex = 0;                                           // next index in Order mode
     int lastIndex = 0;                                            // the track last started
+    // Every button of the scene sounds "Button" when clicked, with no code of its own (the race's screens). A
+    // scene whose buttons ask for the sound themselves (the menu's) leaves it off.
+    bool clickEveryButton = false;
 
     static inline engine::Ref<SoundManager> instance;
 

@@ -1,6 +1,6 @@
 // The career's level table: a bad entry stops with one message naming the file, the level and the field; the
 // shipped career keeps its promises (twenty levels, the first five introducing the race types in order, every
-// race type at least twice, missions of both kinds, difficulty and reward rising).
+// race type at least twice (drift races with their medals), missions of both kinds, difficulty and reward rising).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -59,6 +59,15 @@ TEST(LevelTableReading, EntriesBecomeLevelRecords) {
     EXPECT_FALSE(levels[1].menu.raceTypeGame || levels[1].menu.checkPointTypeGame);
     EXPECT_EQ(levels[1].missionTarget, 3);
     EXPECT_EQ(levels[1].timeLimitSeconds, 240);
+    EXPECT_EQ(levels[0].goldDriftPoints, 0) << "medals are a drift race's own";
+
+    const std::vector<CareerLevel> drift =
+        LevelTable::Parse(Table({Level(R"("gameType": "raceType", "raceType": "Drift",
+                        "driftMedals": {"gold": 9000, "silver": 6000, "bronze": 3000})")}),
+                          "levels.json", kTracks);
+    EXPECT_EQ(drift[0].goldDriftPoints, 9000);
+    EXPECT_EQ(drift[0].silverDriftPoints, 6000);
+    EXPECT_EQ(drift[0].bronzeDriftPoints, 3000);
 }
 
 TEST(LevelTableReading, BadFieldsNameTheFileTheLevelAndTheField) {
@@ -79,6 +88,12 @@ TEST(LevelTableReading, BadFieldsNameTheFileTheLevelAndTheField) {
          "levels.json: level 1.missionTarget: expected no mission target on an ordinary race"},
         {Table({Level(R"("gameType": "raceType", "oponents": 4)")}), "levels.json: level 1"},
         {Table({Level(R"("gameType": "mission")")}), "levels.json: level 1.gameType:"},
+        {Table({Level(R"("gameType": "raceType", "raceType": "Drift")")}), "levels.json: level 1.driftMedals:"},
+        {Table({Level(R"("gameType": "raceType", "raceType": "Drift",
+                         "driftMedals": {"gold": 5000, "silver": 6000, "bronze": 3000})")}),
+         "levels.json: level 1.driftMedals.gold: expected more points than silver (6000), got 5000"},
+        {Table({Level(R"("gameType": "raceType", "driftMedals": {"gold": 3, "silver": 2, "bronze": 1})")}),
+         "levels.json: level 1.driftMedals: expected no drift medals on a race that is not a drift race"},
         {Table({}), "levels.json: levels:"},
         {"{\"levels\": [", "levels.json: line 1"},
     };
@@ -117,7 +132,8 @@ TEST(ShippedCareer, KeepsItsShape) {
     }
     for (RaceManager::RaceType type :
          {RaceManager::RaceType::Circuit, RaceManager::RaceType::LapKnockout, RaceManager::RaceType::TimeTrial,
-          RaceManager::RaceType::SpeedTrap, RaceManager::RaceType::Checkpoints, RaceManager::RaceType::Elimination})
+          RaceManager::RaceType::SpeedTrap, RaceManager::RaceType::Checkpoints, RaceManager::RaceType::Elimination,
+          RaceManager::RaceType::Drift})
         EXPECT_GE(races[type], 2) << RaceManager::RaceTypeName(type);
     EXPECT_GE(checkpointMissions, 2);
     EXPECT_GE(flagMissions, 2);

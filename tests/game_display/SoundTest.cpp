@@ -114,8 +114,12 @@ TEST_F(SoundTest, EveryNamedSoundOfTheNameIsPlayedAndEveryButtonClickSoundsButto
     sound.PlaySoundAtLocation("colletPoint", Vector3(5, 0, 5));
     EXPECT_EQ(audio.CountPlays("pickupA"), 2);
 
-    SceneObject& menu = CreateObject("Play");
-    menu.AddComponent<Button>().Click();
+    // A scene whose buttons click by themselves.
+    Button& button = CreateObject("Play").AddComponent<Button>();
+    button.Click();
+    EXPECT_EQ(audio.CountPlays("click"), 0);
+    sound.clickEveryButton = true;
+    button.Click();
     EXPECT_EQ(audio.CountPlays("click"), 1);
 }
 
