@@ -35,6 +35,7 @@
 #include "game/menu/MenuManager.h"
 #include "game/presentation/OrbitAroundCamera.h"
 #include "game/presentation/ScreenFit.h"
+#include "game/presentation/SoundManager.h"
 
 namespace content {
 
@@ -642,11 +643,11 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.fadeSpeed = kMenuFadeSpeed;
     menu.moreGamesUrl = GameSettings::Shipped().storeUrl;
     menu.menuTracks = MenuLevels();
-    engine::AudioSource& click = holder.AddComponent<engine::AudioSource>();
-    click.clip = engine::ClipLibrary::Get("click");
-    click.spatialBlend = 0.0f;
-    click.playOnAwake = false;
-    menu.buttonSound = click;
+    // Every button's click, played by name through the menu's sound manager (which also applies the stored volume).
+    SceneObject& sounds = scene.CreateObject("SoundManager");
+    sounds.AddComponent<engine::AudioSource>().spatialBlend = 0.0f;
+    sounds.AddComponent<Trelvik::SoundManager>().additionalGameSounds.push_back(
+        {MenuManager::kButtonSound, engine::ClipLibrary::Get("click")});
     BuildVehicles(menu, stage.transform(), *table);
     BuildCameras(scene, menu, stage.transform());
     BuildCanvas(scene, menu);

@@ -12,6 +12,7 @@
 #include "engine/ui/TextFormat.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/LoadCurrentLevel.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/PlayerData.h"
 
@@ -103,7 +104,6 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
     for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
                     &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
-    remap(buttonSound);
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------------------
@@ -359,7 +359,7 @@ engine::Routine MenuManager::ScreenFadeOut(float speed) {
 // ---- navigation -------------------------------------------------------------------------------------------------
 
 void MenuManager::ButtonSFX() {
-    if (engine::AudioSource* click = buttonSound.get()) click->PlayOneShot(click->clip);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(kButtonSound, true);
 }
 
 void MenuManager::TrackSelect() {

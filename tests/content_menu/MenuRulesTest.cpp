@@ -245,9 +245,11 @@ TEST_F(MenuRules, KeysMoveTheFocusPressAndGoBack) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST_F(MenuRules, MoreGamesOpensTheStorePage) {
+TEST_F(MenuRules, MoreGamesOpensTheStorePageWithAClick) {
     OpenMenu();
+    const int clicks = audio->CountPlays("click");
     Tap("MoreGames");
+    EXPECT_EQ(audio->CountPlays("click"), clicks + 1);
     EXPECT_EQ(engine::Platform::LastAcceptedUrl(), Menu().moreGamesUrl);
     EXPECT_FALSE(Menu().moreGamesUrl.empty());
 }
