@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/presentation/WaypointArrow.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/Car_Controller.h"
@@ -91,6 +92,8 @@ void GhostVehicle::StartGhost() {
         const VehicleState& s = vehicleState.front();
         transform().SetPositionAndRotation(s.Position, s.Rotation);
     }
+    // The player's arrow to the next waypoint is the player's alone.
+    for (WaypointArrow* arrow : gameObject().GetComponentsInChildren<WaypointArrow>(true)) arrow->SetEnabled(false);
 }
 
 // Assignments keep each list's memory, so lap after lap the recording reuses what the longest lap took.
