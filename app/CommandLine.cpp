@@ -77,8 +77,8 @@ std::string CheckModes(const Options& o) {
     if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
     if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
-    if (!o.script.empty() && (modes > 0 || o.driveTest))
-        return "--script plays the game: leave out --race and the showcases";
+    if (!o.script.empty() && (o.demo || o.uiDemo || o.driveTest))
+        return "--script plays the game or a race: leave out the showcases";
     if (o.level) {
         const std::string fixed = LevelSetting(o);
         if (!fixed.empty()) return fixed + " is the level's own: leave it out with --level";
@@ -121,7 +121,9 @@ const char* HelpText() {
            "  --verbose           print every diagnostic line, not just warnings and errors\n"
            "  --script FILE       play a session written down as JSON (taps on buttons by name, keys, screenshots\n"
            "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
-           "                      a headless game without a script stops once the menu is up\n"
+           "                      a headless game without a script stops once the menu is up. With --race or\n"
+           "                      --level the times are game seconds since the race scene came up, and the race\n"
+           "                      steps fixed 0.02 s frames in a window too, so it replays as it was written\n"
            "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
            "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
            "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"

@@ -14,6 +14,7 @@
 #include "app/EngineSetup.h"
 #include "app/LevelChoice.h"
 #include "app/RunLoop.h"
+#include "app/ScriptPlayer.h"
 #include "app/ScriptedPlayer.h"
 #include "content/LevelTable.h"
 #include "content/RaceJournal.h"
@@ -369,8 +370,13 @@ Exit SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
 // window is closed, then prints and reports what happened.
 class RaceRun {
 public:
-    RaceRun(engine::Engine& engine, const Options& o)
-        : engine_(engine), o_(o), clock_(engine), limit_(o.seconds.value_or(kLongestRace)) {}
+    RaceRun(engine::Engine& engine, engine::Renderer& renderer, const Options& o, std::optional<ScriptPlayer> script)
+        : engine_(engine),
+          renderer_(renderer),
+          o_(o),
+          script_(std::move(script)),
+          clock_(engine, script_.has_value()),
+          limit_(o.seconds.value_or(kLongestRace)) {}
 
     // Loads the track's scene, or waits for the load a level button started.
     Exit Load(std::shared_ptr<engine::AsyncOperation> loading = nullptr) {
@@ -435,6 +441,9 @@ private:
     }
 
     void Frame() {
+        // The script's times count from the race scene coming up, in game seconds.
+        if (script_ && watcher_.sawRace())
+            script_->Play(engine_, &renderer_, engine::Time::time() - watcher_.raceStartTime());
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
@@ -452,6 +461,7 @@ private:
     }
 
     bool Ended() {
+        if (script_ && script_->quitAsked()) return true;
         const RaceManager* race = RaceManager::instance.get();
         if (RaceOver(race) && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
         lapsDriven_ = TimeTrialDriven(race, watcher_);
@@ -466,7 +476,9 @@ private:
     }
 
     engine::Engine& engine_;
+    engine::Renderer& renderer_;
     const Options& o_;
+    std::optional<ScriptPlayer> script_;
     FrameClock clock_;
     const double limit_;
     content::RaceWatcher watcher_;
@@ -500,6 +512,15 @@ int RunRace(const Options& options) {
     if (!o.race.empty())
         if (const Exit bad = CheckTrack(o)) return *bad;
     ConsoleLog console(o.verbose);
+    std::optional<ScriptPlayer> script;
+    if (!o.script.empty()) {
+        try {
+            script = ScriptPlayer::Load(o.script);
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            return 1;
+        }
+    }
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;
@@ -513,7 +534,7 @@ int RunRace(const Options& options) {
         content::RaceScene::RegisterShippedTracks(engine.scenes(), OverridesFrom(o));
     }
 
-    RaceRun run(engine, o);
+    RaceRun run(engine, renderer, o, std::move(script));
     if (const Exit done = run.Load(loading)) return *done;
     run.Race();
     if (const Exit done = run.Finish()) return *done;

@@ -28,10 +28,11 @@ ConsoleLog::~ConsoleLog() {
     engine::Log::SetStderrEnabled(true);
 }
 
-FrameClock::FrameClock(engine::Engine& engine) : engine_(engine), last_(std::chrono::steady_clock::now()) {}
+FrameClock::FrameClock(engine::Engine& engine, bool fixedStep)
+    : engine_(engine), fixedStep_(fixedStep), last_(std::chrono::steady_clock::now()) {}
 
 void FrameClock::Advance() {
-    if (engine_.headless()) {
+    if (engine_.headless() || fixedStep_) {
         engine_.Step();
         return;
     }

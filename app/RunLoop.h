@@ -21,14 +21,16 @@ private:
     int sink_ = 0;
 };
 
-// Advances one frame: a fixed step headless, the real time elapsed in a window.
+// Advances one frame: a fixed step headless (or when asked: a scripted run replays the same in a window), the real
+// time elapsed in a window.
 class FrameClock {
 public:
-    explicit FrameClock(engine::Engine& engine);
+    explicit FrameClock(engine::Engine& engine, bool fixedStep = false);
     void Advance();
 
 private:
     engine::Engine& engine_;
+    bool fixedStep_;
     std::chrono::steady_clock::time_point last_;
 };
 

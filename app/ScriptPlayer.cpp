@@ -18,8 +18,8 @@ namespace app {
 
 namespace {
 
-// The script's one finger, clear of the player's.
-constexpr int kFinger = 7;
+// The script's fingers, clear of the player's.
+constexpr int kFirstFinger = 7;
 
 [[noreturn]] void Fail(const std::string& file, size_t step, const std::string& expected) {
     throw std::runtime_error(file + ": step " + std::to_string(step + 1) + ": expected " + expected);
@@ -84,42 +84,55 @@ ScriptPlayer ScriptPlayer::Parse(const std::string& text, const std::string& fil
     return player;
 }
 
-bool ScriptPlayer::PointerDown(const std::string& what) {
+int ScriptPlayer::PointerDown(const std::string& what) {
     engine::EventSystem* events = engine::EventSystem::current();
     const std::optional<engine::Vector2> at = engine::UiDriver::CenterOf(what);
-    if (!events || !at) return false;
-    if (down_) events->QueuePointerUp(kFinger);
-    events->QueuePointerDown(kFinger, *at);
-    down_ = true;
-    return true;
+    if (!events || !at) return -1;
+    // The lowest finger free.
+    int id = kFirstFinger;
+    const auto used = [&](int finger) {
+        if (finger == tapFinger_) return true;
+        for (const Finger& f : fingers_)
+            if (f.id == finger) return true;
+        return false;
+    };
+    while (used(id)) ++id;
+    events->QueuePointerDown(id, *at);
+    return id;
 }
 
 void ScriptPlayer::Play(engine::Engine& engine, engine::Renderer* renderer, double now) {
-    if (lift_) {
-        if (engine::EventSystem* events = engine::EventSystem::current()) events->QueuePointerUp(kFinger);
-        lift_ = false;
-        down_ = false;
-        return;  // one pointer change a frame
+    if (tapFinger_ >= 0) {
+        if (engine::EventSystem* events = engine::EventSystem::current()) events->QueuePointerUp(tapFinger_);
+        tapFinger_ = -1;
+        return;  // a tap's lift is that frame's one step
     }
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
         const Step& step = steps_[next_++];
         Run(step, engine, renderer);
-        if (lift_) return;
+        if (tapFinger_ >= 0) return;
     }
 }
 
 void ScriptPlayer::Run(const Step& step, engine::Engine& engine, engine::Renderer* renderer) {
     switch (step.kind) {
         case Step::Kind::Tap:
-            lift_ = PointerDown(step.what);
+            tapFinger_ = PointerDown(step.what);
             break;
-        case Step::Kind::Press:
-            PointerDown(step.what);
+        case Step::Kind::Press: {
+            for (const Finger& f : fingers_)
+                if (f.what == step.what) return;  // already held
+            const int id = PointerDown(step.what);
+            if (id >= 0) fingers_.push_back({step.what, id});
             break;
+        }
         case Step::Kind::Release:
-            if (engine::EventSystem* events = engine::EventSystem::current(); events && down_)
-                events->QueuePointerUp(kFinger);
-            down_ = false;
+            for (auto f = fingers_.begin(); f != fingers_.end(); ++f) {
+                if (f->what != step.what) continue;
+                if (engine::EventSystem* events = engine::EventSystem::current()) events->QueuePointerUp(f->id);
+                fingers_.erase(f);
+                break;
+            }
             break;
         case Step::Kind::Key: {
             const engine::Key key = *engine::KeyFromName(step.what);

@@ -4,7 +4,9 @@
 // headless, so paused screens never stall it) and in time order:
 //   {"at": 3.5, "tap": "Garage"}         a finger taps the button or element of that name (or "Canvas/Panel/X"
 //                                        path), through the UI's events exactly as a finger would
-//   {"at": 4.0, "press": "Throttle"}     a finger goes down on it and stays down; {"release": "Throttle"} lifts it
+//   {"at": 4.0, "press": "Throttle"}     a finger goes down on it and stays down; {"release": "Throttle"} lifts it.
+//                                        Each pressed element has a finger of its own, so a thumb can hold the
+//                                        throttle while the other presses and lifts the steer buttons
 //   {"at": 5.0, "key": "RightArrow"}     a key is pressed (a key name of engine/input/Key.h: UpArrow, Return,
 //                                        Escape, ...); in a window only the menu keys are played
 //   {"at": 9.0, "screenshot": "a.png"}   saves the picture (windowed runs)
@@ -39,21 +41,26 @@ public:
 
     // Plays every step that is due at `now`; call once a frame, before the frame.
     void Play(engine::Engine& engine, engine::Renderer* renderer, double now);
-    bool finished() const { return next_ >= steps_.size() && !lift_; }
+    bool finished() const { return next_ >= steps_.size() && tapFinger_ < 0; }
     bool quitAsked() const { return quit_; }
     double lastStepTime() const { return steps_.empty() ? 0.0 : steps_.back().at; }
     const std::vector<Step>& steps() const { return steps_; }
 
 private:
     void Run(const Step& step, engine::Engine& engine, engine::Renderer* renderer);
-    bool PointerDown(const std::string& what);
+    // A new finger down on the element's centre; -1 when the element is not there.
+    int PointerDown(const std::string& what);
+
+    struct Finger {
+        std::string what;  // the element it was put on
+        int id;
+    };
 
     std::vector<Step> steps_;
     size_t next_ = 0;
-    // A tap's finger lifts on the frame after it went down.
-    bool lift_ = false;
+    std::vector<Finger> fingers_;  // the pressed fingers
+    int tapFinger_ = -1;           // a tap's finger, lifting on the frame after it went down
     bool quit_ = false;
-    bool down_ = false;
 };
 
 }  // namespace app

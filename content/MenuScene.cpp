@@ -6,12 +6,11 @@
 #include "content/BodyPaints.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
+#include "content/SceneAudio.h"
 #include "content/SettingsPanelBuilder.h"
 #include "content/StopOnBadData.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -19,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/KeepHorizontalView.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -36,6 +36,7 @@
 #include "game/menu/MenuManager.h"
 #include "game/presentation/OrbitAroundCamera.h"
 #include "game/presentation/ScreenFit.h"
+#include "game/presentation/SoundManager.h"
 
 namespace content {
 
@@ -65,6 +66,9 @@ const Color kCard = Color::FromHex(0x11151D, 0.82f);
 const Color kBarTrack = Color::FromHex(0x2A303C);
 const Color kCoin = Color::FromHex(0xFFB020);
 const Color kCoinInner = Color::FromHex(0xC77D00);
+
+// The narrowest screen shape on which the showroom cameras show as much from side to side as on a wide one.
+constexpr float kShowroomAspect = 1.1f;
 
 // The menu's fades: a quarter of a second to black and back.
 constexpr float kMenuFadeSpeed = 4.0f;
@@ -214,8 +218,12 @@ void BuildCameras(engine::Scene& scene, MenuManager& menu, Transform& stage) {
     SceneObject& centre = scene.CreateObject("CameraTarget");
     centre.transform().SetPosition({0, 0.9f, 0});
     SceneObject& main = scene.CreateObject("MainMenuCamera");
-    engine::Camera& mainCam = main.AddComponent<engine::Camera>();
-    mainCam.fieldOfView = 50.0f;
+    main.AddComponent<engine::Camera>();
+    // On a screen held upright the cameras widen their view, not quite to the whole width of the wide picture:
+    // the vehicle stays large.
+    engine::KeepHorizontalView& mainView = main.AddComponent<engine::KeepHorizontalView>();
+    mainView.fieldOfView = 50.0f;
+    mainView.referenceAspect = kShowroomAspect;
     Trelvik::OrbitAroundCamera& orbit = main.AddComponent<Trelvik::OrbitAroundCamera>();
     orbit.target = centre.transform();
     orbit.distance = 8.5f;
@@ -227,8 +235,10 @@ void BuildCameras(engine::Scene& scene, MenuManager& menu, Transform& stage) {
     menu.MainMenuCamera = main;
 
     SceneObject& garage = scene.CreateObject("SecondCamera");
-    engine::Camera& garageCam = garage.AddComponent<engine::Camera>();
-    garageCam.fieldOfView = 42.0f;
+    garage.AddComponent<engine::Camera>();
+    engine::KeepHorizontalView& garageView = garage.AddComponent<engine::KeepHorizontalView>();
+    garageView.fieldOfView = 42.0f;
+    garageView.referenceAspect = kShowroomAspect;
     garage.transform().SetPosition({4.6f, 2.1f, 6.4f});
     garage.transform().LookAt(stage.position() + Vector3(0, 0.45f, 0));
     garage.SetActive(false);
@@ -645,11 +655,8 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.fadeSpeed = kMenuFadeSpeed;
     menu.moreGamesUrl = GameSettings::Shipped().storeUrl;
     menu.menuTracks = MenuLevels();
-    engine::AudioSource& click = holder.AddComponent<engine::AudioSource>();
-    click.clip = engine::ClipLibrary::Get("click");
-    click.spatialBlend = 0.0f;
-    click.playOnAwake = false;
-    menu.buttonSound = click;
+    // The menu piece, and the click its buttons ask for by name (MenuManager::ButtonSFX).
+    SceneAudio::BuildMenu(scene);
     BuildVehicles(menu, stage.transform(), *table);
     BuildCameras(scene, menu, stage.transform());
     BuildCanvas(scene, menu);

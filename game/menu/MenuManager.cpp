@@ -113,7 +113,6 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
     for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
                     &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
-    remap(buttonSound);
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------------------
@@ -510,7 +509,7 @@ engine::Routine MenuManager::ScreenFadeOut(float speed) {
 // ---- navigation -------------------------------------------------------------------------------------------------
 
 void MenuManager::ButtonSFX() {
-    if (engine::AudioSource* click = buttonSound.get()) click->PlayOneShot(click->clip);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(kButtonSound, true);
 }
 
 void MenuManager::TrackSelect() {

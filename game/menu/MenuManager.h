@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -116,8 +115,8 @@ public:
     engine::Ref<engine::SceneObject> quitPanel;
     // The makers' store page behind "More games".
     std::string moreGamesUrl;
-    // The click every button makes.
-    engine::Ref<engine::AudioSource> buttonSound;
+    // The sound manager's name for the click every button makes.
+    static constexpr const char* kButtonSound = "Button";
 
     // ---- settings page ----
     engine::Ref<engine::InputField> playerName;

@@ -10,6 +10,7 @@
 #include "content/MenuScene.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -45,7 +46,7 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         engine::Platform::SetLaunchEnabled(false);
         keys = &engine::InputSubsystem::InstallScripted(engine);
-        engine::AudioSubsystem::InstallNull(engine);
+        audio = &engine::AudioSubsystem::InstallNull(engine);
         engine::PhysicsSubsystem::Install(engine);
         engine::UiSubsystem::Install(engine);
         content::BootScene::Register(engine.scenes());
@@ -87,6 +88,7 @@ protected:
 
     engine::Engine engine;
     engine::ScriptedInputBackend* keys = nullptr;
+    engine::NullAudioBackend* audio = nullptr;
     engine::UiDriver finger{engine};
 };
 
