@@ -40,8 +40,9 @@ Widget& InRow(Widget& widget, int row, float x, float width) {
     return widget;
 }
 
-engine::Toggle& Choice(engine::Transform& content, std::string name, std::string_view label, int row, float x) {
-    return InRow(UiFactory::CreateToggle(std::move(name), content, label, false), row, x, 150.0f);
+engine::Toggle& Choice(engine::Transform& content, std::string name, std::string_view label, int row, float x,
+                       float width = 150.0f) {
+    return InRow(UiFactory::CreateToggle(std::move(name), content, label, false), row, x, width);
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManage
     menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 320);
 
     Caption(content, 4, "ACCELERATION");
-    menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0);
+    menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0, 260.0f);
 }
 
 }  // namespace content

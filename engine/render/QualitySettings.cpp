@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -9,7 +10,8 @@ namespace {
 constexpr QualitySettings::Preset kPresets[QualitySettings::levelCount] = {
     {0, 400.0f},
     {2, 650.0f},
-    {4, 1000.0f},
+    // The best level keeps every camera's own far plane.
+    {4, std::numeric_limits<float>::max()},
 };
 
 }  // namespace

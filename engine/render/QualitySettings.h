@@ -13,7 +13,8 @@ public:
     struct Preset {
         // Antialiasing samples per pixel (0: none).
         int msaaSamples;
-        // How far perspective cameras see, metres: nothing beyond is drawn, and the distance fog closes in
+        // How far perspective cameras see at most, metres (the best level keeps each camera's own far plane):
+        // nothing beyond is drawn, and the distance fog closes in
         // before it so the edge does not show.
         float drawDistance;
     };
