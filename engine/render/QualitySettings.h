@@ -14,8 +14,7 @@ public:
         // Antialiasing samples per pixel (0: none).
         int msaaSamples;
         // How far perspective cameras see at most, metres (the best level keeps each camera's own far plane):
-        // nothing beyond is drawn, and the distance fog closes in
-        // before it so the edge does not show.
+        // nothing beyond is drawn, and the distance fog closes in before it so the edge does not show.
         float drawDistance;
     };
 
