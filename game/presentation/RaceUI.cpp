@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TextFormat.h"
+#include "game/ads/AdsIAPBridge.h"
 #include "game/career/Levelmanager.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/AudioManager.h"
@@ -828,7 +829,8 @@ void RaceUI::SetFailRace(const std::string& title, const std::string& reason) {
 
 void RaceUI::VideoDoubleReward() {
     doubleRewardPending = true;
-    if (rewardVideoRequest) rewardVideoRequest();
+    AdsIAPBridge::isWatchVideoForCoins = true;
+    AdsIAPBridge::ShowRewardVideo();
 }
 
 void RaceUI::OnWatchVideoSuccess() {
@@ -851,7 +853,7 @@ void RaceUI::OnWatchVideoSuccess() {
 }
 
 void RaceUI::ShowAd() {
-    if (interstitialRequest) interstitialRequest();
+    AdsIAPBridge::ShowInterestitial();
 }
 
 void RaceUI::LevelCompleteBgMusic() {
