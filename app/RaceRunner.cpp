@@ -464,7 +464,9 @@ private:
     bool Ended() {
         if (script_ && script_->quitAsked()) return true;
         const RaceManager* race = RaceManager::instance.get();
-        if (RaceOver(race) && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
+        // A script with steps left goes on playing the screens after the race (the results, their buttons, ads).
+        const bool scriptLeft = script_ && !script_->finished();
+        if (RaceOver(race) && !scriptLeft && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
         lapsDriven_ = TimeTrialDriven(race, watcher_);
         return lapsDriven_;
     }
