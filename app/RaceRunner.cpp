@@ -463,6 +463,8 @@ private:
 
     bool Ended() {
         if (script_ && script_->quitAsked()) return true;
+        // A script goes on past the finish while it has steps left: the results, the replay.
+        if (script_ && !script_->finished()) return false;
         const RaceManager* race = RaceManager::instance.get();
         // A script with steps left goes on playing the screens after the race (the results, their buttons, ads).
         const bool scriptLeft = script_ && !script_->finished();
