@@ -466,9 +466,7 @@ private:
         // A script goes on past the finish while it has steps left: the results, the replay.
         if (script_ && !script_->finished()) return false;
         const RaceManager* race = RaceManager::instance.get();
-        // A script with steps left goes on playing the screens after the race (the results, their buttons, ads).
-        const bool scriptLeft = script_ && !script_->finished();
-        if (RaceOver(race) && !scriptLeft && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
+        if (RaceOver(race) && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
         lapsDriven_ = TimeTrialDriven(race, watcher_);
         return lapsDriven_;
     }
