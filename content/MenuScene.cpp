@@ -6,11 +6,10 @@
 #include "content/BodyPaints.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
+#include "content/SceneAudio.h"
 #include "content/StopOnBadData.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
@@ -653,11 +652,8 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.fadeSpeed = kMenuFadeSpeed;
     menu.moreGamesUrl = GameSettings::Shipped().storeUrl;
     menu.menuTracks = MenuLevels();
-    // Every button's click, played by name through the menu's sound manager (which also applies the stored volume).
-    SceneObject& sounds = scene.CreateObject("SoundManager");
-    sounds.AddComponent<engine::AudioSource>().spatialBlend = 0.0f;
-    sounds.AddComponent<Trelvik::SoundManager>().additionalGameSounds.push_back(
-        {MenuManager::kButtonSound, engine::ClipLibrary::Get("click")});
+    // The menu piece, and the click its buttons ask for by name (MenuManager::ButtonSFX).
+    SceneAudio::BuildMenu(scene);
     BuildVehicles(menu, stage.transform(), *table);
     BuildCameras(scene, menu, stage.transform());
     BuildCanvas(scene, menu);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameSettings.h"
+#include "content/MinimapBuilder.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -345,6 +346,7 @@ void BuildRacePanel(Ui& ui, Transform& canvas, RaceUI& display) {
     BuildDriftCounters(ui, p, display);
     BuildMissionCounters(ui, p, display);
     BuildSpeedometer(ui, p, display);
+    MinimapBuilder::Build(p);
     BuildCentre(ui, p, display);
     engine::Button& pause = ui.Button("Pause", p, "II", Style().buttonSecondary, display, "PauseResume");
     pause.GetComponent<RectTransform>()->Place(Anchor::TopRight, {24, 194}, {64, 56});

@@ -21,6 +21,7 @@
 #include "game/presentation/PlayerArrowLookAt.h"
 #include "game/presentation/PlayerCamera.h"
 #include "game/presentation/RaceUI.h"
+#include "game/presentation/WaypointArrow.h"
 #include "game/race/RaceManager.h"
 
 namespace content {
@@ -111,8 +112,7 @@ std::shared_ptr<engine::Mesh> ArrowMesh(const engine::Color& color) {
     return b.Build("MissionArrow");
 }
 
-template <class Arrow>
-Arrow& AddArrow(engine::Scene& scene, Transform& holder, const ArrowShot& shot) {
+SceneObject& ArrowObject(engine::Scene& scene, Transform& holder, const ArrowShot& shot) {
     SceneObject& object = scene.CreateObject(shot.name, &holder);
     object.transform().SetLocalPosition(shot.offset);
     object.transform().SetLocalScale(Vector3(shot.scale));
@@ -121,7 +121,21 @@ Arrow& AddArrow(engine::Scene& scene, Transform& holder, const ArrowShot& shot) 
     material->name = shot.name;
     material->emission = shot.color * 0.35f;
     object.AddComponent<engine::MeshRenderer>(material);
-    return object.AddComponent<Arrow>();
+    return object;
+}
+
+template <class Arrow>
+Arrow& AddArrow(engine::Scene& scene, Transform& holder, const ArrowShot& shot) {
+    return ArrowObject(scene, holder, shot).AddComponent<Arrow>();
+}
+
+// The race's arrow to the next waypoint, where the missions' arrow rides; the player's car turns it.
+const ArrowShot kWaypointArrow{Trelvik::WaypointArrow::kArrowName, Vector3(0.0f, 1.05f, 5.5f), 0.5f,
+                               engine::Color(0.25f, 0.9f, 0.45f)};
+
+void BuildWaypointArrow(engine::Scene& scene, Transform& camera) {
+    SceneObject& object = ArrowObject(scene, camera, kWaypointArrow);
+    if (Trelvik::RaceUI* display = scene.FindObjectOfType<Trelvik::RaceUI>(true)) display->raceArrow = object;
 }
 
 // Under the chase camera, switched on by the race display in the collecting missions only.
@@ -158,6 +172,7 @@ void BuildRaceRig(engine::Scene& scene) {
     // The knocked-out look: switched on by the race when the player is out, off again after the hint.
     player.gameObject().AddComponent<engine::GrayscaleEffect>().SetEnabled(false);
     BuildMissionArrows(scene, player.transform());
+    BuildWaypointArrow(scene, player.transform());
 
     engine::Camera& cinematic = AddCamera(scene, kCinematicCameraName, cameras, false);
     cinematic.fieldOfView = Trelvik::CinematicCamera::kNarrowFieldOfView;

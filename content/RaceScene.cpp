@@ -10,9 +10,11 @@
 #include "content/BodyPaints.h"
 #include "content/LevelHelpBuilder.h"
 #include "content/LevelTable.h"
+#include "content/MinimapBuilder.h"
 #include "content/MobileControlsBuilder.h"
 #include "content/RaceDisplayBuilder.h"
 #include "content/RaceRig.h"
+#include "content/SceneAudio.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackDesign.h"
 #include "content/TrackLayout.h"
@@ -112,6 +114,17 @@ engine::Transform* TransformOf(const engine::Ref<SceneObject>& object) {
     return object ? &object->transform() : nullptr;
 }
 
+bool InCurrentTemplateStore(const engine::Ref<SceneObject>& object) {
+    return object && object->scene() == &engine::Engine::Current().templates();
+}
+
+// One label template per engine, in its template store.
+engine::Ref<SceneObject> RacerLabel() {
+    static engine::Ref<SceneObject> label;
+    if (!InCurrentTemplateStore(label)) label = &MinimapBuilder::BuildRacerLabel();
+    return label;
+}
+
 Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build, engine::Transform* parent = nullptr) {
     const TrackLayout& track = build.layout;
     const VehicleTemplateBuilder::Templates& vehicles = *build.vehicles;
@@ -139,16 +152,11 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
 
     scene.CreateObject("RankManager").AddComponent<Trelvik::RankManager>();
 
-    SceneObject& soundHolder = scene.CreateObject("SoundManager");
-    // The cues and named sounds play through one non-positional source.
-    soundHolder.AddComponent<engine::AudioSource>();
-    Trelvik::SoundManager& sound = soundHolder.AddComponent<Trelvik::SoundManager>();
-    sound.defaultSounds.countdownSound = engine::ClipLibrary::Get("countdown");
-    sound.defaultSounds.startRaceSound = engine::ClipLibrary::Get("go");
-    sound.defaultSounds.checkpointSound = engine::ClipLibrary::Get("checkpoint");
-    sound.defaultSounds.speedTrapSound = engine::ClipLibrary::Get("speedtrap");
-    // The missions' collect sound, played by name.
-    sound.additionalGameSounds.push_back({"colletPoint", engine::ClipLibrary::Get("pickup")});
+    SceneAudio::BuildRace(scene);
+
+    // Name labels over the opponents, and the mission objects on the minimap.
+    race.racerName = RacerLabel();
+    MinimapBuilder::AddMissionMarkers(track);
     return race;
 }
 
@@ -296,10 +304,6 @@ engine::SceneManager::Stage Guarded(std::shared_ptr<Build> build, bool first,
             engine::Engine::Current().RequestQuit(1);
         }
     };
-}
-
-bool InCurrentTemplateStore(const engine::Ref<SceneObject>& vehicle) {
-    return vehicle && vehicle->scene() == &engine::Engine::Current().templates();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/MinimapBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
 #include "game/presentation/ChildCameraPosition.h"
+#include "game/presentation/WaypointArrow.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/Car_Controller.h"
@@ -449,6 +451,11 @@ void AddRacerParts(SceneObject& root, const Layout& l, bool player) {
     auto& stats = root.AddComponent<Trelvik::Statistics>();
     stats.racerDetails.vehicleName = l.d.name;
     root.AddComponent<Trelvik::ProgressTracker>();
+    // The player is the minimap's arrow and follows the waypoint arrow; an opponent is a dot in its paint.
+    if (player)
+        root.AddComponent<Trelvik::WaypointArrow>();
+    else
+        MinimapBuilder::AddMarker(root, MinimapBuilder::MarkKind::Opponent, l.d.paint);
     if (player)
         // A desktop game: the player drives with the keyboard or a gamepad.
         root.AddComponent<Trelvik::PlayerControl>().inputType = Trelvik::PlayerControl::InputTypes::Desktop;

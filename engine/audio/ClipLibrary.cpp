@@ -210,20 +210,100 @@ std::vector<float> MusicMenu() {
 }
 
 std::vector<float> MusicRace() {
-    Song s(140.0f, 16, 1002);
-    s.Chords({{41, false}, {38, true}, {46, false}, {48, false}},
+    Song s(140.0f, 32, 1002);
+    s.Chords({{41, false}, {38, true}, {46, false}, {48, false}, {41, false}, {38, true}, {46, false}, {48, false}},
              {{0, 0}, {0.5f, 12}, {1, 0}, {1.5f, 12}, {2, 0}, {2.5f, 12}, {3, 7}, {3.5f, 12}}, 0.3f, 0.05f);
-    s.Melody({{0, 0.5f, 81},     {0.5f, 0.5f, 84}, {1, 0.5f, 81},    {1.5f, 0.5f, 77},  {2, 1, 79},  {3, 1, 81},
-              {4, 0.5f, 77},     {4.5f, 0.5f, 81}, {5, 1, 86},       {6, 1, 84},        {7, 1, 81},  {8, 0.5f, 86},
-              {8.5f, 0.5f, 84},  {9, 0.5f, 82},    {9.5f, 0.5f, 81}, {10, 1, 79},       {11, 1, 77}, {12, 0.5f, 76},
-              {12.5f, 0.5f, 79}, {13, 1, 84},      {14, 0.5f, 82},   {14.5f, 0.5f, 81}, {15, 1, 79}},
-             Wave::Square, 0.13f, kLead);
-    for (int bar = 0; bar < 4; ++bar) {
+    const std::vector<Note> tune{
+        {0, 0.5f, 81},     {0.5f, 0.5f, 84}, {1, 0.5f, 81},    {1.5f, 0.5f, 77},  {2, 1, 79},  {3, 1, 81},
+        {4, 0.5f, 77},     {4.5f, 0.5f, 81}, {5, 1, 86},       {6, 1, 84},        {7, 1, 81},  {8, 0.5f, 86},
+        {8.5f, 0.5f, 84},  {9, 0.5f, 82},    {9.5f, 0.5f, 81}, {10, 1, 79},       {11, 1, 77}, {12, 0.5f, 76},
+        {12.5f, 0.5f, 79}, {13, 1, 84},      {14, 0.5f, 82},   {14.5f, 0.5f, 81}, {15, 1, 79}};
+    s.Melody(tune, Wave::Square, 0.13f, kLead);
+    // The second time round the tune is doubled an octave down on a saw.
+    std::vector<Note> again;
+    for (const Note& n : tune)
+        again.push_back({n.beat + 16.0f, n.beats, n.midi}), again.push_back({n.beat + 16.0f, n.beats, n.midi - 12});
+    s.Melody(again, Wave::Saw, 0.07f, kLead);
+    for (int bar = 0; bar < 8; ++bar) {
         const float b = 4.0f * bar;
         for (int i = 0; i < 4; ++i) s.Kick(b + i);
         s.Snare(b + 1), s.Snare(b + 3);
         for (int i = 0; i < 16; ++i) s.Hat(b + 0.25f * i, i % 2 ? 0.04f : 0.07f);
     }
+    return s.Finish();
+}
+
+// A tune from a motif over a chord progression: each bar plays the motif's steps on the scale, counted from the
+// bar's chord root, so one short idea runs through the whole piece and follows the harmony.
+struct MotifNote {
+    float beat, beats;
+    int step;  // scale steps above the chord's root
+};
+std::vector<Note> FromMotif(const std::vector<MotifNote>& motif, const std::vector<int>& roots,
+                            const std::vector<int>& scale, int tonic, float barOffset = 0.0f) {
+    std::vector<Note> out;
+    const int n = static_cast<int>(scale.size());
+    for (size_t bar = 0; bar < roots.size(); ++bar)
+        for (const MotifNote& m : motif) {
+            const int degree = roots[bar] + m.step;
+            const int octave = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
+            const int midi = tonic + 12 * octave + scale[static_cast<size_t>(degree - octave * n)];
+            out.push_back({barOffset + 4.0f * bar + m.beat, m.beats, midi});
+        }
+    return out;
+}
+
+const std::vector<int> kMinor{0, 2, 3, 5, 7, 8, 10};
+const std::vector<int> kMajor{0, 2, 4, 5, 7, 9, 11};
+
+// Second race piece: 118 bpm in A minor, half-time drums with a shuffle on the hats, a saw lead and a sub bass
+// that walks in eighths. Eight bars: the motif, then its answer an octave lower with a counter-line.
+std::vector<float> MusicRace2() {
+    Song s(118.0f, 32, 1006);
+    const std::vector<Chord> bars{{45, true}, {41, false}, {48, false}, {43, false},
+                                  {45, true}, {41, false}, {43, false}, {40, false}};
+    s.Chords(bars, {{0, 0}, {0.5f, 0}, {1, 12}, {1.5f, 0}, {2, 7}, {2.5f, 0}, {3, 12}, {3.5f, 7}}, 0.28f, 0.0f);
+    // Chord roots as scale degrees of A minor: Am F C G | Am F G E.
+    const std::vector<int> roots{0, 5, 2, 6, 0, 5, 6, 4};
+    const std::vector<MotifNote> call{{0, 0.75f, 4}, {0.75f, 0.75f, 2}, {1.5f, 0.5f, 0}, {2, 1.5f, 2}, {3.5f, 0.5f, 4}};
+    const std::vector<MotifNote> answer{{0, 1.0f, 7}, {1, 0.5f, 6}, {1.5f, 0.5f, 4}, {2, 2.0f, 2}};
+    const std::vector<int> first(roots.begin(), roots.begin() + 4), second(roots.begin() + 4, roots.end());
+    const Synth::Envelope lead{0.02f, 0.2f, 0.55f, 0.12f};
+    s.Melody(FromMotif(call, first, kMinor, 69), Wave::Saw, 0.09f, lead);
+    s.Melody(FromMotif(answer, second, kMinor, 57, 16.0f), Wave::Saw, 0.1f, lead);
+    s.Melody(FromMotif({{0, 4, 2}}, second, kMinor, 69, 16.0f), Wave::Sine, 0.08f, lead);
+    for (int bar = 0; bar < 8; ++bar) {
+        const float b = 4.0f * bar;
+        s.Kick(b), s.Kick(b + 1.5f), s.Snare(b + 2);
+        if (bar % 4 == 3) s.Snare(b + 3.5f);
+        for (int i = 0; i < 4; ++i) s.Hat(b + i, 0.07f), s.Hat(b + i + 0.67f, 0.04f);
+    }
+    s.Cymbal(0);
+    return s.Finish();
+}
+
+// Third race piece: 160 bpm in D major, a pushing off-beat bass, a square arpeggio and a bright triangle lead
+// over a snare on two and four with a fill into the top. Eight bars.
+std::vector<float> MusicRace3() {
+    Song s(160.0f, 32, 1007);
+    const std::vector<Chord> bars{{38, false}, {43, false}, {45, false}, {47, true},
+                                  {38, false}, {43, false}, {45, false}, {45, false}};
+    s.Chords(bars, {{0.5f, 0}, {1.5f, 12}, {2.5f, 0}, {3, 7}, {3.5f, 12}}, 0.3f, 0.0f);
+    // D G A Bm | D G A A as degrees of D major.
+    const std::vector<int> roots{0, 3, 4, 5, 0, 3, 4, 4};
+    const std::vector<MotifNote> riff{{0, 0.5f, 0}, {0.5f, 0.5f, 2}, {1, 0.5f, 4}, {1.5f, 0.5f, 7},
+                                      {2, 0.5f, 4}, {2.5f, 0.5f, 2}, {3, 0.5f, 4}, {3.5f, 0.5f, 2}};
+    s.Melody(FromMotif(riff, roots, kMajor, 62), Wave::Square, 0.045f, Synth::Envelope{0.003f, 0.06f, 0.3f, 0.04f});
+    const std::vector<MotifNote> tune{{0, 1.5f, 4}, {1.5f, 0.5f, 5}, {2, 1.0f, 7}, {3, 1.0f, 5}};
+    s.Melody(FromMotif(tune, roots, kMajor, 74), Wave::Triangle, 0.2f, Synth::Envelope{0.01f, 0.15f, 0.7f, 0.08f});
+    for (int bar = 0; bar < 8; ++bar) {
+        const float b = 4.0f * bar;
+        s.Kick(b), s.Kick(b + 2), s.Kick(b + 2.5f);
+        s.Snare(b + 1), s.Snare(b + 3);
+        for (int i = 0; i < 8; ++i) s.Hat(b + 0.5f * i, i % 2 ? 0.08f : 0.04f);
+    }
+    for (float f : {30.0f, 30.5f, 31.0f, 31.25f, 31.5f, 31.75f}) s.Snare(f);
+    s.Cymbal(0);
     return s.Finish();
 }
 
@@ -298,6 +378,8 @@ const std::vector<Recipe>& Recipes() {
         {"pickup", false, Pickup},
         {"music_menu", true, MusicMenu},
         {"music_race", true, MusicRace},
+        {"music_race2", true, MusicRace2},
+        {"music_race3", true, MusicRace3},
         {"music_complete", true, MusicComplete},
         {"music_fail", true, MusicFail},
         {"music_end", true, MusicEnd},

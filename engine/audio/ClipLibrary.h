@@ -9,7 +9,8 @@
 //             "countdown"     countdown beep;  "go"  the higher start tone
 //             "checkpoint"    two-note chime;  "speedtrap"  three rising notes
 //             "click"         button click;    "pickup"  rising blip for a collected item
-//   music     "music_menu"    cheerful menu loop        "music_race"      cheerful race loop
+//   music     "music_menu"    cheerful menu loop        "music_race"      race piece: F major, 140 bpm
+//             "music_race2"   race piece: A minor, 118 bpm, half-time   "music_race3"  race piece: D major, 160 bpm
 //             "music_complete" level-complete fanfare   "music_fail"      falling phrase for a failed level
 //             "music_end"     calm loop for the end of a race
 // The music clips are built as loops (their tails wrap round), so any of them can be set to loop.

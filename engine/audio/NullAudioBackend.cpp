@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
 NullAudioBackend::NullAudioBackend() {
@@ -21,7 +23,7 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId id) const {
 
 VoiceId NullAudioBackend::Play(const AudioClip& clip, const VoiceParams& params, bool oneShot) {
     if (plays_.size() == kMaxPlays) plays_.erase(plays_.begin(), plays_.begin() + kMaxPlays / 2);
-    plays_.push_back({clip.name(), oneShot, params.loop, params.gain, params.pitch, params.position});
+    plays_.push_back({clip.name(), oneShot, params.loop, params.gain, params.pitch, params.position, Time::time()});
     size_t slot = 0;
     while (slot < voices_.size() && voices_[slot].state != VoiceState::Stopped) ++slot;
     if (slot == voices_.size()) voices_.emplace_back();

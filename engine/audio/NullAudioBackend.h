@@ -18,6 +18,7 @@ public:
         float volume = 0.0f;  // the gain it started with (source volume, scale and distance)
         float pitch = 1.0f;
         Vector3 position{0.0f};
+        double time = 0.0;  // game time when it started
     };
 
     static constexpr size_t kMaxPlays = 4096;

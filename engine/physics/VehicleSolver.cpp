@@ -177,9 +177,12 @@ bool VehicleSolver::Sense(PhysicsWorld& world, BodyRecord& body, Contact& c, flo
     }
     c.load = force + stop / dt;
     if (dynamic) {
-        rb.applyForce(up * force, c.arm);
+        // The ground pushes back along its normal: pushing along the wheel's own up axis would, on a body sitting
+        // nose-down on its springs, leave a push along the road that free-rolling tyres do not resist, and a
+        // parked car would creep.
+        rb.applyForce(hit.normal * force, c.arm);
         if (c.ground) {
-            c.ground->applyForce(-up * force, c.groundArm);
+            c.ground->applyForce(-hit.normal * force, c.groundArm);
             c.ground->activate();
         }
     }

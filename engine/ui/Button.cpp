@@ -4,6 +4,7 @@ namespace engine {
 
 bool Button::Click() {
     if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    if (onAnyClick) onAnyClick();
     onClick.Invoke();
     return true;
 }

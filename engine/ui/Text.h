@@ -11,21 +11,11 @@
 #include <vector>
 
 #include "engine/render/Font.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 // Ellipsis: one line per paragraph, cut at the rectangle's right edge with "…" (names of any length).
 enum class HorizontalWrapMode { Wrap, Overflow, Ellipsis };
 enum class VerticalWrapMode { Truncate, Overflow };

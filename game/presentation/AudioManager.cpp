@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 
 void AudioManager::Start() {
@@ -34,7 +35,10 @@ void AudioManager::PlayMusic(int n) {
     }
     engine::SceneObject* track = musicArray[static_cast<size_t>(n)].get();
     engine::AudioSource* source = track ? track->GetComponent<engine::AudioSource>() : nullptr;
-    if (source && !source->isPlaying()) source->Play();
+    if (!source || source->isPlaying()) return;
+    source->Play();
+    // The results' and the race end's music takes over from the race's playlist rather than playing over it.
+    if (Trelvik::SoundManager* sound = Trelvik::SoundManager::instance.get()) sound->musicVolume = 0.0f;
 }
 
 void AudioManager::StopAllMusic() {
@@ -42,6 +46,34 @@ void AudioManager::StopAllMusic() {
     for (const engine::Ref<engine::SceneObject>& track : musicArray)
         if (track)
             if (engine::AudioSource* source = track->GetComponent<engine::AudioSource>()) source->Stop();
+}
+
+void AudioManager::MuteAllMusic() {
+    if (MusicOn()) SetMusicVolume(0.0f);
+}
+
+void AudioManager::UnMuteAllMusic() {
+    if (MusicOn()) SetMusicVolume(1.0f);
+}
+
+void AudioManager::SetMusicVolume(float volume) {
+    for (const engine::Ref<engine::SceneObject>& track : musicArray)
+        if (track)
+            if (engine::AudioSource* source = track->GetComponent<engine::AudioSource>()) source->volume = volume;
+}
+
+bool AudioManager::SoundOn() {
+    return engine::KeyValueStore::GetInt(GameData::soundKey) == 0;
+}
+
+void AudioManager::PlaySound(int n) {
+    if (!SoundOn() || soundArray.empty()) return;
+    if (n < 0 || n >= static_cast<int>(soundArray.size())) {
+        engine::Log::Warning("The scene has no sound " + std::to_string(n) + ".");
+        return;
+    }
+    engine::SceneObject* effect = soundArray[static_cast<size_t>(n)].get();
+    if (engine::AudioSource* source = effect ? effect->GetComponent<engine::AudioSource>() : nullptr) source->Play();
 }
 
 void AudioManager::SetVolume() {

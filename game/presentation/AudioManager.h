@@ -20,12 +20,19 @@ public:
     void OnDestroy() override;
     void RemapRefs(engine::RefRemap& remap) override;
 
-    // Starts music track n unless it is already playing.
+    // Starts music track n unless it is already playing; the race playlist falls silent for it.
     void PlayMusic(int n);
     void StopAllMusic();
+    // Every music track's volume to 0, or back to 1.
+    void MuteAllMusic();
+    void UnMuteAllMusic();
+    // Plays effect n.
+    void PlaySound(int n);
     // Applies the stored "MasterVolume" to the listener.
     void SetVolume();
 
 private:
     static bool MusicOn();
+    static bool SoundOn();
+    void SetMusicVolume(float volume);
 };

@@ -12,6 +12,8 @@ public:
     float height = 25.0f;  // above the racer's starting height
     float wantedHeight = 0.0f;
 
+    void Start() override;
+    void Update() override;
     void RemapRefs(engine::RefRemap& remap) override { remap(target); }
 };
 

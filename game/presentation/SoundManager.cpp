@@ -1,15 +1,33 @@
 #include "game/presentation/SoundManager.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "game/state/GameData.h"
 
 namespace Trelvik {
 
+namespace {
+// Every button click in a scene with a sound manager sounds the same way, without any button knowing.
+void ButtonClicked() {
+    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->clickEveryButton)
+        sound->PlaySound(SoundManager::kButtonSound, true);
+}
+}  // namespace
+
 void SoundManager::Awake() {
     instance = this;
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    engine::Button::onAnyClick = &ButtonClicked;
     SetVolume();
+}
+
+void SoundManager::Start() {
+    if (musicStart == MusicStart::Immediate) StartMusic();
 }
 
 void SoundManager::OnDestroy() {
@@ -18,6 +36,7 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::RemapRefs(engine::RefRemap& remap) {
     remap(audioSource);
+    remap(bgmAudio);
 }
 
 void SoundManager::PlayDefaultSound(const engine::Ref<engine::AudioClip>& clip) {
@@ -35,7 +54,71 @@ void SoundManager::PlaySound(std::string_view name, bool sound2D) {
         if (named.soundName == name && named.sound) source->PlayOneShot(named.sound);
 }
 
-void SoundManager::StartMusic() {}
+void SoundManager::PlaySoundAtLocation(std::string_view name, const engine::Vector3& position) {
+    for (const AdditionalGameSounds& named : additionalGameSounds)
+        if (named.soundName == name && named.sound) engine::AudioSource::PlayClipAtPoint(named.sound, position);
+}
+
+void SoundManager::PlayClip(const engine::Ref<engine::AudioClip>& clip, const engine::Vector3& position, float volume,
+                            float minDistance) {
+    const engine::AudioClip* sound = clip.get();
+    if (!sound) return;
+    engine::SceneObject& object = engine::CreateObject("One shot audio");
+    object.transform().SetPosition(position);
+    engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
+    source.clip = clip;
+    source.spatialBlend = 1.0f;
+    source.volume = volume;
+    source.minDistance = minDistance;
+    source.Play();
+    StartRoutine(DestroyAfter(object, sound->length()));
+}
+
+engine::Routine SoundManager::DestroyAfter(engine::Ref<engine::SceneObject> object, float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    if (engine::SceneObject* done = object.get()) engine::Destroy(*done);
+}
+
+void SoundManager::StartMusic() {
+    if (backgroundMusic.empty() || bgmAudio) return;
+    engine::SceneObject& object = engine::CreateObject("Background Music", &transform());
+    engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
+    source.loop = backgroundMusic.size() == 1;
+    source.spatialBlend = 0.0f;
+    source.volume = musicVolume;
+    bgmAudio = source;
+    PlayTrack(playMode == PlayMode::Random ? RandomTrack() : 0);
+}
+
+void SoundManager::Update() {
+    engine::AudioSource* music = bgmAudio.get();
+    if (!music) return;
+    if (!music->isPlaying()) {
+        if (backgroundMusic.size() == 1) {
+            PlayTrack(0);
+        } else if (playMode == PlayMode::Random) {
+            int next = RandomTrack();
+            while (next == lastIndex) next = RandomTrack();
+            PlayTrack(next);
+        } else {
+            trackIndex = trackIndex + 1 >= static_cast<int>(backgroundMusic.size()) ? 0 : trackIndex + 1;
+            PlayTrack(trackIndex);
+        }
+    }
+    music->volume = musicVolume;
+}
+
+int SoundManager::RandomTrack() const {
+    return engine::Random::Range(0, static_cast<int>(backgroundMusic.size()));
+}
+
+void SoundManager::PlayTrack(int index) {
+    engine::AudioSource* music = bgmAudio.get();
+    if (!music || index < 0 || index >= static_cast<int>(backgroundMusic.size())) return;
+    music->clip = backgroundMusic[static_cast<size_t>(index)];
+    music->Play();
+    lastIndex = index;
+}
 
 void SoundManager::SetVolume() {
     engine::AudioListener::volume = engine::KeyValueStore::GetFloat(GameData::masterVolumeKey, 1.0f);

@@ -27,16 +27,9 @@ using engine::Vector3;
 
 namespace {
 constexpr int FL = 0, FR = 1, RL = 2, RR = 3;
-
-// The sound manager grows alongside the vehicle: crash sounds go through its positional one-shot when it has
-// one, else straight to the engine's player with the same settings.
-template <class Sound>
-void PlayCrash(Sound& sound, const engine::Ref<engine::AudioClip>& clip, const engine::Vector3& point) {
-    if constexpr (requires { sound.PlayClip(clip, point, 0.5f, 1.0f); })
-        sound.PlayClip(clip, point, 0.5f, 1.0f);
-    else
-        engine::AudioSource::PlayClipAtPoint(clip, point, 0.5f);  // positional, heard in full within 1 m
-}
+// Collision thumps: half loudness, heard in full within a metre of the contact.
+constexpr float kCrashVolume = 0.5f;
+constexpr float kCrashMinDistance = 1.0f;
 }  // namespace
 
 Car_Controller::Car_Controller() {
@@ -460,7 +453,7 @@ void Car_Controller::OnCollisionEnter(const engine::Collision& collision) {
     for (const engine::ContactPoint& contact : collision.contacts()) {
         const auto& clip =
             crashSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(crashSounds.size())))];
-        PlayCrash(*sound, clip, contact.point);
+        sound->PlayClip(clip, contact.point, kCrashVolume, kCrashMinDistance);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "content/BodyPaints.h"
+#include "content/LevelTable.h"
 #include "engine/input/Key.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiNavigator.h"
@@ -45,7 +46,8 @@ TEST_F(MenuRules, TheFurthestOpenLevelIsShown) {
     OpenMenu();
     // Page 2 holds levels 9 to 12.
     EXPECT_EQ(Menu().levelSetIndx, 2);
-    ASSERT_EQ(Menu().levelSets.size(), 5u);
+    // A page for every four levels of the career.
+    ASSERT_EQ(Menu().levelSets.size(), (content::LevelTable::Shipped().size() + 3) / 4);
     for (size_t i = 0; i < Menu().levelSets.size(); ++i) EXPECT_EQ(Menu().levelSets[i]->activeSelf(), i == 2) << i;
     Tap("Play");
     EXPECT_EQ(Menu().trackIndex, 8);
@@ -255,4 +257,16 @@ TEST_F(MenuRules, MoreGamesOpensTheStorePageWithAClick) {
 }
 
 }  // namespace
+TEST_F(MenuRules, EveryButtonClicksOnceOverTheMenuMusic) {
+    OpenMenu();
+    EXPECT_EQ(audio->CountPlays("music_menu"), 1);
+    EXPECT_EQ(audio->CountPlays("click"), 0);
+    Tap("Play");
+    EXPECT_EQ(audio->CountPlays("click"), 1);
+    Tap("Back");
+    EXPECT_EQ(audio->CountPlays("click"), 2);
+    Settle(20.0);  // longer than the piece: it loops rather than starting again
+    EXPECT_EQ(audio->CountPlays("music_menu"), 1);
+}
+
 }  // namespace menutest

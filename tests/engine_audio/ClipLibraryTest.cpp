@@ -26,7 +26,7 @@ float CrossingRate(const AudioClip& c) {
 }  // namespace
 
 TEST(ClipLibrary, EveryClipIsAudibleUnclippedAndOneShotsStartAndEndSilent) {
-    ASSERT_EQ(ClipLibrary::Names().size(), 17u);
+    ASSERT_EQ(ClipLibrary::Names().size(), 19u);
     for (const std::string& name : ClipLibrary::Names()) {
         Ref<AudioClip> clip = ClipLibrary::Get(name);
         ASSERT_TRUE(clip) << name;
@@ -56,7 +56,7 @@ TEST(ClipLibrary, LoopsWrapWithoutAClick) {
         // The jump from the last sample back to the first is an ordinary step of the sound, not a click.
         EXPECT_LE(std::fabs(d.front() - d.back()), p99) << name;
     }
-    EXPECT_EQ(loops, 8);
+    EXPECT_EQ(loops, 10);
 }
 
 TEST(ClipLibrary, SynthesisIsRepeatable) {

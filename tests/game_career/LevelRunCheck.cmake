@@ -100,7 +100,7 @@ if(NOT status EQUAL 0 OR NOT type STREQUAL "TimeTrial" OR NOT outcome STREQUAL "
   message(FATAL_ERROR "the career time trial did not end as a win (${status}, ${errors}):\n${report}")
 endif()
 
-foreach(bad "--level;21" "--level;0" "--level;2;--type;Circuit" "--level;2;--race;kestrel_pass")
+foreach(bad "--level;30" "--level;0" "--level;2;--type;Circuit" "--level;2;--race;kestrel_pass")
   execute_process(COMMAND ${RACE} --headless ${bad} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 2 OR NOT errors MATCHES "usage: brontal-race")
     message(FATAL_ERROR "\"${bad}\" exited with ${status}: ${errors}")

@@ -1,0 +1,237 @@
+#include "content/MinimapBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiFactory.h"
+#include "game/presentation/InnerMap.h"
+#include "game/presentation/MapArrow.h"
+#include "game/presentation/MapCanvasController.h"
+#include "game/presentation/MapMarker.h"
+#include "game/presentation/MapTrackOutline.h"
+#include "game/presentation/MarkerGroup.h"
+#include "game/presentation/RacerName.h"
+
+namespace content {
+
+namespace {
+
+using engine::Anchor;
+using engine::Color;
+using engine::SceneObject;
+using engine::Transform;
+using engine::UiFactory;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kSpritePixels = 64;
+constexpr float kOpponentMarkSize = 13.0f;
+constexpr float kMissionMarkSize = 16.0f;
+constexpr float kArrowWidth = 24.0f, kArrowHeight = 28.0f;
+
+const Color kFace = Color::FromHex(0x11151D, 0.72f);
+const Color kRim = Color::FromHex(0xE8ECF2, 0.9f);
+const Color kRoad = Color::FromHex(0xC9CED6, 0.9f);
+const Color kPlayerArrow = Color::FromHex(0xFFD34D);
+const Color kCheckpoint = Color::FromHex(0x3DDC84);
+const Color kPickUp = Color::FromHex(0xFF9A2E);
+const Color kDrop = Color::FromHex(0x3AA8FF);
+const Color kOutline = Color::FromHex(0x0B0D12);
+
+// A colour for each pixel of a square picture, from the pixel centre in -1 .. 1 (y up); supersampled 4 × 4 so the
+// edges are smooth. A colour with alpha 0 leaves the pixel clear.
+std::shared_ptr<engine::Sprite> Paint(const std::function<Color(float, float)>& shade) {
+    auto texture = std::make_shared<engine::Texture>(kSpritePixels, kSpritePixels);
+    texture->wrapMode = engine::TextureWrapMode::Clamp;
+    texture->mipmaps = false;
+    auto pixels = texture->mutablePixels();
+    constexpr int kSub = 4;
+    for (int y = 0; y < kSpritePixels; ++y)
+        for (int x = 0; x < kSpritePixels; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const float u = ((x + (sx + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
+                    const float v = ((y + (sy + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
+                    const Color c = shade(u, v);
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                }
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * kSpritePixels + x) * 4];
+            const float inv = a > 0.0f ? 1.0f / a : 0.0f;
+            p[0] = static_cast<uint8_t>(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f));
+            p[1] = static_cast<uint8_t>(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f));
+            p[2] = static_cast<uint8_t>(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f));
+            p[3] = static_cast<uint8_t>(std::lround(a / (kSub * kSub) * 255.0f));
+        }
+    texture->Apply();
+    return engine::Sprite::Create(texture);
+}
+
+// A dot in `fill` with a dark outline: an opponent.
+std::shared_ptr<engine::Sprite> Dot(const Color& fill) {
+    return Paint([fill](float u, float v) {
+        const float d = std::sqrt(u * u + v * v);
+        if (d > 0.97f) return Color(0, 0, 0, 0);
+        return d > 0.72f ? kOutline : fill;
+    });
+}
+
+// A ring round a dot: a checkpoint or a flag point.
+std::shared_ptr<engine::Sprite> Target(const Color& fill) {
+    return Paint([fill](float u, float v) {
+        const float d = std::sqrt(u * u + v * v);
+        if (d > 0.97f) return Color(0, 0, 0, 0);
+        if (d > 0.8f) return kOutline;
+        if (d > 0.55f) return fill;
+        if (d > 0.38f) return Color::White();
+        return fill;
+    });
+}
+
+// An arrowhead pointing up, notched at the back, with a dark outline: the player.
+std::shared_ptr<engine::Sprite> Arrow() {
+    return Paint([](float u, float v) {
+        // Inside the arrowhead when below both front edges and above the notch.
+        const auto inside = [](float x, float y, float grow) {
+            const float edge = 0.9f - 1.9f * std::fabs(x);  // front edges meet at the tip (0, 0.9)
+            const float notch = -0.45f + 0.75f * std::fabs(x);
+            return y < edge + grow && y > notch - grow && y > -0.95f - grow;
+        };
+        if (inside(u, v, 0.0f)) return kPlayerArrow;
+        if (inside(u, v, 0.14f)) return kOutline;
+        return Color(0, 0, 0, 0);
+    });
+}
+
+std::shared_ptr<engine::Sprite> SpriteFor(MinimapBuilder::MarkKind kind, const Color& color) {
+    // One picture per kind and colour, shared by every marker that looks the same.
+    static std::map<std::tuple<int, float, float, float>, std::shared_ptr<engine::Sprite>> made;
+    auto& slot = made[{static_cast<int>(kind), color.r, color.g, color.b}];
+    if (slot) return slot;
+    switch (kind) {
+        case MinimapBuilder::MarkKind::Opponent:
+            slot = Dot(color);
+            break;
+        case MinimapBuilder::MarkKind::Checkpoint:
+            slot = Target(kCheckpoint);
+            break;
+        case MinimapBuilder::MarkKind::FlagPickUp:
+            slot = Target(kPickUp);
+            break;
+        case MinimapBuilder::MarkKind::FlagDrop:
+            slot = Target(kDrop);
+            break;
+    }
+    return slot;
+}
+
+engine::RectTransform& Rect(const char* name, Transform& parent, Anchor anchor, Vector2 at, Vector2 size) {
+    engine::RectTransform& rect = UiFactory::CreateRect(name, parent);
+    rect.Place(anchor, at, size);
+    return rect;
+}
+
+engine::Image& Picture(const char* name, Transform& parent, std::shared_ptr<engine::Sprite> sprite, const Color& c) {
+    engine::Image& image = UiFactory::CreateImage(name, parent, std::move(sprite), c);
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::TextMesh& LabelLine(SceneObject& label, const char* name, float y, float size, const Color& color, bool bold) {
+    SceneObject& line = label.scene()->CreateObject(name, &label.transform());
+    line.transform().SetLocalPosition(Vector3(0.0f, y, 0.0f));
+    engine::TextMesh& text = line.AddComponent<engine::TextMesh>();
+    text.font = bold ? engine::Font::DefaultBold() : engine::Font::Default();
+    text.size = size;
+    text.color = color;
+    text.faceCamera = true;
+    text.anchor = engine::TextAnchor::LowerCenter;
+    return text;
+}
+
+}  // namespace
+
+Trelvik::MapCanvasController& MinimapBuilder::Build(Transform& panel) {
+    // Under the pause button (and the touch screen's camera and respawn buttons) at the right edge; the
+    // speedometer starts lower down even on the shortest canvas (720 units).
+    engine::RectTransform& corner = Rect("Minimap", panel, Anchor::TopRight, {24, 262}, {kMapSize, kMapSize});
+    // The turning part turns about its middle.
+    engine::RectTransform& root = Rect("Map", corner.transform(), Anchor::Center, {0, 0}, {kMapSize, kMapSize});
+    SceneObject& map = root.gameObject();
+
+    engine::Image& face = Picture("InnerMap", root.transform(), engine::Sprite::Circle(), kFace);
+    face.rectTransform()->Stretch();
+    face.gameObject().AddComponent<Trelvik::InnerMap>();
+
+    engine::RectTransform& group = Rect("MarkerGroup", root.transform(), Anchor::Stretch, {0, 0}, {0, 0});
+    group.Stretch();
+    group.gameObject().AddComponent<Trelvik::MarkerGroup>();
+    engine::RectTransform& road = Rect("Road", group.transform(), Anchor::Stretch, {0, 0}, {0, 0});
+    road.Stretch();
+    Trelvik::MapTrackOutline& outline = road.gameObject().AddComponent<Trelvik::MapTrackOutline>();
+    outline.color = kRoad;
+    outline.lineWidth = 4.0f;
+    outline.inset = kOpponentMarkSize * 0.5f;
+
+    engine::Image& arrow = Picture("MapArrow", root.transform(), Arrow(), Color::White());
+    arrow.rectTransform()->Place(Anchor::Center, {0, 0}, {kArrowWidth, kArrowHeight});
+    arrow.gameObject().AddComponent<Trelvik::MapArrow>();
+
+    Picture("Rim", root.transform(), engine::Sprite::Ring(0.05f), kRim).rectTransform()->Stretch();
+
+    // The controller last, so that it finds its parts when it wakes.
+    Trelvik::MapCanvasController& controller = map.AddComponent<Trelvik::MapCanvasController>();
+    controller.radarDistance = kRadarDistance;
+    controller.maxRadarDistance = kMaxRadarDistance;
+    controller.hideOutOfRadius = false;
+    controller.useOpacity = true;
+    controller.rotateMap = true;
+    return controller;
+}
+
+Trelvik::MapMarker& MinimapBuilder::AddMarker(SceneObject& holder, MarkKind kind, const Color& color) {
+    engine::Scene* scene = holder.scene();
+    SceneObject& object =
+        (scene ? *scene : engine::Engine::Current().scene()).CreateObject("MapMarker", &holder.transform());
+    Trelvik::MapMarker& marker = object.AddComponent<Trelvik::MapMarker>();
+    marker.markerSprite = SpriteFor(kind, color);
+    marker.markerSize = kind == MarkKind::Opponent ? kOpponentMarkSize : kMissionMarkSize;
+    return marker;
+}
+
+void MinimapBuilder::AddMissionMarkers(const TrackLayout& layout) {
+    if (SceneObject* checkpoints = layout.missionCheckpoints.get())
+        for (Transform* point : checkpoints->transform().children())
+            AddMarker(point->gameObject(), MarkKind::Checkpoint);
+    if (SceneObject* flags = layout.flagPoints.get())
+        for (Transform* point : flags->transform().children()) {
+            const bool drop = point->gameObject().name().rfind("Drop", 0) == 0;
+            AddMarker(point->gameObject(), drop ? MarkKind::FlagDrop : MarkKind::FlagPickUp);
+        }
+}
+
+SceneObject& MinimapBuilder::BuildRacerLabel() {
+    engine::Scene& store = engine::Engine::Current().templates();
+    SceneObject& label = store.CreateObject("RacerLabel");
+    Trelvik::RacerName& name = label.AddComponent<Trelvik::RacerName>();
+    name.displayMode = Trelvik::RacerName::DisplayMode::AlwaysDisplay;
+    name.positionOffset = Vector3(0.0f, 1.9f, 0.0f);
+    name.visibleDistance = 30.0f;
+    name.racerDistance = LabelLine(label, "Distance", 0.0f, 0.28f, Color::FromHex(0xE8ECF2), true);
+    name.racerName = LabelLine(label, "Name", 0.27f, 0.36f, Color::White(), true);
+    name.racerPosition = LabelLine(label, "Position", 0.66f, 0.42f, kPlayerArrow, true);
+    return label;
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#include "game/presentation/RacerPointer.h"
+
+#include "engine/core/Quat.h"
+
+namespace Trelvik {
+
+void RacerPointer::Start() {
+    if (const engine::Transform* racer = target.get()) wantedHeight = racer->position().y + height;
+}
+
+void RacerPointer::Update() {
+    const engine::Transform* racer = target.get();
+    if (!racer) return;
+    const engine::Vector3 at = racer->position();
+    transform().SetPositionAndRotation(engine::Vector3(at.x, wantedHeight, at.z),
+                                       engine::Quat::Euler(0.0f, racer->eulerAngles().y, 0.0f));
+}
+
+}  // namespace Trelvik

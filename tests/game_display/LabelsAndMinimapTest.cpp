@@ -1,0 +1,267 @@
+// Name labels over the opponents, the radar minimap's markers and arrow, the waypoint arrow and the blinking text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quat.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiFactory.h"
+#include "game/presentation/InnerMap.h"
+#include "game/presentation/MapArrow.h"
+#include "game/presentation/MapCanvasController.h"
+#include "game/presentation/MapMarker.h"
+#include "game/presentation/MarkerGroup.h"
+#include "game/presentation/RacerName.h"
+#include "game/presentation/TextAlpha.h"
+#include "game/presentation/WaypointArrow.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+
+using namespace engine;
+using Trelvik::MapCanvasController;
+using Trelvik::MapMarker;
+using Trelvik::RaceManager;
+using Trelvik::RacerName;
+using Trelvik::Statistics;
+
+namespace {
+
+class LabelTest : public ::testing::Test {
+protected:
+    LabelTest() {
+        Log::SetStderrEnabled(false);
+        race = &CreateObject("RaceManager").AddComponent<RaceManager>();
+        race->_raceState = RaceManager::RaceState::Racing;
+        SceneObject& me = CreateObject("Player");
+        me.SetTag("Player");
+        player = &me.AddComponent<Statistics>();
+    }
+
+    // An opponent at `at` (the player stands at the origin looking along +z) holding `rank`, with its label.
+    RacerName& Opponent(const Vector3& at, int rank, RacerName::DisplayMode mode) {
+        SceneObject& car = CreateObject("Opponent" + std::to_string(rank));
+        car.transform().SetPosition(at);
+        Statistics& stats = car.AddComponent<Statistics>();
+        stats.rank = rank;
+        stats.racerDetails.racerName = "Racer " + std::to_string(rank);
+        SceneObject& label = CreateObject("Label");
+        RacerName& name = label.AddComponent<RacerName>();
+        name.displayMode = mode;
+        name.positionOffset = Vector3(0.0f);
+        for (const char* part : {"Position", "Name", "Distance"}) {
+            TextMesh& text = CreateObject(part, &label.transform()).AddComponent<TextMesh>();
+            if (std::string(part) == "Position") name.racerPosition = text;
+            if (std::string(part) == "Name") name.racerName = text;
+            if (std::string(part) == "Distance") name.racerDistance = text;
+        }
+        name.target = car.transform();
+        name.Initialize();
+        return name;
+    }
+    static bool Shown(const RacerName& name) { return name.racerName->gameObject().activeSelf(); }
+
+    Engine engine;
+    RaceManager* race = nullptr;
+    Statistics* player = nullptr;
+};
+
+TEST_F(LabelTest, ShowsOnlyNearRacersAheadOfThePlayerWhileRacing) {
+    player->rank = 3;
+    using Mode = RacerName::DisplayMode;
+    RacerName& near = Opponent({0, 0, 12.9f}, 1, Mode::AlwaysDisplay);
+    RacerName& far = Opponent({0, 0, 31.0f}, 2, Mode::AlwaysDisplay);
+    RacerName& behind = Opponent({0, 0, -5.0f}, 4, Mode::AlwaysDisplay);
+    for (RacerName* n : {&near, &far, &behind}) n->Update();
+    EXPECT_TRUE(Shown(near));
+    EXPECT_FALSE(Shown(far));
+    EXPECT_FALSE(Shown(behind));
+    EXPECT_EQ(near.racerDistance->text(), "12M");
+    EXPECT_EQ(near.racerPosition->text(), "1");
+    EXPECT_EQ(near.racerName->text(), "Racer 1");
+
+    // Anything but racing (the grid, a pause, the results) hides every label.
+    race->_raceState = RaceManager::RaceState::Paused;
+    near.Update();
+    EXPECT_FALSE(Shown(near));
+}
+
+TEST_F(LabelTest, OnlyRankAheadLabelsTheRacerOnePlaceAheadOfThePlayer) {
+    player->rank = 3;
+    using Mode = RacerName::DisplayMode;
+    RacerName& first = Opponent({-2, 0, 10}, 1, Mode::OnlyRankAhead);
+    RacerName& second = Opponent({0, 0, 8}, 2, Mode::OnlyRankAhead);
+    RacerName& fourth = Opponent({2, 0, 6}, 4, Mode::OnlyRankAhead);
+    for (RacerName* n : {&first, &second, &fourth}) n->Update();
+    EXPECT_FALSE(Shown(first));
+    EXPECT_TRUE(Shown(second));
+    EXPECT_FALSE(Shown(fourth));
+}
+
+TEST(RacerNameText, DistancesAreCutToWholeMetresAndLongNamesEndInAnEllipsis) {
+    std::string out;
+    for (auto [metres, text] : {std::pair{12.9f, "12M"}, {0.2f, "0M"}, {30.0f, "30M"}}) {
+        RacerName::FormatDistance(metres, out);
+        EXPECT_EQ(out, text);
+    }
+    EXPECT_EQ(RacerName::ClippedName("Kai Moreau"), "Kai Moreau");
+    const std::string clipped = RacerName::ClippedName("Maximiliana Wolkenstein-Ebersberg");
+    EXPECT_EQ(clipped, "Maximiliana Wol\u2026");
+    // A name cut inside a two-byte letter keeps whole letters.
+    EXPECT_EQ(RacerName::ClippedName("\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9"
+                                     "\u00c9\u00c9\u00c9\u00c9"),
+              "\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u2026");
+}
+
+// ---- the canvas minimap -----------------------------------------------------------------------------------
+
+class MinimapTest : public ::testing::Test {
+protected:
+    MinimapTest() {
+        Log::SetStderrEnabled(false);
+        Canvas& canvas = UiFactory::CreateCanvas("Canvas");
+        RectTransform& root = UiFactory::CreateRect("Map", canvas.transform());
+        root.sizeDelta = Vector2(100.0f, 100.0f);
+        UiFactory::CreateRect("Inner", root.transform()).gameObject().AddComponent<Trelvik::InnerMap>();
+        UiFactory::CreateImage("Arrow", root.transform(), nullptr, Color::White())
+            .gameObject()
+            .AddComponent<Trelvik::MapArrow>();
+        UiFactory::CreateRect("Group", root.transform()).gameObject().AddComponent<Trelvik::MarkerGroup>();
+        map = &root.gameObject().AddComponent<MapCanvasController>();
+        map->radarDistance = 10.0f;
+        map->maxRadarDistance = 20.0f;
+        map->hideOutOfRadius = false;
+        map->useOpacity = true;
+        SceneObject& me = CreateObject("Player");
+        me.SetTag("Player");
+        player = &me.transform();
+    }
+    ~MinimapTest() override { MapCanvasController::_instance.reset(); }
+
+    MapMarker& Marker(const Vector3& at) {
+        SceneObject& object = CreateObject("Thing");
+        object.transform().SetPosition(at);
+        MapMarker& marker = object.AddComponent<MapMarker>();
+        marker.markerSprite = Sprite::Circle();
+        marker.markerSize = 6.0f;
+        return marker;
+    }
+
+    Engine engine;
+    MapCanvasController* map = nullptr;
+    Transform* player = nullptr;
+};
+
+TEST_F(MinimapTest, MarkersInsideTheRadarSitAtTheirDistanceAndFadeOnTheRimBeyondIt) {
+    EXPECT_FLOAT_EQ(map->innerMapRadius, 50.0f);
+    MapMarker& inside = Marker({0, 0, 5});
+    MapMarker& rim = Marker({15, 3, 0});
+    MapMarker& faint = Marker({0, 0, -19.5f});
+    MapMarker& gone = Marker({25, 0, 0});
+    engine.RunFrames(10);  // the map takes the player 0.1 s after its start
+    ASSERT_EQ(map->playerTransform.get(), player);
+
+    ASSERT_TRUE(inside.isVisible());
+    EXPECT_FLOAT_EQ(inside.markerImage->color.a, 1.0f);
+    // Half the radar distance: half way to the rim, less half the marker.
+    EXPECT_NEAR(inside.markerImage->rectTransform()->anchoredPosition.y, (50.0f - 3.0f) * 0.5f, 1e-4f);
+
+    ASSERT_TRUE(rim.isVisible());
+    EXPECT_NEAR(rim.markerImage->color.a, 0.5f, 1e-5f);
+    EXPECT_NEAR(rim.markerImage->rectTransform()->anchoredPosition.x, 47.0f, 1e-4f);
+
+    ASSERT_TRUE(faint.isVisible());
+    EXPECT_NEAR(faint.markerImage->color.a, 0.3f, 1e-6f);  // 0.05 raised to the floor
+    EXPECT_NEAR(faint.markerImage->rectTransform()->anchoredPosition.y, -47.0f, 1e-4f);
+
+    EXPECT_FALSE(gone.isVisible());
+
+    // Switched off, or with the rim off, the markers leave the map.
+    inside.isActive = false;
+    map->hideOutOfRadius = true;
+    engine.RunFrames(1);
+    EXPECT_FALSE(inside.isVisible());
+    EXPECT_FALSE(rim.isVisible());
+}
+
+TEST_F(MinimapTest, ARadarWithNoRoomForTheRimAndAMarkerWithNoSpriteAreReported) {
+    LogCapture log;
+    map->maxRadarDistance = 10.0f;
+    MapMarker& rim = Marker({15, 0, 0});
+    rim.markerSprite = nullptr;
+    engine.RunFrames(10);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, " Please, specify the marker sprite."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Max radar distance should be bigger than radar distance"));
+    EXPECT_FALSE(rim.isVisible());
+}
+
+TEST_F(MinimapTest, TheArrowTurnsAgainstThePlayersHeadingUnlessTheMapTurns) {
+    engine.RunFrames(10);
+    player->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+    engine.RunFrames(1);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->mapArrow->rotation()), -90.0f, 1e-3f);
+
+    map->rotateMap = true;
+    engine.RunFrames(1);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->mapArrow->transform().eulerAngles().z), 0.0f, 1e-3f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->transform().localEulerAngles().z), 90.0f, 1e-3f);
+}
+
+TEST(MinimapAbsent, AMarkerWithoutAMapTakesItsObjectAway) {
+    Engine engine;
+    Log::SetStderrEnabled(false);
+    SceneObject& car = CreateObject("Car");
+    SceneObject& holder = CreateObject("MapMarker", &car.transform());
+    holder.AddComponent<MapMarker>().markerSprite = Sprite::Circle();
+    Ref<SceneObject> marker(&holder);
+    engine.RunFrames(2);
+    EXPECT_FALSE(marker);
+    EXPECT_EQ(car.transform().childCount(), 0);
+}
+
+// ---- the waypoint arrow and the blinking text ------------------------------------------------------------
+
+TEST(WaypointArrowTest, TurnsOnlyItsHeadingTowardTheNextNodeWhileTheRaceRuns) {
+    Engine engine;
+    Log::SetStderrEnabled(false);
+    RaceManager& race = CreateObject("RaceManager").AddComponent<RaceManager>();
+    SceneObject& arrow = CreateObject(Trelvik::WaypointArrow::kArrowName);
+    SceneObject& node = CreateObject("Node");
+    node.transform().SetPosition(Vector3(50.0f, 20.0f, 0.0f));  // to the right and above
+    SceneObject& car = CreateObject("Car");
+    car.SetActive(false);
+    Statistics& stats = car.AddComponent<Statistics>();
+    stats.path.emplace_back(node.transform());
+    Trelvik::WaypointArrow& pointer = car.AddComponent<Trelvik::WaypointArrow>();
+    pointer.rotateSpeed = 1000.0f;  // turns the whole way in one frame
+    stats.SetEnabled(false);
+    car.SetActive(true);
+
+    engine.RunFrames(1);
+    EXPECT_FALSE(arrow.activeSelf());  // not started yet
+    race.raceStarted = true;
+    engine.RunFrames(1);
+    ASSERT_TRUE(arrow.activeSelf());
+    const Vector3 e = arrow.transform().eulerAngles();
+    EXPECT_NEAR(e.y, 90.0f, 1e-2f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, e.x), 0.0f, 1e-3f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, e.z), 0.0f, 1e-3f);
+    race.raceCompleted = true;
+    engine.RunFrames(1);
+    EXPECT_FALSE(arrow.activeSelf());
+}
+
+TEST(TextAlphaTest, FadesInAndOutEveryTwoOverFadeSpeedSeconds) {
+    for (auto [t, alpha] : {std::pair{0.0, 0.0f}, {0.25, 0.5f}, {0.5, 1.0f}, {0.75, 0.5f}, {1.0, 0.0f}, {1.5, 1.0f}})
+        EXPECT_NEAR(Trelvik::TextAlpha::AlphaAt(t, 2.0f), alpha, 1e-5f) << t;
+}
+
+}  // namespace
