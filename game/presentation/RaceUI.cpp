@@ -476,8 +476,12 @@ void RaceUI::ShowInRaceStandings() {
         RacerInfoUI& row = rows[static_cast<size_t>(i)];
         text_.clear();
         AppendRacerName(text_, *ranks, i, *racer, speedTrap);
+        // A racer who is out of the race stays in the list, greyed, so the player sees who is gone.
+        if (racer->knockedOut) text_ += "  OUT";
         Write(row.name, text_);
-        const engine::Color& c = racer == player.get() ? racingUI.playerColor : racingUI.normalColor;
+        const engine::Color& c = racer->knockedOut       ? racingUI.knockedOutColor
+                                 : racer == player.get() ? racingUI.playerColor
+                                                         : racingUI.normalColor;
         Colour(row.position, c);
         Colour(row.name, c);
     }
