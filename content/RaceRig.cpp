@@ -130,7 +130,7 @@ Arrow& AddArrow(engine::Scene& scene, Transform& holder, const ArrowShot& shot) 
 }
 
 // The race's arrow to the next waypoint, where the missions' arrow rides; the player's car turns it.
-const ArrowShot kWaypointArrow{Trelvik::WaypointArrow::kArrowName, Vector3(0.0f, 0.6f, 8.0f), 0.6f,
+const ArrowShot kWaypointArrow{Trelvik::WaypointArrow::kArrowName, Vector3(0.0f, 1.05f, 5.5f), 0.5f,
                                engine::Color(0.25f, 0.9f, 0.45f)};
 
 void BuildWaypointArrow(engine::Scene& scene, Transform& camera) {
