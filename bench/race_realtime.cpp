@@ -21,6 +21,8 @@
 //   allocs_after_go    every C++ heap allocation from "GO!" to the end of the race, listed by what happened in the
 //                      frame that allocated: a lap ended, a racer finished, or neither ("other");
 //   peak_rss_mb        the process's peak resident memory.
+// Each track runs twice: with the replay recording every racer every step (as the game does), and with
+// recording off (".../no_replay"), so the recording's cost is the difference.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -36,6 +38,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "game/race/ProgressTracker.h"
+#include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 
 // ---- heap allocations of this program --------------------------------------------------------------------
@@ -142,7 +145,7 @@ double PeakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
+void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool recordReplay) {
     constexpr uint32_t kSeed = 7;
     constexpr double kLongest = 900.0;  // simulated seconds: a race that takes longer is reported, not waited for
     constexpr double kWarmUp = 2.0;     // after "GO!"
@@ -159,6 +162,8 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
         }
         const double ready = Micros(made, Clock::now()) * 1e-6;
         engine::Engine& engine = *race.engine;
+        if (!recordReplay)
+            if (Trelvik::RaceManager* manager = Trelvik::RaceManager::instance.get()) manager->enableReplay = false;
         while (!racebench::RaceEngine::Started() && engine::Time::time() < 60.0) engine.Step();
         const double go = engine::Time::time();
 
@@ -270,13 +275,15 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
         state.counters["ready_s"] = ready;
         state.counters["allocs_after_go"] = static_cast<double>(lapAllocs + finishAllocs + otherAllocs);
         std::printf(
-            "race %-22s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame %6.1f us "
+            "race %-22s %-9s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame "
+            "%6.1f us "
             "= physics %6.1f + fixed updates %5.1f (drivers %4.1f, vehicles %5.1f) + rest %5.1f (probe scans %4.1f, "
             "ranking %4.1f); "
             "allocations per frame %.3f (Bullet %.3f); peak %.0f MB\n",
-            track.c_str(), simulated, wall, rtf, f.realTimeFactor, rtf / f.realTimeFactor, sums.frame / n,
-            sums.physics / n, sums.fixedUpdate / n, driversFixed, sums.fixedUpdate / n - driversFixed, sums.rest / n,
-            driversScan, ranking, countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
+            track.c_str(), recordReplay ? "replay" : "no replay", simulated, wall, rtf, f.realTimeFactor,
+            rtf / f.realTimeFactor, sums.frame / n, sums.physics / n, sums.fixedUpdate / n, driversFixed,
+            sums.fixedUpdate / n - driversFixed, sums.rest / n, driversScan, ranking,
+            countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
         std::printf(
             "race %-22s ready in %.3f s; allocations after \"GO!\" %llu: %llu in frames where a lap ended "
@@ -290,9 +297,11 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track) {
 
 const bool registered = [] {
     for (const std::string& track : racebench::Tracks())
-        benchmark::RegisterBenchmark(("BM_RaceRealtime/" + track).c_str(), BM_RaceRealtime, track)
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+        for (const bool record : {true, false})
+            benchmark::RegisterBenchmark(("BM_RaceRealtime/" + track + (record ? "" : "/no_replay")).c_str(),
+                                         BM_RaceRealtime, track, record)
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
     return true;
 }();
 

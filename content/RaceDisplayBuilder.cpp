@@ -19,6 +19,8 @@
 #include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
 #include "game/presentation/RaceUI.h"
+#include "game/presentation/ReplayPanel.h"
+#include "game/presentation/ReplaySeekBar.h"
 #include "game/presentation/ScreenFit.h"
 #include "game/race/Timer.h"
 
@@ -95,12 +97,12 @@ public:
         t.font = engine::Font::DefaultMono();
         return t;
     }
-    // A button bound by name to one of the display's registered methods.
+    // A button bound by name to one of the registered methods of target (the display, or its replay controls).
     engine::Button& Button(std::string name, Transform& parent, std::string_view label, const Color& color,
-                           RaceUI& display, std::string method) {
+                           engine::Component& target, std::string method) {
         engine::Button& b = UiFactory::CreateButton(std::move(name), parent, label);
         if (engine::Graphic* bg = b.targetGraphic.get()) bg->color = color;
-        b.onClick.AddCall(display, std::move(method));
+        b.onClick.AddCall(target, std::move(method));
         if (Text* t = UiFactory::LabelOf(b)) t->raycastTarget = false;
         return b;
     }
@@ -580,21 +582,58 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
     button("Garage", "GARAGE", s.buttonSecondary, "NextLevel", 412);
     button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 602);
     button("NextLevel", "NEXT \u25B6", s.good, "PlayNextLevel", 792);
+    // Watching the race again, offered while there is a recording to watch.
+    if (Trelvik::ReplayPanel* controls = canvas.gameObject().GetComponent<Trelvik::ReplayPanel>()) {
+        engine::Button& replay = ui.Button("Replay", card, "\u25B6 REPLAY", s.buttonSecondary, *controls, "ViewReplay");
+        replay.GetComponent<RectTransform>()->Place(Anchor::TopRight, {32, 24}, {176, 56});
+        controls->viewReplayButton = replay.gameObject();
+    }
     Inactive(screen);
 }
 
 void BuildReplayBar(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     Image& bar = ui.Panel("ReplayPanel", canvas, s.panel, 14);
-    bar.rectTransform()->Place(Anchor::Bottom, {0, 24}, {620, 64});
+    bar.rectTransform()->Place(Anchor::Bottom, {0, 24}, {1180, 128});
     Transform& b = bar.transform();
+    Trelvik::ReplayPanel& controls = canvas.gameObject().AddComponent<Trelvik::ReplayPanel>();
     Image& dot = ui.Picture("Rec", b, Sprite::Circle(), s.bad);
-    dot.rectTransform()->Place(Anchor::Left, {20, 0}, {18, 18});
+    dot.rectTransform()->Place(Anchor::TopLeft, {20, 27}, {18, 18});
     ui.Label("Title", b, "REPLAY", 26, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
-        ->Place(Anchor::Left, {46, 0}, {130, 40});
+        ->Place(Anchor::TopLeft, {46, 16}, {130, 40});
+    Text& speed = ui.Label("Speed", b, "1\u00D7", 26, s.accent, TextAnchor::MiddleLeft, true);
+    Place(speed, Anchor::TopLeft, {170, 16}, {120, 40});
+    controls.speedLabel = speed;
+    // Speeds, pause and a sample back or forward, restart and exit, left to right.
+    struct Control {
+        const char* name;
+        const char* label;
+        const char* method;
+        float width;
+    };
+    const Control row[] = {{"RewindFast", "-4\u00D7", "RewindFast", 78},
+                           {"Rewind", "-2\u00D7", "Rewind", 78},
+                           {"Normal", "1\u00D7", "NormalSpeed", 78},
+                           {"Fast", "2\u00D7", "Fast", 78},
+                           {"Faster", "4\u00D7", "Faster", 78},
+                           {"Pause", "II", "PauseReplay", 70},
+                           {"StepBack", "<", "StepBack", 56},
+                           {"StepForward", ">", "StepForward", 56},
+                           {"Restart", "RESTART", "RestartReplay", 130},
+                           {"Exit", "EXIT", "ExitReplay", 100}};
+    float x = 290;
+    for (const Control& c : row) {
+        const Color& color = std::string_view(c.name) == "Exit" ? s.buttonSecondary : s.button;
+        engine::Button& button = ui.Button(c.name, b, c.label, color, controls, c.method);
+        button.GetComponent<RectTransform>()->Place(Anchor::TopLeft, {x, 12}, {c.width - 8, 48});
+        x += c.width;
+    }
     Image& track = ui.Panel("Track", b, s.track, 8);
-    track.rectTransform()->Place(Anchor::Right, {24, 0}, {400, 16});
+    track.rectTransform()->Place(Anchor::Bottom, {0, 22}, {1130, 26});
+    // The bar takes presses and drags: the replay jumps to where the finger is.
+    track.raycastTarget = true;
+    track.gameObject().AddComponent<Trelvik::ReplaySeekBar>();
     Image& progress = ui.Panel("Progress", track.transform(), s.accent, 8);
     progress.rectTransform()->Stretch();
     progress.type = Image::Type::Filled;
@@ -652,8 +691,8 @@ Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     // The keys and the pad work the buttons of the screens; while racing they are the player's to drive with.
     engine::UiNavigator& keys = canvas.AddComponent<engine::UiNavigator>();
     keys.modalsOnly = true;
-    keys.modals = {display.startingGridPanel, display.pausePanel, display.failRacePanel, display.raceCompletePanel,
-                   display.HelpPopups};
+    keys.modals = {display.startingGridPanel, display.pausePanel, display.failRacePanel,
+                   display.raceCompletePanel, display.HelpPopups, display.replayPanel};
     return display;
 }
 

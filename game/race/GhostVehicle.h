@@ -9,6 +9,8 @@
 
 namespace Trelvik {
 
+class Car_Controller;
+
 class GhostVehicle : public engine::Behaviour {
     BR_COMPONENT(GhostVehicle)
 public:
@@ -44,7 +46,14 @@ public:
     // Sample the vehicle every physics step / play the samples back every physics step.
     bool record = false;
     bool play = false;
+    engine::Ref<Car_Controller> carController;
     int CurrentFrame = 0;
+    // Room made for each lap at the first frame, so recording a lap this long never allocates.
+    float reserveLapSeconds = 300.0f;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void RemapRefs(engine::RefRemap& remap) override;
 
     // Turns this vehicle copy into a ghost: it stops recording, plays back, and drops its race record.
     void StartGhost();

@@ -770,10 +770,7 @@ void RaceManager::AutoStartReplay() {
     if (RaceUI* ui = RaceUI::instance.get()) ui->StartRoutine(ui->ScreenFadeOut(kAutoReplayFade));
     // Straight into the replay state: the display keeps its panels until the player leaves the replay.
     _raceState = RaceState::Replay;
-    replay->replayState = ReplayManager::ReplayState::Playing;
-    if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivateCinematicCamera();
-    for (const ReplayManager::Racer& slot : replay->racers)
-        if (Transform* racer = slot.racer.get()) DisableRacerInput(racer->gameObject());
+    replay->BeginPlayback();
 }
 
 // ---- helpers ------------------------------------------------------------------------------------------

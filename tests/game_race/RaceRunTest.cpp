@@ -222,6 +222,10 @@ TEST_F(RaceRun, ASecondGhostReplacesTheFirst) {
     Trelvik::Statistics* playerStats = player->GetComponent<Trelvik::Statistics>();
     player->transform().SetPosition(Vector3(30, 0, 30));
     const bool playerDriving = player->GetComponent<Trelvik::PlayerControl>()->enabled();
+    // A recorded lap for the ghosts to drive, long enough to outlast the test.
+    Trelvik::GhostVehicle* recorder = player->GetComponent<Trelvik::GhostVehicle>();
+    recorder->vehicleState.assign(100, {Vector3(30, 0, 30), engine::Quat::Identity(), engine::Vec::Zero(),
+                                        engine::Vec::Zero(), 0.0f, 0.0f, 0.0f, 0.0f});
 
     race.CreateGhostVehicle(*player);
     engine.RunFrames(1);
@@ -236,7 +240,7 @@ TEST_F(RaceRun, ASecondGhostReplacesTheFirst) {
     SceneObject& ghost = *second;
     EXPECT_EQ(ghost.name(), "Ghost");
     EXPECT_EQ(ghost.tag(), "Untagged");
-    EXPECT_EQ(ghost.transform().position(), engine::Vec::Zero());
+    EXPECT_LT(glm::distance(ghost.transform().position(), Vector3(30, 0, 30)), 0.1f) << "where the lap began";
     EXPECT_EQ(ghost.transform().GetChild(0)->gameObject().layer(), engine::LayerMask::NameToLayer("IgnoreCollision"));
     EXPECT_FALSE(ghost.GetComponent<Trelvik::PlayerControl>()->enabled());
     EXPECT_TRUE(ghost.GetComponent<Trelvik::GhostVehicle>()->play);

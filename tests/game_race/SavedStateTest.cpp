@@ -121,6 +121,25 @@ TEST_F(SavedState, StoredSettingsOverrideTheScene) {
     EXPECT_EQ(Player()->GetComponent<Trelvik::Statistics>()->racerDetails.racerName, "Sam");
 }
 
+// A save edited or damaged past any sensible value: numbers are read within their key's range (one warning each),
+// the currency saturates instead of wrapping, and the stored name comes cleaned.
+TEST_F(SavedState, OutOfRangeValuesAreClampedAndTheCurrencySaturates) {
+    KeyValueStore::SetInt("Opponents", 2147483647);
+    KeyValueStore::SetInt("Laps", -4);
+    KeyValueStore::SetString("PlayerName", "  Bad\xff\xfe\x1b[2J  ");
+    RaceManager& race = TrackScene();
+    EXPECT_EQ(race.totalRacers, GameData::maxOpponents + 1);
+    EXPECT_EQ(race.totalLaps, 1);
+    EXPECT_EQ(race.playerName, "Bad[2J");
+    EXPECT_EQ(log.Count("The saved \"Opponents\" (2147483647) is outside 0 .. 9; using the nearest allowed value."), 1);
+
+    KeyValueStore::SetInt("Currency", 2147483647);
+    PlayerData::LoadCurrency();
+    PlayerData::AddCurrency(300);  // a win
+    EXPECT_EQ(KeyValueStore::GetInt("Currency"), GameData::currencyCap);
+    EXPECT_EQ(PlayerData::currency, GameData::currencyCap);
+}
+
 TEST_F(SavedState, OnlyExactNamesChangeDifficultyAndRaceType) {
     struct Case {
         std::string difficulty, raceType;

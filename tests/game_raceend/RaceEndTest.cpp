@@ -339,11 +339,14 @@ TEST_F(RaceEnd, AnAutomaticReplayPlaysBehindTheResults) {
     for (const bool recorded : {true, false}) {
         SCOPED_TRACE(recorded ? "recorded" : "nothing recorded");
         engine.ReplaceScene(std::make_unique<engine::Scene>("Race"));
-        StartRace(RaceType::Circuit, [](RaceManager& r) { r.autoStartReplay = true; });
-        ASSERT_FALSE(replay->racers.empty());
-        if (recorded) replay->racers.front().vehicleState.resize(30);
+        // Without recording the race leaves no samples, and there is nothing to replay.
+        StartRace(RaceType::Circuit, [&](RaceManager& r) {
+            r.autoStartReplay = true;
+            r.enableReplay = recorded;
+        });
         Standings({{"PlayerCar", 60}, {"RivalA", 50}, {"RivalB", 40}, {"RivalC", 30}});
         Player().FinishRace();
+        EXPECT_EQ(replay->TotalFrames > 0, recorded);
         Run(3.1);
         EXPECT_EQ(race->_raceState, RaceState::Complete) << "the results come up either way";
         EXPECT_EQ(replay->replayState,
