@@ -466,6 +466,8 @@ private:
 
     bool Ended() {
         if (script_ && script_->quitAsked()) return true;
+        // A script goes on past the finish while it has steps left: the results, the replay.
+        if (script_ && !script_->finished()) return false;
         const RaceManager* race = RaceManager::instance.get();
         if (RaceOver(race) && (!o_.untilAllFinished || AllRacersDone(watcher_, true))) return true;
         lapsDriven_ = TimeTrialDriven(race, watcher_);
