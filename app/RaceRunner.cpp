@@ -16,6 +16,7 @@
 #include "app/RunLoop.h"
 #include "app/ScriptPlayer.h"
 #include "app/ScriptedPlayer.h"
+#include "content/GameAds.h"
 #include "content/LevelTable.h"
 #include "content/RaceJournal.h"
 #include "content/RaceScene.h"
@@ -530,6 +531,8 @@ int RunRace(const Options& options) {
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;
+    // The ads live from here to the end of the run, as they do from the start-up scene of the whole game.
+    content::GameAds::Build(engine.scene(), false);
     std::shared_ptr<engine::AsyncOperation> loading;
     if (o.level) {
         content::RaceScene::RegisterCareer(engine.scenes(), o.seed);

@@ -66,18 +66,24 @@ ScriptPlayer ScriptPlayer::Parse(const std::string& text, const std::string& fil
         text("press", Step::Kind::Press);
         text("release", Step::Kind::Release);
         text("key", Step::Kind::Key);
+        text("holdKey", Step::Kind::HoldKey);
+        text("releaseKey", Step::Kind::ReleaseKey);
         text("screenshot", Step::Kind::Screenshot);
         if (s.contains("quit")) {
             ++actions;
             step.kind = Step::Kind::Quit;
         }
         if (actions != 1)
-            Fail(file, i, "exactly one of \"tap\", \"press\", \"release\", \"key\", \"screenshot\", \"quit\"");
-        if (step.kind == Step::Kind::Key && !engine::KeyFromName(step.what))
+            Fail(file, i,
+                 "exactly one of \"tap\", \"press\", \"release\", \"key\", \"holdKey\", \"releaseKey\", "
+                 "\"screenshot\", \"quit\"");
+        const bool keyStep =
+            step.kind == Step::Kind::Key || step.kind == Step::Kind::HoldKey || step.kind == Step::Kind::ReleaseKey;
+        if (keyStep && !engine::KeyFromName(step.what))
             Fail(file, i, "a key name such as \"Return\" or \"UpArrow\", not \"" + step.what + "\"");
         for (const auto& [key, value] : s.items())
-            if (key != "at" && key != "tap" && key != "press" && key != "release" && key != "key" &&
-                key != "screenshot" && key != "quit")
+            if (key != "at" && key != "tap" && key != "press" && key != "release" && key != "key" && key != "holdKey" &&
+                key != "releaseKey" && key != "screenshot" && key != "quit")
                 Fail(file, i, "no field \"" + key + "\"");
         player.steps_.push_back(std::move(step));
     }
@@ -141,6 +147,20 @@ void ScriptPlayer::Run(const Step& step, engine::Engine& engine, engine::Rendere
                 script->TapKey(key);
             } else if (engine::UiNavigator* keys = engine::UiNavigator::current(); !keys || !keys->PressKey(key)) {
                 engine::Log::Warning("Script: the key " + step.what + " is played only by headless runs.");
+            }
+            break;
+        }
+        case Step::Kind::HoldKey:
+        case Step::Kind::ReleaseKey: {
+            const engine::Key key = *engine::KeyFromName(step.what);
+            auto* input = engine.GetSubsystem<engine::InputSubsystem>();
+            if (auto* script = input ? dynamic_cast<engine::ScriptedInputBackend*>(&input->backend()) : nullptr) {
+                if (step.kind == Step::Kind::HoldKey)
+                    script->HoldKey(key);
+                else
+                    script->ReleaseKey(key);
+            } else {
+                engine::Log::Warning("Script: holding the key " + step.what + " is played only by headless runs.");
             }
             break;
         }

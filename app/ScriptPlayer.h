@@ -9,6 +9,8 @@
 //                                        throttle while the other presses and lifts the steer buttons
 //   {"at": 5.0, "key": "RightArrow"}     a key is pressed (a key name of engine/input/Key.h: UpArrow, Return,
 //                                        Escape, ...); in a window only the menu keys are played
+//   {"at": 5.0, "holdKey": "UpArrow"}    headless: the key goes down and stays down (driving: hold the throttle,
+//                                        steer into a corner); {"releaseKey": "UpArrow"} lets it go
 //   {"at": 9.0, "screenshot": "a.png"}   saves the picture (windowed runs)
 //   {"at": 60, "quit": true}             ends the run
 // A name that finds nothing is one logged error and the script goes on. A file that cannot be used gives one
@@ -29,7 +31,7 @@ namespace app {
 class ScriptPlayer {
 public:
     struct Step {
-        enum class Kind { Tap, Press, Release, Key, Screenshot, Quit };
+        enum class Kind { Tap, Press, Release, Key, HoldKey, ReleaseKey, Screenshot, Quit };
         double at = 0.0;
         Kind kind = Kind::Tap;
         std::string what;

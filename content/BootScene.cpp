@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "content/GameSettings.h"
+#include "content/GameAds.h"
 #include "content/StopOnBadData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
-#include "game/ads/AdController.h"
 #include "game/presentation/ScreenFit.h"
 
 namespace content {
@@ -57,12 +56,7 @@ void BootScene::Register(engine::SceneManager& scenes) {
 }
 
 void BootScene::Build(engine::Scene& scene) {
-    const GameSettings& settings = GameSettings::Shipped();
-    AdController& ads = scene.CreateObject("AdController").AddComponent<AdController>();
-    ads.adMobInterstitialId = settings.adMobInterstitialId;
-    ads.adMobBannerId = settings.adMobBannerId;
-    ads.adMobRewardId = settings.adMobRewardId;
-    ads.adTime = settings.adTime;
+    GameAds::Build(scene, true);
     BuildTitleCard(scene);
 }
 

@@ -50,12 +50,12 @@ SceneObject& HelpPanel(Transform& canvas, std::string name, std::string_view tit
     dim.rectTransform()->Stretch();
     dim.raycastTarget = true;
     engine::Image& card = UiFactory::CreatePanel("Card", dim.transform(), s.panel, 18);
-    card.rectTransform()->Place(Anchor::Center, {0, 0}, {660, 400});
+    card.rectTransform()->Place(Anchor::Center, {0, 0}, {680, 460});
     Text& heading = UiFactory::CreateText("Title", card.transform(), title, s.titleFontSize, s.text,
                                           TextAnchor::MiddleCenter, true);
     heading.raycastTarget = false;
     heading.rectTransform()->Place(Anchor::Top, {0, 26}, {600, 60});
-    Body(card.transform(), "Text", text, 600, 100, 190);
+    Body(card.transform(), "Text", text, 620, 96, 250);
     engine::Button& close = UiFactory::CreateButton("Close", card.transform(), button);
     if (engine::Graphic* bg = close.targetGraphic.get()) bg->color = s.good;
     if (Text* label = UiFactory::LabelOf(close)) label->raycastTarget = false;
@@ -66,9 +66,15 @@ SceneObject& HelpPanel(Transform& canvas, std::string name, std::string_view tit
 }
 
 constexpr std::string_view kControls =
-    "Up or W accelerates, Down or S brakes and reverses, Left and Right (A and D) steer.\n"
-    "Space is the handbrake, Left Shift the nitro, Return puts you back on the road, Esc pauses.\n"
-    "A gamepad drives with its stick and triggers.";
+    "Keys: Up or W accelerates, Down or S brakes and reverses, Left and Right (A and D) steer, Space is the "
+    "handbrake, Left Shift the nitro, Return puts you back on the road, Esc pauses, V changes the camera, "
+    "Q, E and C look left, right and back.\n"
+    "Gamepad: right trigger accelerates, left trigger brakes, the left stick steers, A nitro, B handbrake, "
+    "Y back on the road, Start pauses, Back changes the camera.";
+constexpr std::string_view kTouchControls =
+    "GAS and BRAKE on the right drive and stop the car, the arrows on the left steer (or tilt the phone, or the "
+    "wheel, as chosen in the settings). HAND is the handbrake, NITRO the boost; II pauses, CAM changes the "
+    "camera and RESET puts you back on the road.";
 constexpr std::string_view kRace =
     "Race the laps against the field. Finish first or second to open the next level; the first three places "
     "pay a share of the level's reward.";
@@ -122,10 +128,10 @@ void BuildRaceTypeTexts(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) 
 
 }  // namespace
 
-void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level) {
+void LevelHelpBuilder::Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level, bool touch) {
     Transform& canvas = display.transform();
-    level.MobileControlsHelp =
-        HelpPanel(canvas, "MobileControlsHelp", "CONTROLS", kControls, "GOT IT", level, "HideMobileControlHelp");
+    level.MobileControlsHelp = HelpPanel(canvas, "MobileControlsHelp", "CONTROLS", touch ? kTouchControls : kControls,
+                                         "GOT IT", level, "HideMobileControlHelp");
     level.raceHelp = HelpPanel(canvas, "RaceHelp", "RACE", kRace, "LET'S GO", level, "HideAllHelps");
     level.checkPointHelp =
         HelpPanel(canvas, "CheckPointHelp", "CHECKPOINT MISSION", kCheckpoints, "LET'S GO", level, "HideAllHelps");

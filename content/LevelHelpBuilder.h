@@ -13,7 +13,8 @@ namespace content {
 
 class LevelHelpBuilder {
 public:
-    static void Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level);
+    // The controls help tells the on-screen controls when the race is driven by touch, else the keys and pad.
+    static void Build(Trelvik::RaceUI& display, Trelvik::Levelmanager& level, bool touch);
     // The in-race button that opens the control settings, under the pause button; the race manager opens them on
     // the first level only, so only the first level's scene gets the button.
     static void BuildControlSettingsButton(Trelvik::RaceUI& display, Trelvik::RaceManager& race);

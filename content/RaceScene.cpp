@@ -275,8 +275,9 @@ void BuildCareerMachinery(engine::Scene& scene, const Build& build, std::optiona
     level.AllMyTracks = build.levels;
 
     Trelvik::RaceUI& display = RaceDisplayBuilder::Build(scene);
-    BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
-    LevelHelpBuilder::Build(display, level);
+    const bool touch = RaceScene::TouchControlsWanted();
+    BuildPlayerControls(*build.vehicles, display, touch);
+    LevelHelpBuilder::Build(display, level, touch);
     if (auto* keys = display.GetComponent<engine::UiNavigator>())
         for (const auto* help : {&level.MobileControlsHelp, &level.raceHelp, &level.checkPointHelp, &level.flagHelp,
                                  &level.ControlSettings})

@@ -2,15 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdsIAPBridge.h"
 
 AdController::AdController() {
     RegisterInvokable("LoadMenuWithDelay", &AdController::LoadMenuWithDelay);
+    RegisterInvokable("ButtonShowBanner", &AdController::ButtonShowBanner);
+    RegisterInvokable("ButtonHideBanner", &AdController::ButtonHideBanner);
+    RegisterInvokable("ButtonShowInterestitial", &AdController::ButtonShowInterestitial);
+    RegisterInvokable("ButtonShowRewardVideo", &AdController::ButtonShowRewardVideo);
 }
 
 void AdController::Start() {
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    Invoke("LoadMenuWithDelay", kMenuDelay);
+    if (bootsMenu) Invoke("LoadMenuWithDelay", kMenuDelay);
 }
 
 void AdController::OnDestroy() {
@@ -19,4 +24,20 @@ void AdController::OnDestroy() {
 
 void AdController::LoadMenuWithDelay() {
     engine::Engine::Current().scenes().LoadScene(kMenuScene);
+}
+
+void AdController::ButtonShowBanner() {
+    AdsIAPBridge::ShowBanner();
+}
+
+void AdController::ButtonHideBanner() {
+    AdsIAPBridge::HideBanner();
+}
+
+void AdController::ButtonShowInterestitial() {
+    AdsIAPBridge::ShowInterestitial();
+}
+
+void AdController::ButtonShowRewardVideo() {
+    AdsIAPBridge::ShowRewardVideo();
 }

@@ -18,6 +18,9 @@ public:
     // Least seconds between two interstitials.
     std::int32_t adTime = 0;
 
+    // Whether its first frame schedules the menu (false for a race started straight from the command line).
+    bool bootsMenu = true;
+
     static inline engine::Ref<AdController> instance;
 
     AdController();
@@ -25,4 +28,9 @@ public:
     void OnDestroy() override;
 
     void LoadMenuWithDelay();
+
+    void ButtonShowBanner();
+    void ButtonHideBanner();
+    void ButtonShowInterestitial();
+    void ButtonShowRewardVideo();
 };

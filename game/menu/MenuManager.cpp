@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TextFormat.h"
+#include "game/ads/AdsIAPBridge.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/LoadCurrentLevel.h"
 #include "game/presentation/SoundManager.h"
@@ -243,6 +244,8 @@ void MenuManager::UpdateUI() {
         case State::TrackSelect:
             Write(menuState, "TRACK SELECT");
             ShowLevelDetails();
+            // Every refresh of the level pages may bring an interstitial; the ads keep their own spacing.
+            AdsIAPBridge::ShowInterestitial();
             break;
         case State::VehicleSelect:
             Write(menuState, "VEHICLE SELECT");

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/TextFormat.h"
+#include "game/ads/AdsIAPBridge.h"
 #include "game/career/Levelmanager.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/AudioManager.h"
@@ -475,8 +476,12 @@ void RaceUI::ShowInRaceStandings() {
         RacerInfoUI& row = rows[static_cast<size_t>(i)];
         text_.clear();
         AppendRacerName(text_, *ranks, i, *racer, speedTrap);
+        // A racer who is out of the race stays in the list, greyed, so the player sees who is gone.
+        if (racer->knockedOut) text_ += "  OUT";
         Write(row.name, text_);
-        const engine::Color& c = racer == player.get() ? racingUI.playerColor : racingUI.normalColor;
+        const engine::Color& c = racer->knockedOut       ? racingUI.knockedOutColor
+                                 : racer == player.get() ? racingUI.playerColor
+                                                         : racingUI.normalColor;
         Colour(row.position, c);
         Colour(row.name, c);
     }
@@ -828,7 +833,8 @@ void RaceUI::SetFailRace(const std::string& title, const std::string& reason) {
 
 void RaceUI::VideoDoubleReward() {
     doubleRewardPending = true;
-    if (rewardVideoRequest) rewardVideoRequest();
+    AdsIAPBridge::isWatchVideoForCoins = true;
+    AdsIAPBridge::ShowRewardVideo();
 }
 
 void RaceUI::OnWatchVideoSuccess() {
@@ -851,7 +857,7 @@ void RaceUI::OnWatchVideoSuccess() {
 }
 
 void RaceUI::ShowAd() {
-    if (interstitialRequest) interstitialRequest();
+    AdsIAPBridge::ShowInterestitial();
 }
 
 void RaceUI::LevelCompleteBgMusic() {

@@ -112,10 +112,7 @@ public:
     int CurrentLevelScore = 0;
     engine::Ref<engine::SceneObject> HelpPopups;
 
-    // How the display asks the ads for an interstitial and for a rewarded video; unset, nothing is shown.
-    static inline std::function<void()> interstitialRequest;
-    static inline std::function<void()> rewardVideoRequest;
-    // The double reward waits for a watched video.
+    // The double reward waits for a watched video (asked for through AdsIAPBridge).
     bool doubleRewardPending = false;
 
     static inline engine::Ref<RaceUI> instance;

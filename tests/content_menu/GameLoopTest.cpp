@@ -40,6 +40,16 @@ protected:
         return RaceManager::RaceState::Racing;
     }
 
+    // The level-complete screen brings up the house interstitial over the results; a player closes it once its
+    // button is up (2 s).
+    void CloseTheAd() {
+        engine.RunGameSeconds(2.1);
+        ASSERT_TRUE(engine::UiDriver::FindElement(kAdClose)) << "no interstitial over the results";
+        Tap(kAdClose, 0.1);
+        EXPECT_FALSE(engine::UiDriver::FindElement(kAdClose));
+    }
+    static constexpr const char* kAdClose = "HouseAds/HouseAdOverlay/Card/Close";
+
     void ToMenu() {
         ASSERT_TRUE(engine.RunUntil([&] { return Scene() == content::MenuScene::kName && MenuManager::mee; }, 600));
         Settle();
@@ -118,6 +128,8 @@ TEST_F(GameLoop, FromStartUpThroughARaceAndBack) {
     engine.RunGameSeconds(2.0);
     EXPECT_EQ(KeyValueStore::GetInt(GameData::currencyKey), afterRace) << "the open results screen pays no more";
 
+    CloseTheAd();
+
     // GARAGE: the menu opens in the garage with the level just raced as the current one.
     Tap("Garage", 0.0);
     ToMenu();
@@ -140,6 +152,7 @@ TEST_F(GameLoop, FromStartUpThroughARaceAndBack) {
     ASSERT_TRUE(engine.RunUntil([&] { return RaceManager::instance != nullptr; }, 300));
     ASSERT_EQ(RaceToTheEnd(900.0), RaceManager::RaceState::Complete);
     engine.RunGameSeconds(1.0);
+    CloseTheAd();
     Tap("NextLevel", 0.0);
     ASSERT_TRUE(engine.RunUntil([&] { return Scene() == content::MenuScene::kName; }, 600));
     ASSERT_TRUE(engine.RunUntil([&] { return Scene() == career[1].menu.sceneName && RaceManager::instance; }, 600));

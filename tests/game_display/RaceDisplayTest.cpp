@@ -190,6 +190,16 @@ TEST_F(RaceDisplayTest, StandingsNameEveryPlaceAndColourThePlayer) {
     ui->UpdateUI();
     EXPECT_EQ(Shown(ui->racingUI.wrongwayText), "");
     EXPECT_FALSE(ui->racingUI.wrongwayImage->enabled());
+    // Knocked-out racers stay listed, greyed and marked; the player too once out.
+    racers[0]->knockedOut = true;
+    racers[2]->knockedOut = true;
+    ui->UpdateUI();
+    EXPECT_EQ(Shown(rows[0].name), "Racer 1  OUT");
+    EXPECT_EQ(rows[0].position->color, ui->racingUI.knockedOutColor);
+    EXPECT_EQ(Shown(rows[1].name), "Racer 2");
+    EXPECT_EQ(rows[1].name->color, ui->racingUI.normalColor);
+    EXPECT_EQ(Shown(rows[2].name), "You  OUT");
+    EXPECT_EQ(rows[2].name->color, ui->racingUI.knockedOutColor);
 }
 
 TEST_F(RaceDisplayTest, ASingleRacerLeavesTheStandingsAlone) {

@@ -175,11 +175,7 @@ TEST_F(ResultsTest, LevelCompleteCreditsOnItsFirstOpeningOnly) {
 TEST_F(ResultsTest, DoubleRewardPaysOncePerRace) {
     RewardLabels();
     ui->SetRewardText(400, 1);
-    int videos = 0;
-    RaceUI::rewardVideoRequest = [&] { ++videos; };
     ui->VideoDoubleReward();
-    RaceUI::rewardVideoRequest = nullptr;
-    EXPECT_EQ(videos, 1);
     EXPECT_TRUE(ui->doubleRewardPending);
     ui->OnWatchVideoSuccess();
     EXPECT_FALSE(ui->doubleRewardPending);

@@ -1,0 +1,19 @@
+#pragma once
+// AdsIAPBridge: how the rest of the game asks for ads, and how a watched video's reward comes back. Every
+// operation does nothing while there is no live AdmobManager.
+class AdsIAPBridge {
+public:
+    static constexpr int kVideoCoins = 500;
+
+    // A double reward is waiting for a watched video.
+    static inline bool isWatchVideoForCoins = false;
+
+    static void ShowInterestitial();
+    static void ShowRewardVideo();
+    static void ShowBanner();
+    static void HideBanner();
+    static void ShowMediumBanner();
+    static void HideMediumBanner();
+    // A video was watched to its reward point: the coin hook pays, then a waiting double reward is granted.
+    static void CallBackVideoWatched();
+};
