@@ -48,6 +48,8 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Taken while the program starts up (static initialisation), for the time a race takes to be ready.
+const Clock::time_point kProcessStart = Clock::now();
 using Trelvik::RaceManager;
 
 // One physics step per headless frame.
@@ -390,8 +392,10 @@ public:
         }
         if (engine_.quitRequested()) return engine_.exitCode();
         if (!loading->isDone) return 0;  // the window was closed while loading
-        std::printf("loaded %s in %d frames, %.2f s\n", o_.race.c_str(), loadFrames,
-                    std::chrono::duration<double>(Clock::now() - loadStart).count());
+        const Clock::time_point loaded = Clock::now();
+        std::printf("loaded %s in %d frames, %.2f s (%.3f s since the program started)\n", o_.race.c_str(), loadFrames,
+                    std::chrono::duration<double>(loaded - loadStart).count(),
+                    std::chrono::duration<double>(loaded - kProcessStart).count());
         return {};
     }
 

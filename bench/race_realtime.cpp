@@ -16,6 +16,10 @@
 //   allocs_per_frame   C++ heap allocations per frame (a counting operator new in this program), and
 //   bullet_allocs_per_frame  Bullet's (the engine counts them through btAlignedAllocSetCustom), both over 60
 //                      simulated seconds after a 2 s warm-up from "GO!";
+//   ready_s            wall-clock seconds from making the engine to the racers standing on the grid (the first
+//                      track also pays the process's one-time work: fonts, sound clips);
+//   allocs_after_go    every C++ heap allocation from "GO!" to the end of the race, listed by what happened in the
+//                      frame that allocated: a lap ended, a racer finished, or neither ("other");
 //   peak_rss_mb        the process's peak resident memory.
 // Each track runs twice: with the replay recording every racer every step (as the game does), and with
 // recording off (".../no_replay"), so the recording's cost is the difference.
@@ -147,6 +151,7 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
     constexpr double kWarmUp = 2.0;     // after "GO!"
     constexpr double kCounted = 60.0;   // simulated seconds of allocation counting
     for (auto _ : state) {
+        const Clock::time_point made = Clock::now();
         FrameMarks marks;
         racebench::RaceEngine race(
             kSeed, [&](engine::Engine& e) { e.AddSubsystem(std::make_unique<BeforePhysics>(marks)); },
@@ -155,11 +160,25 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             state.SkipWithError("the track did not load");
             return;
         }
+        const double ready = Micros(made, Clock::now()) * 1e-6;
         engine::Engine& engine = *race.engine;
         if (!recordReplay)
             if (Trelvik::RaceManager* manager = Trelvik::RaceManager::instance.get()) manager->enableReplay = false;
         while (!racebench::RaceEngine::Started() && engine::Time::time() < 60.0) engine.Step();
         const double go = engine::Time::time();
+
+        // Allocations after "GO!" by cause: each frame's count goes to what the racers did in that frame.
+        const std::vector<Trelvik::Statistics*> racerList = racebench::RaceEngine::Racers();
+        std::vector<int> laps(racerList.size()), finished(racerList.size());
+        const auto snapshot = [&] {
+            for (size_t i = 0; i < racerList.size(); ++i) {
+                laps[i] = racerList[i]->lap;
+                finished[i] = racerList[i]->finishedRace || racerList[i]->knockedOut;
+            }
+        };
+        snapshot();
+        uint64_t lapAllocs = 0, finishAllocs = 0, otherAllocs = 0;
+        int lapEvents = 0, finishEvents = 0;
 
         Sums sums;
         double wall = 0;
@@ -176,9 +195,23 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
                 allocStart = g_allocations.load();
                 bulletStart = BulletAllocations();
             }
+            const uint64_t allocsBefore = g_allocations.load();
             const Clock::time_point before = Clock::now();
             engine.Step();
             const Clock::time_point after = Clock::now();
+            if (const uint64_t stepAllocs = g_allocations.load() - allocsBefore) {
+                bool lapEnded = false, racerFinished = false;
+                for (size_t i = 0; i < racerList.size(); ++i) {
+                    lapEnded |= racerList[i]->lap != laps[i];
+                    racerFinished |= (racerList[i]->finishedRace || racerList[i]->knockedOut) != (finished[i] != 0);
+                }
+                (racerFinished ? finishAllocs : lapEnded ? lapAllocs : otherAllocs) += stepAllocs;
+            }
+            for (size_t i = 0; i < racerList.size(); ++i) {
+                lapEvents += racerList[i]->lap != laps[i];
+                finishEvents += (racerList[i]->finishedRace || racerList[i]->knockedOut) != (finished[i] != 0);
+            }
+            snapshot();
             if (counting) {
                 ++countedFrames;
                 if (engine::Time::time() - go >= kWarmUp + kCounted) {
@@ -239,6 +272,8 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         state.counters["bullet_allocs_per_frame"] =
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1;
         state.counters["peak_rss_mb"] = PeakRssMb();
+        state.counters["ready_s"] = ready;
+        state.counters["allocs_after_go"] = static_cast<double>(lapAllocs + finishAllocs + otherAllocs);
         std::printf(
             "race %-22s %-9s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame "
             "%6.1f us "
@@ -250,6 +285,12 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             sums.fixedUpdate / n - driversFixed, sums.rest / n, driversScan, ranking,
             countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
+        std::printf(
+            "race %-22s ready in %.3f s; allocations after \"GO!\" %llu: %llu in frames where a lap ended "
+            "(%d laps), %llu where a racer finished (%d), %llu other\n",
+            track.c_str(), ready, static_cast<unsigned long long>(lapAllocs + finishAllocs + otherAllocs),
+            static_cast<unsigned long long>(lapAllocs), lapEvents, static_cast<unsigned long long>(finishAllocs),
+            finishEvents, static_cast<unsigned long long>(otherAllocs));
         std::fflush(stdout);
     }
 }

@@ -8,10 +8,22 @@ namespace engine {
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
     : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency) {}
 
+AudioClip::AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency)
+    : name_(std::move(name)), recipe_(std::move(recipe)), frequency_(frequency) {}
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(made_, [this] {
+        if (recipe_) data_ = recipe_();
+        recipe_ = nullptr;
+    });
+    return data_;
+}
+
 std::vector<int16_t> AudioClip::ToPcm16() const {
-    std::vector<int16_t> out(data_.size());
-    for (size_t i = 0; i < data_.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(data_[i], -1.0f, 1.0f) * 32767.0f));
+    const std::vector<float>& samples = data();
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     return out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // AudioClip: a mono sound held in memory as float samples (-1 .. 1) at a sample rate. Clips are engine objects,
-// so a source's Ref<AudioClip> reads as null if the clip is ever released.
+// so a source's Ref<AudioClip> reads as null if the clip is ever released. A clip can also be given the recipe
+// of its samples instead: they are made the first time anything reads them (a sound never played costs nothing).
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,19 +15,22 @@ namespace engine {
 class AudioClip : public Object {
 public:
     AudioClip(std::string name, std::vector<float> samples, int frequency);
+    AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
-    int samples() const { return static_cast<int>(data_.size()); }
+    int samples() const { return static_cast<int>(data().size()); }
     // Seconds at pitch 1.
-    float length() const { return frequency_ > 0 ? static_cast<float>(data_.size()) / frequency_ : 0.0f; }
-    const std::vector<float>& data() const { return data_; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(data().size()) / frequency_ : 0.0f; }
+    const std::vector<float>& data() const;
     // The samples as signed 16-bit PCM (clamped), for devices that want integers.
     std::vector<int16_t> ToPcm16() const;
 
 private:
     std::string name_;
-    std::vector<float> data_;
+    mutable std::function<std::vector<float>()> recipe_;
+    mutable std::once_flag made_;
+    mutable std::vector<float> data_;
     int frequency_;
 };
 

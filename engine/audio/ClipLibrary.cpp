@@ -402,7 +402,7 @@ struct Store {
     Store() {
         for (const Recipe& r : Recipes()) {
             names.emplace_back(r.name);
-            clips.push_back(std::make_unique<AudioClip>(r.name, r.make(), kRate));
+            clips.push_back(std::make_unique<AudioClip>(r.name, r.make, kRate));
         }
     }
 };
@@ -431,7 +431,7 @@ const std::vector<std::string>& ClipLibrary::Names() {
 }
 
 void ClipLibrary::Build() {
-    TheStore();
+    for (auto& clip : TheStore().clips) clip->data();
 }
 
 std::unique_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name) {

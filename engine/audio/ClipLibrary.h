@@ -1,5 +1,5 @@
 #pragma once
-// ClipLibrary: every sound the game plays, made in code the first time any is asked for (no sound files).
+// ClipLibrary: every sound the game plays, made in code (no sound files), each the first time it is played or read.
 // The same clip always has the same samples. Names:
 //   loops     "engine"        engine note at pitch 1 (≈50 Hz firing, rich harmonics and a little noise);
 //                             the car raises the pitch with its revs

@@ -34,8 +34,6 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
 }
 }  // namespace
 
-Font::~Font() = default;
-
 char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i++);
@@ -50,12 +48,34 @@ char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     return c;
 }
 
+namespace {
+// A glyph whose distance field is still to be drawn at (penX, penY) from the atlas's top-left.
+struct PendingGlyph {
+    int index = 0;
+    int penX = 0, penY = 0;
+};
+}  // namespace
+
+struct Font::Source {
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info{};
+    float scale = 0;
+    std::vector<PendingGlyph> pending;
+};
+
+Font::~Font() = default;
+
 std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> ttf) {
-    stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return nullptr;
+    auto source = std::make_unique<Source>();
+    source->ttf = std::move(ttf);
+    stbtt_fontinfo& info = source->info;
+    const std::vector<unsigned char>& data = source->ttf;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+        return nullptr;
     std::shared_ptr<Font> font(new Font());
     font->name_ = std::move(name);
     const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+    source->scale = scale;
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     const float em = scale / kBakeSize;  // font units → ems
@@ -63,9 +83,7 @@ std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> tt
     font->descent_ = desc * em;
     font->lineHeight_ = (asc - desc + gap) * em;
 
-    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
-    std::span<uint8_t> atlas = font->atlas_->mutablePixels();
-    std::fill(atlas.begin(), atlas.end(), 0);
+    // Lays every glyph's padded box out in rows; the same box the distance field fills when it is baked.
     int penX = 1, penY = 1, rowHeight = 0;
     for (char32_t c : BakedCharacters()) {
         const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
@@ -75,43 +93,66 @@ std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> tt
         Glyph g;
         g.codepoint = c;
         g.advance = advance * em;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
-        if (sdf && w > 0 && h > 0) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+        if (x0 != x1 && y0 != y1) {
+            const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
+            const int xoff = x0 - kPadding, yoff = y0 - kPadding;
             if (penX + w + 1 > kAtlasSize) {
                 penX = 1;
                 penY += rowHeight + 1;
                 rowHeight = 0;
             }
-            if (penY + h + 1 > kAtlasSize) {
-                stbtt_FreeSDF(sdf, nullptr);
-                break;  // atlas full: the remaining symbols draw as '?'
-            }
-            // stb rows run top-down; the atlas runs bottom-up like every texture.
-            for (int row = 0; row < h; ++row)
-                std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (penY + row)) * kAtlasSize + penX],
-                            sdf + static_cast<size_t>(row) * w, w);
+            if (penY + h + 1 > kAtlasSize) break;  // atlas full: the remaining symbols draw as '?'
             g.planeMin = Vector2(float(xoff) / kBakeSize, float(-(yoff + h)) / kBakeSize);
             g.planeMax = Vector2(float(xoff + w) / kBakeSize, float(-yoff) / kBakeSize);
             g.uvMin = Vector2(float(penX) / kAtlasSize, float(kAtlasSize - (penY + h)) / kAtlasSize);
             g.uvMax = Vector2(float(penX + w) / kAtlasSize, float(kAtlasSize - penY) / kAtlasSize);
+            source->pending.push_back({index, penX, penY});
             penX += w + 1;
             rowHeight = std::max(rowHeight, h);
         }
-        if (sdf) stbtt_FreeSDF(sdf, nullptr);
         font->glyphs_.push_back(g);
     }
-    font->atlas_->mipmaps = false;
-    font->atlas_->wrapMode = TextureWrapMode::Clamp;
-    font->atlas_->Apply();
     font->fallback_ = font->GetGlyph('?');
 
     font->asciiKerning_.assign(95 * 95, 0.0f);
     for (int a = 0; a < 95; ++a)
         for (int b = 0; b < 95; ++b)
             font->asciiKerning_[a * 95 + b] = stbtt_GetCodepointKernAdvance(&info, a + 32, b + 32) * em;
+    font->source_ = std::move(source);
     return font;
+}
+
+const std::shared_ptr<Texture>& Font::atlas() const {
+    std::call_once(baked_, [this] { BakeAtlas(); });
+    return atlas_;
+}
+
+void Font::BakeAtlas() const {
+    if (!source_) {  // a font without a face
+        atlas_ = std::make_shared<Texture>(1, 1, TextureFormat::R8);
+        return;
+    }
+    atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
+    std::span<uint8_t> atlas = atlas_->mutablePixels();
+    std::fill(atlas.begin(), atlas.end(), 0);
+    const Source& source = *source_;
+    for (const PendingGlyph& p : source.pending) {
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&source.info, source.scale, p.index, kPadding, 128, 128.0f / kPadding,
+                                               &w, &h, &xoff, &yoff);
+        if (!sdf) continue;
+        // stb rows run top-down; the atlas runs bottom-up like every texture.
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (p.penY + row)) * kAtlasSize + p.penX],
+                        sdf + static_cast<size_t>(row) * w, w);
+        stbtt_FreeSDF(sdf, nullptr);
+    }
+    atlas_->mipmaps = false;
+    atlas_->wrapMode = TextureWrapMode::Clamp;
+    atlas_->Apply();
+    source_.reset();  // the face is not needed once its glyphs are drawn
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
@@ -128,7 +169,6 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
 std::shared_ptr<Font> Font::Empty() {
     std::shared_ptr<Font> font(new Font());
     font->name_ = "None";
-    font->atlas_ = std::make_shared<Texture>(1, 1, TextureFormat::R8);
     font->fallback_.advance = 0.5f;
     return font;
 }

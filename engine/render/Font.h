@@ -1,13 +1,16 @@
 #pragma once
-// Font: a TrueType face baked once into a signed-distance atlas, so text stays sharp at any size — for the 3D
-// text meshes and the 2D canvas alike. Metrics are in ems: a size of 1 is the height from the lowest descender
-// to the highest ascender, and text drawn at size s pixels (or metres) scales every metric by s.
+// Font: a TrueType face baked into a signed-distance atlas, so text stays sharp at any size — for the 3D
+// text meshes and the 2D canvas alike. Loading reads the metrics and lays out the atlas; the distance fields
+// themselves are drawn on the first call to atlas(), so a run that draws no text (headless) never pays for them.
+// Metrics are in ems: a size of 1 is the height from the lowest descender to the highest ascender, and text drawn at
+// size s pixels (or metres) scales every metric by s.
 //
 // Baked characters: printable ASCII, Latin-1, and the symbols the game's screens use (– — ' ' " " • … € × ÷
 // − ← ↑ → ↓ ▲ ▼ ◀ ▶ ★ ✓ ✕ ⚠, where the face has them). Others draw as '?'.
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +59,8 @@ public:
     Vector2 MeasureText(std::string_view utf8, float size) const;
     float MeasureWidth(std::string_view utf8, float size) const { return MeasureText(utf8, size).x; }
 
-    // Single-channel distance field: 0.5 on the outline, more inside.
-    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    // Single-channel distance field: 0.5 on the outline, more inside. Baked on the first call.
+    const std::shared_ptr<Texture>& atlas() const;
 
     // Reads one character from UTF-8 at i and moves i past it; malformed bytes read as U+FFFD.
     static char32_t NextCodepoint(std::string_view utf8, size_t& i);
@@ -66,6 +69,10 @@ private:
     Font() = default;
     static std::shared_ptr<Font> Bake(std::string name, std::vector<unsigned char> ttf);
     static std::shared_ptr<Font> Empty();
+    void BakeAtlas() const;
+
+    // The face and where each glyph goes in the atlas, kept until the atlas is baked.
+    struct Source;
 
     std::string name_;
     float ascent_ = 0.8f;
@@ -74,7 +81,9 @@ private:
     std::vector<Glyph> glyphs_;  // sorted by codepoint
     Glyph fallback_;
     std::vector<float> asciiKerning_;  // 95 × 95
-    std::shared_ptr<Texture> atlas_;
+    mutable std::unique_ptr<Source> source_;
+    mutable std::once_flag baked_;
+    mutable std::shared_ptr<Texture> atlas_;
 };
 
 }  // namespace engine

@@ -89,3 +89,23 @@ TEST(AudioClip, Pcm16ClampsAndRounds) {
     EXPECT_EQ(c.ToPcm16(), (std::vector<int16_t>{0, 32767, -32767, 32767, 16384}));
     EXPECT_FLOAT_EQ(c.length(), 5.0f / 8000.0f);
 }
+
+TEST(AudioClip, ARecipeIsMadeOnceOnFirstReadAndGivesTheLibrarysSamples) {
+    int made = 0;
+    AudioClip c(
+        "t",
+        [&] {
+            ++made;
+            return std::vector<float>{0.0f, 0.5f, 1.0f, 0.5f};
+        },
+        4);
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(c.length(), 1.0f);
+    EXPECT_EQ(c.samples(), 4);
+    EXPECT_EQ(c.ToPcm16().size(), 4u);
+    EXPECT_EQ(made, 1);
+
+    const Ref<AudioClip> engine = ClipLibrary::Get("engine");
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->data(), ClipLibrary::Synthesize("engine")->data());
+}
