@@ -141,14 +141,7 @@ int RunGame(const Options& o) {
     if (!o.headless && !DisplayAvailable()) return NoDisplay();
     ConsoleLog console(o.verbose);
     std::optional<ScriptPlayer> script;
-    if (!o.script.empty()) {
-        try {
-            script = ScriptPlayer::Load(o.script);
-        } catch (const std::exception& error) {
-            engine::Log::Error(error.what());
-            return 1;
-        }
-    }
+    if (!ScriptPlayer::LoadInto(o.script, script)) return 1;
 
     engine::EngineConfig config;
     config.headless = o.headless;

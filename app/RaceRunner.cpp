@@ -520,14 +520,7 @@ int RunRace(const Options& options) {
         if (const Exit bad = CheckTrack(o)) return *bad;
     ConsoleLog console(o.verbose);
     std::optional<ScriptPlayer> script;
-    if (!o.script.empty()) {
-        try {
-            script = ScriptPlayer::Load(o.script);
-        } catch (const std::exception& error) {
-            engine::Log::Error(error.what());
-            return 1;
-        }
-    }
+    if (!ScriptPlayer::LoadInto(o.script, script)) return 1;
     engine::Engine engine(EngineConfigFrom(o));
     engine::Renderer& renderer = InstallSubsystems(engine, o);
     if (const Exit bad = CheckVehicles(o)) return *bad;

@@ -35,6 +35,17 @@ ScriptPlayer ScriptPlayer::Load(const std::string& path) {
     return Parse(text.str(), path);
 }
 
+bool ScriptPlayer::LoadInto(const std::string& path, std::optional<ScriptPlayer>& script) {
+    if (path.empty()) return true;
+    try {
+        script = Load(path);
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+        return false;
+    }
+    return true;
+}
+
 ScriptPlayer ScriptPlayer::Parse(const std::string& text, const std::string& file) {
     nlohmann::json doc;
     try {

@@ -40,6 +40,9 @@ public:
     // Throws std::runtime_error with the one line when the file cannot be used.
     static ScriptPlayer Load(const std::string& path);
     static ScriptPlayer Parse(const std::string& text, const std::string& file);
+    // The script of a run's --script (none for an empty path); false after the one logged error when it cannot
+    // be used.
+    static bool LoadInto(const std::string& path, std::optional<ScriptPlayer>& script);
 
     // Plays every step that is due at `now`; call once a frame, before the frame.
     void Play(engine::Engine& engine, engine::Renderer* renderer, double now);
