@@ -31,6 +31,20 @@ std::size_t Utf8::SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+char32_t Utf8::NextCodepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i++);
+    if (b0 < 0x80) return b0;
+    int extra = (b0 >= 0xF0 && b0 < 0xF8) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = b0 & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (byte(i++) & 0x3F);
+    }
+    return c;
+}
+
 std::string Utf8::MakeValid(std::string_view text) {
     std::string out;
     out.reserve(text.size());

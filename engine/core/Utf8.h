@@ -17,6 +17,9 @@ public:
     static std::size_t Length(std::string_view text);
     // The first maxCodePoints code points of valid text, never cutting a sequence in two.
     static std::string_view Prefix(std::string_view text, std::size_t maxCodePoints);
+    // The code point at text[at], moving at past it; a byte that starts no sequence, or a sequence cut short,
+    // reads as U+FFFD (the text is read on, never past its end).
+    static char32_t NextCodepoint(std::string_view text, std::size_t& at);
     // For a terminal: control characters (escape sequences, line breaks, tabs, DEL, C1) written as \xNN, so a
     // name cannot move the cursor, recolour or clear the screen.
     static std::string ForTerminal(std::string_view text);

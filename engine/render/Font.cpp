@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -35,17 +36,7 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i++);
-    if (b0 < 0x80) return b0;
-    int extra = (b0 >= 0xF0 && b0 < 0xF8) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t c = b0 & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (byte(i++) & 0x3F);
-    }
-    return c;
+    return Utf8::NextCodepoint(s, i);
 }
 
 namespace {

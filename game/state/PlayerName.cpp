@@ -4,18 +4,6 @@
 
 namespace {
 
-// Decodes the code point at text[at] of valid UTF-8 and moves at past it.
-char32_t Next(std::string_view text, std::size_t& at) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = b(at);
-    if (lead < 0x80) return text[at++];
-    const std::size_t n = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    char32_t cp = lead & (0x7f >> n);
-    for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (b(at + i) & 0x3f);
-    at += n;
-    return cp;
-}
-
 // Characters that draw nothing of their own or steer the terminal or the text direction.
 bool Invisible(char32_t c) {
     return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad || (c >= 0x200b && c <= 0x200f) ||
@@ -42,7 +30,7 @@ std::string PlayerName::Clean(std::string_view raw) {
     std::size_t keptEnd = 0;  // out's length after its last character that is not a space
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
-        const char32_t c = Next(text, at);
+        const char32_t c = engine::Utf8::NextCodepoint(text, at);
         if (Invisible(c)) continue;
         if (Combining(c)) {
             // An accent with no letter before it (all cut or none yet) is dropped with it.
