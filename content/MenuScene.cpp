@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/BodyPaints.h"
+#include "content/ControlsPanelBuilder.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
 #include "content/SceneAudio.h"
@@ -625,6 +626,7 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     menu.Settings_Currency = purse;
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
     TallButtons(p, {{"Back", Anchor::BottomLeft, 20}});
+    ControlsPanelBuilder::Build(p, menu);
     menu.settingsPanel = panel;
 }
 
@@ -706,7 +708,8 @@ void BuildCanvas(engine::Scene& scene, MenuManager& menu) {
     menu.screenFade = fade;
 
     engine::UiNavigator& keys = canvas.gameObject().AddComponent<engine::UiNavigator>();
-    keys.modals = {menu.promptPanel, menu.quitPanel};
+    keys.modals = {menu.promptPanel, menu.quitPanel, menu.controlsPage->gameObject()};
+    menu.controlsPage->navigator = keys;
     keys.onBack.AddCall(menu, "BackOrQuit");
 }
 

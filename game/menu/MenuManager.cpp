@@ -93,6 +93,7 @@ MenuManager::MenuManager() {
     RegisterInvokable("resetClick", &MenuManager::resetClick);
     RegisterInvokable("GoToGarage", &MenuManager::GoToGarage);
     RegisterInvokable("CheckVolume", &MenuManager::CheckVolume);
+    RegisterInvokable("OpenControls", &MenuManager::OpenControls);
     RegisterInvokable("AdjustRaceType(1)", &MenuManager::AdjustRaceType, 1);
     RegisterInvokable("AdjustRaceType(-1)", &MenuManager::AdjustRaceType, -1);
     RegisterInvokable("AdjustLaps(1)", &MenuManager::AdjustLaps, 1);
@@ -127,6 +128,7 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
          {&trackImage, &locked, &cart, &loadingBar, &screenFade, &soundBtn, &speed, &accel, &handling, &braking})
         remap(*r);
     remap(menuCamera);
+    remap(controlsPage);
     for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
                     &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
@@ -316,6 +318,8 @@ void MenuManager::LoadValues() {
     if (engine::Toggle* t = mobileTiltSteer.get()) t->SetIsOnWithoutNotify(method == "Tilt");
     if (engine::Toggle* t = mobileSteeringWheel.get()) t->SetIsOnWithoutNotify(method == "Steer");
     ShowSoundButton();
+    // The player's key and pad choices, over the shipped input mapping, for the whole run.
+    ControlBindings::ApplyStored();
     CheckForUnlockedVehiclesAndTracks();
 }
 
@@ -437,6 +441,11 @@ void MenuManager::ToggleAutoAccel() {
     KeyValueStore::SetString(GameData::autoAccelerationKey, t && t->isOn() ? GameData::trueText : GameData::falseText);
 }
 
+void MenuManager::OpenControls() {
+    ButtonSFX();
+    if (ControlsPage* page = controlsPage.get()) page->gameObject().SetActive(true);
+}
+
 void MenuManager::CheckForUnlockedVehiclesAndTracks() {
     if (!KeyValueStore::HasKey(GameData::unlockedLevelsKey)) KeyValueStore::SetInt(GameData::unlockedLevelsKey, 1);
     for (MenuVehicle& v : menuVehicles) {
@@ -492,6 +501,8 @@ void MenuManager::UpdateUI() {
 
     Show(mainPanel, state == State::Main);
     Show(settingsPanel, state == State::Settings);
+    if (state != State::Settings)
+        if (ControlsPage* page = controlsPage.get()) page->Close();
     Show(trackSelectPanel, state == State::TrackSelect);
     Show(vehicleSelectPanel, state == State::VehicleSelect);
     Show(loadingPanel, state == State::Loading);
@@ -923,7 +934,10 @@ void MenuManager::QuitGame() {
 }
 
 void MenuManager::BackOrQuit() {
-    if (quitPanel && quitPanel->activeSelf()) {
+    if (controlsPage && controlsPage->IsOpen()) {
+        ButtonSFX();
+        controlsPage->Close();
+    } else if (quitPanel && quitPanel->activeSelf()) {
         CancelQuit();
     } else if (promptPanel && promptPanel->activeSelf()) {
         ClosePromptPanel();

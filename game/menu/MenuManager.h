@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/BodyColor.h"
+#include "game/menu/ControlsPage.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuTrack.h"
 #include "game/menu/MenuVehicle.h"
@@ -158,6 +159,8 @@ public:
     bool applyExpensiveGraphicChanges = false;
     // The sound on/off button and its two pictures.
     engine::Ref<engine::Image> soundBtn;
+    // The race controls panel, over the settings page.
+    engine::Ref<ControlsPage> controlsPage;
     std::shared_ptr<engine::Sprite> soundOn, SoundOff;
 
     MenuManager();
@@ -234,6 +237,8 @@ public:
     void ToggleTiltControl(bool on);
     void ToggleSteeringControl(bool on);
     void ToggleAutoAccel();
+    // The settings page's CONTROLS button: the key and pad bindings panel.
+    void OpenControls();
     // The quality level a device with this much graphics memory (MB) runs at: 601+ -> 2, 257..600 -> 1, else 0.
     static int GraphicLevelForMemory(int megabytes);
     // Ownership and unlock pass: owned vehicles, open levels (the career count, and levels bought).
