@@ -3,11 +3,9 @@
 // 99th percentile over 300 frames, each frame waited for on the GPU. Arg: the level.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
 
+#include "FrameTimes.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
@@ -68,21 +66,7 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
     engine.RunFrames(300);
     renderer.Finish();
 
-    std::vector<double> ms;
-    ms.reserve(kFrames);
-    for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Step();
-            renderer.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["draw_calls"] = renderer.drawCalls();
+    benchframes::MeasureFrames(state, engine, renderer, kFrames);
     state.counters["msaa"] = engine::QualitySettings::AppliedMsaaSamples();
 }
 BENCHMARK(BM_RaceFrameAtQualityLevel)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);

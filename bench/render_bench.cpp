@@ -2,11 +2,9 @@
 // percentile over 600 frames, each frame waited for on the GPU. Args: width, height, antialiasing samples.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
 
+#include "FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSubsystem.h"
@@ -40,21 +38,7 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     engine.RunFrames(30);
     renderer.Finish();
 
-    std::vector<double> ms;
-    ms.reserve(600);
-    for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < 600; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Step();
-            renderer.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["draw_calls"] = renderer.drawCalls();
+    benchframes::MeasureFrames(state, engine, renderer, 600);
 }
 BENCHMARK(BM_DemoSceneFrame)
     ->Args({1280, 720, 0})

@@ -1,6 +1,7 @@
 #include "game/control/ControlBindings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -55,6 +56,21 @@ const engine::AxisSource* KeysEntry(const engine::InputMapping& mapping, std::st
     return KeysEntry(const_cast<engine::InputMapping&>(mapping), name);
 }
 
+// The input manager's own key and pad button of the actions that have them.
+constexpr std::pair<ControlBindings::Action, engine::Key InputManager::KeyboardInput::*> kManagerKeys[] = {
+    {ControlBindings::Action::Nitro, &InputManager::KeyboardInput::nitroKey},
+    {ControlBindings::Action::Respawn, &InputManager::KeyboardInput::respawnKey},
+    {ControlBindings::Action::Camera, &InputManager::KeyboardInput::switchCamera},
+    {ControlBindings::Action::LookBack, &InputManager::KeyboardInput::cameraLookBACK},
+    {ControlBindings::Action::Pause, &InputManager::KeyboardInput::pauseKey}};
+constexpr std::pair<ControlBindings::Action, std::string InputManager::XboxControllerInput::*> kManagerButtons[] = {
+    {ControlBindings::Action::Handbrake, &InputManager::XboxControllerInput::handbrakeButton},
+    {ControlBindings::Action::Nitro, &InputManager::XboxControllerInput::nitroButton},
+    {ControlBindings::Action::Respawn, &InputManager::XboxControllerInput::respawnButton},
+    {ControlBindings::Action::Camera, &InputManager::XboxControllerInput::switchCamera},
+    {ControlBindings::Action::LookBack, &InputManager::XboxControllerInput::cameraLookBACK},
+    {ControlBindings::Action::Pause, &InputManager::XboxControllerInput::pauseButton}};
+
 bool IsPadButton(std::string_view name) {
     return std::find(ControlBindings::padButtons.begin(), ControlBindings::padButtons.end(), name) !=
            ControlBindings::padButtons.end();
@@ -98,17 +114,8 @@ ControlBindings ControlBindings::Defaults(const engine::InputMapping& mapping) {
     b.key(Action::SteerLeft) = first(keyboard.horizontalAxis, false, Key::LeftArrow);
     b.key(Action::SteerRight) = first(keyboard.horizontalAxis, true, Key::RightArrow);
     b.key(Action::Handbrake) = first(keyboard.handbrakeAxis, true, Key::Space);
-    b.key(Action::Nitro) = keyboard.nitroKey;
-    b.key(Action::Respawn) = keyboard.respawnKey;
-    b.key(Action::Camera) = keyboard.switchCamera;
-    b.key(Action::LookBack) = keyboard.cameraLookBACK;
-    b.key(Action::Pause) = keyboard.pauseKey;
-    b.button(Action::Handbrake) = gamepad.handbrakeButton;
-    b.button(Action::Nitro) = gamepad.nitroButton;
-    b.button(Action::Respawn) = gamepad.respawnButton;
-    b.button(Action::Camera) = gamepad.switchCamera;
-    b.button(Action::LookBack) = gamepad.cameraLookBACK;
-    b.button(Action::Pause) = gamepad.pauseButton;
+    for (const auto& [action, field] : kManagerKeys) b.key(action) = keyboard.*field;
+    for (const auto& [action, field] : kManagerButtons) b.button(action) = gamepad.*field;
     return b;
 }
 
@@ -191,19 +198,8 @@ void ControlBindings::ApplyTo(engine::InputMapping& mapping) const {
 }
 
 void ControlBindings::ApplyTo(InputManager& input) const {
-    InputManager::KeyboardInput& k = input.keyboardInput;
-    k.nitroKey = key(Action::Nitro);
-    k.respawnKey = key(Action::Respawn);
-    k.switchCamera = key(Action::Camera);
-    k.cameraLookBACK = key(Action::LookBack);
-    k.pauseKey = key(Action::Pause);
-    InputManager::XboxControllerInput& p = input.xboxControllerInput;
-    p.handbrakeButton = button(Action::Handbrake);
-    p.nitroButton = button(Action::Nitro);
-    p.respawnButton = button(Action::Respawn);
-    p.switchCamera = button(Action::Camera);
-    p.cameraLookBACK = button(Action::LookBack);
-    p.pauseButton = button(Action::Pause);
+    for (const auto& [action, field] : kManagerKeys) input.keyboardInput.*field = key(action);
+    for (const auto& [action, field] : kManagerButtons) input.xboxControllerInput.*field = button(action);
 }
 
 engine::InputMapping ControlBindings::ShippedMapping() {
