@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HeadlessRace.h"
+#include "OneLapRace.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
@@ -116,18 +117,9 @@ protected:
 
 TEST_P(KeyLap, ArrowKeysHeldInCornersDriveACleanLap) {
     const std::string track = GetParam();
-    content::RaceScene::Overrides overrides;
-    overrides.seed = 12345;
-    overrides.laps = 1;
-    overrides.opponents = 0;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    const auto loading = engine.scenes().LoadSceneAsync(track);
-    while (!loading->isDone) engine.Step();
     content::RaceWatcher watcher;
-    watcher.Observe();
-    ASSERT_TRUE(watcher.sawRace());
-    engine.Step();  // the racers come onto the grid in the race's first frame
-    watcher.Observe();
+    testsupport::LoadOneLapRace(engine, track, watcher);
+    if (HasFatalFailure()) return;
 
     engine::SceneObject* player = engine::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
