@@ -82,7 +82,7 @@ bool BuildVehicleLineup(engine::Scene& scene, float aspect) {
 
     const bool wasBuilding = scene.building();
     scene.BeginBuild();
-    const int columns = aspect >= 1.0f ? 4 : 2;
+    const int columns = std::min(aspect >= 1.0f ? 4 : 2, static_cast<int>(all.size()));
     const int rows = (static_cast<int>(all.size()) + columns - 1) / columns;
     engine::SceneObject& sunObject = scene.CreateObject("Sun");
     auto& sun = sunObject.AddComponent<engine::Light>();
