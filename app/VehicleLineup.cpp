@@ -24,6 +24,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkyPresets.h"
@@ -99,6 +100,13 @@ bool BuildVehicleLineup(engine::Scene& scene, float aspect) {
         auto model = content::VehicleTemplateBuilder::BuildModel(*all[i], stage.transform());
         model.root.transform().SetPosition(at);
         model.root.transform().SetRotation(engine::Quat::Euler(0.0f, 118.0f, 0.0f));
+        // The nitro burning, as it looks at full throttle.
+        for (engine::Transform* flame :
+             content::VehicleTemplateBuilder::AddNitroFlames(*all[i], model.root).transform().children())
+            if (auto* ps = flame->gameObject().GetComponent<engine::ParticleSystem>()) {
+                ps->emissionEnabled = true;
+                ps->emissionRate = 60.0f;
+            }
         AddLabel(scene, all[i]->name, at + Vector3(0.0f, 0.4f, -2.7f));
     }
 
@@ -133,7 +141,7 @@ int RunVehicleLineup(int frames, const char* screenshotPath, int width, int heig
     engine::Renderer& r = *opened;
     if (!BuildVehicleLineup(engine.scene(), static_cast<float>(width) / static_cast<float>(std::max(1, height))))
         return 1;
-    if (frames <= 0 && screenshotPath && *screenshotPath) frames = 3;  // a picture, then exit
+    if (frames <= 0 && screenshotPath && *screenshotPath) frames = 30;  // the flames lit, a picture, then exit
     if (frames > 0) {
         for (int i = 0; i < frames && !engine::WindowEvents::QuitRequested(); ++i) engine.Step();
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 // The vehicle line-up: every vehicle of the vehicle table parked side by side on a pad in the sun, the player's
-// garage first, then the computer drivers' vehicles, each with its name on the ground in front of it. A look at
-// all the bodies at once, in a window; the renderer's benchmark draws it too.
+// garage first, then the computer drivers' vehicles, each with its name on the ground in front of it and its
+// nitro burning. A look at all the bodies at once, in a window; the renderer's benchmark draws it too.
 #include <string>
 
 namespace engine {

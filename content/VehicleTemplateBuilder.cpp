@@ -356,11 +356,8 @@ void BuildLampsAndSounds(SceneObject& root, Car_Controller& car, const Layout& l
     Show(lights, BrakeLightMesh(l), BrakeLightMaterial());
     car.brakelightGroup = lights;
 
-    SceneObject& nitro = Child(root, "Nitro");
-    AddFlame(nitro, "NitroFlameL", VehicleBodyMesh::ExhaustTip(l.d, false));
-    AddFlame(nitro, "NitroFlameR", VehicleBodyMesh::ExhaustTip(l.d, true));
+    car.nitroGroup = VehicleTemplateBuilder::AddNitroFlames(l.d, root);
     const float exhaustY = VehicleBodyMesh::ExhaustTip(l.d, false).y;
-    car.nitroGroup = nitro;
 
     SceneObject& engineSound = Child(root, "EngineSound", {0, l.bodyTop(), l.halfLength() - b.bonnetLength * 0.5f});
     car.engineAudioSource = Sound(engineSound);
@@ -437,6 +434,13 @@ VehicleTemplateBuilder::Model VehicleTemplateBuilder::BuildModel(const VehicleDe
                     wheelMesh, model.rims);
     Show(Child(root, "BrakeLights"), BrakeLightMesh(l), BrakeLightMaterial());
     return model;
+}
+
+SceneObject& VehicleTemplateBuilder::AddNitroFlames(const VehicleDesign& d, SceneObject& root) {
+    SceneObject& nitro = Child(root, "Nitro");
+    AddFlame(nitro, "NitroFlameL", VehicleBodyMesh::ExhaustTip(d, false));
+    AddFlame(nitro, "NitroFlameR", VehicleBodyMesh::ExhaustTip(d, true));
+    return nitro;
 }
 
 SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {
