@@ -1,7 +1,6 @@
 #include "app/VehicleLineup.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,7 +15,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
@@ -142,16 +140,7 @@ int RunVehicleLineup(int frames, const char* screenshotPath, int width, int heig
     if (!BuildVehicleLineup(engine.scene(), static_cast<float>(width) / static_cast<float>(std::max(1, height))))
         return 1;
     if (frames <= 0 && screenshotPath && *screenshotPath) frames = 30;  // the flames lit, a picture, then exit
-    if (frames > 0) {
-        for (int i = 0; i < frames && !engine::WindowEvents::QuitRequested(); ++i) engine.Step();
-    } else {
-        auto last = std::chrono::steady_clock::now();
-        while (!engine::WindowEvents::QuitRequested()) {
-            const auto now = std::chrono::steady_clock::now();
-            engine.Frame(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-    }
+    RunShowcaseFrames(engine, frames);
     if (screenshotPath && *screenshotPath && !r.Screenshot(screenshotPath)) return 1;
     return 0;
 }
