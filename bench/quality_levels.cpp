@@ -1,11 +1,16 @@
 // Frame time of a race at each picture quality level (0, 1, 2), drawn offscreen through Mesa
-// (SDL_VIDEODRIVER=offscreen) at 1280 x 720: a shipped track's grid with eight computer drivers racing, median and
-// 99th percentile over 300 frames, each frame waited for on the GPU. Arg: the level.
+// (SDL_VIDEODRIVER=offscreen) at 1280 x 720: a shipped track's grid with eight computer drivers racing, each frame
+// waited for on the GPU. One race is loaded; the levels take turns (applied at once, as the settings page does),
+// in rounds of 40 frames after 10 frames to settle, each round starting at another level, so a loaded machine's
+// ups and downs fall on every level alike. Counters: the median and 90th percentile frame time per level (ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "FrameTimes.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
@@ -22,7 +27,9 @@
 namespace {
 
 constexpr const char* kTrack = "sunpeak_speedway";
-constexpr int kFrames = 300;
+constexpr int kRounds = 8;
+constexpr int kSettleFrames = 10;
+constexpr int kFramesPerRound = 40;
 
 void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -61,15 +68,43 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
         return;
     }
     Trelvik::Statistics::mee->AIMode();
-    engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)), true);
     // Past the countdown, into the race.
     engine.RunFrames(300);
     renderer.Finish();
 
-    benchframes::MeasureFrames(state, engine, renderer, kFrames);
-    state.counters["msaa"] = engine::QualitySettings::AppliedMsaaSamples();
+    constexpr int levels = engine::QualitySettings::levelCount;
+    std::vector<double> ms[levels];
+    for (auto& m : ms) m.reserve(kRounds * kFramesPerRound);
+    int drawCalls[levels] = {};
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (int k = 0; k < levels; ++k) {
+                const int level = (round + k) % levels;
+                engine::QualitySettings::SetQualityLevel(level, true);
+                engine.RunFrames(kSettleFrames);
+                renderer.Finish();
+                for (int i = 0; i < kFramesPerRound; ++i) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    engine.Step();
+                    renderer.Finish();
+                    ms[level].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                }
+                drawCalls[level] = renderer.drawCalls();
+            }
+    }
+    for (int level = 0; level < levels; ++level) {
+        std::vector<double>& m = ms[level];
+        std::sort(m.begin(), m.end());
+        const std::string l = "L" + std::to_string(level);
+        state.counters[l + "_median_ms"] = m[m.size() / 2];
+        state.counters[l + "_p90_ms"] = m[m.size() * 9 / 10];
+        state.counters[l + "_draw_calls"] = drawCalls[level];
+        state.counters[l + "_render_scale"] = engine::QualitySettings::PresetFor(level).renderScale;
+    }
+    engine::QualitySettings::SetQualityLevel(2, true);
 }
-BENCHMARK(BM_RaceFrameAtQualityLevel)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrameAtQualityLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // QualitySettings: the picture's quality level, 0 (fastest) .. 2 (best), and what each level draws. The renderer
 // reads the preset of the current level every frame; the costly part (antialiasing, which remakes the frame
 // buffers) changes at once only when asked, else at the next start. A software rasteriser draws without
-// antialiasing at every level (four samples cost it about three times the frame time).
+// antialiasing at every level (four samples cost it about three times the frame time), so there the render
+// scale carries the saving: the 3D picture is drawn smaller and stretched over the screen, the interface is
+// drawn over it at full size.
 //
 // graphicsMemoryMB is what the graphics driver reports about its memory (set when the renderer starts); 0 when
 // it does not tell, and then assumedMemoryMB stands in.
@@ -16,6 +18,8 @@ public:
         // How far perspective cameras see at most, metres (the best level keeps each camera's own far plane):
         // nothing beyond is drawn, and the distance fog closes in before it so the edge does not show.
         float drawDistance;
+        // The 3D picture's size as a part of the screen's width and height (1: drawn at full size).
+        float renderScale;
     };
 
     static constexpr int levelCount = 3;

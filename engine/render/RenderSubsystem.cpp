@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -47,9 +48,12 @@ struct RenderSubsystem::Impl {
     std::unique_ptr<GlDevice> device;
     std::unique_ptr<GlSceneRenderer> scene;
     std::unique_ptr<GlCanvasRenderer> canvas;
-    std::unique_ptr<GlRenderTarget> frame;     // what the cameras draw into (multisampled when antialiasing)
-    std::unique_ptr<GlRenderTarget> resolved;  // the antialiased frame, kept for screenshots
-    std::unique_ptr<GlRenderTarget> scratch;   // a grey-scale camera's picture before it is turned grey
+    std::unique_ptr<GlRenderTarget> frame;           // what the cameras draw into (multisampled when antialiasing)
+    std::unique_ptr<GlRenderTarget> resolved;        // the antialiased frame, kept for screenshots
+    std::unique_ptr<GlRenderTarget> scratch;         // a grey-scale camera's picture before it is turned grey
+    std::unique_ptr<GlRenderTarget> scaled;          // the screen's cameras at the quality level's render scale
+    std::unique_ptr<GlRenderTarget> scaledResolved;  // the same, antialiased, ready to be stretched
+    glm::ivec2 sceneSize{0, 0};
     std::vector<Camera*> cameras;
     std::vector<uint8_t> readBack;
     bool hasFrame = false;
@@ -66,7 +70,13 @@ struct RenderSubsystem::Impl {
     // window's own buffer can take a slow converting path (tens of milliseconds on Mesa's software rasteriser).
     void Present(glm::ivec2 size);
     void DrawTexture(GLuint texture, float grey);
-    void DrawCamera(Camera& camera, float alpha, const DebugLines& lines);
+    // screen: where cameras without a target texture draw, scaled by `scale` from the screen's pixels.
+    void DrawCamera(Camera& camera, float alpha, const DebugLines& lines, GlRenderTarget& screen, glm::vec2 scale);
+    // The screen cameras' target for this frame: the frame itself, or the scaled one (made ready); nullptr when
+    // a target could not be made.
+    GlRenderTarget* SceneTarget(glm::ivec2 size);
+    // Stretches the scaled picture over the frame.
+    void StretchScene(glm::ivec2 size);
 };
 
 RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size, int msaaSamples)
@@ -80,6 +90,8 @@ RenderSubsystem::~RenderSubsystem() {
     impl_->window->MakeCurrent();
     // GL objects go before the context they live in.
     impl_->scratch.reset();
+    impl_->scaled.reset();
+    impl_->scaledResolved.reset();
     impl_->resolved.reset();
     impl_->frame.reset();
     impl_->canvas.reset();
@@ -116,6 +128,8 @@ std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& con
     im.frame = im.device->MakeTarget();
     im.resolved = im.device->MakeTarget();
     im.scratch = im.device->MakeTarget();
+    im.scaled = im.device->MakeTarget();
+    im.scaledResolved = im.device->MakeTarget();
     im.cameras.reserve(16);
     return r;
 }
@@ -134,6 +148,9 @@ Window* RenderSubsystem::window() {
 
 int RenderSubsystem::drawCalls() const {
     return impl_->drawCalls;
+}
+glm::ivec2 RenderSubsystem::sceneSize() const {
+    return impl_->sceneSize;
 }
 uint64_t RenderSubsystem::meshUploads() const {
     return impl_->device ? impl_->device->meshUploads() : 0;
@@ -191,10 +208,14 @@ void RenderSubsystem::Impl::Present(glm::ivec2 size) {
     DrawTexture(shown().color, 0.0f);
 }
 
-void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugLines& lines) {
-    GlRenderTarget* dest = camera.targetTexture ? device->Target(*camera.targetTexture) : frame.get();
+void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugLines& lines, GlRenderTarget& screen,
+                                       glm::vec2 scale) {
+    GlRenderTarget* dest = camera.targetTexture ? device->Target(*camera.targetTexture) : &screen;
     if (!dest) return;
-    const Rect rect = camera.pixelRect();
+    Rect rect = camera.pixelRect();
+    if (!camera.targetTexture && scale != glm::vec2(1.0f))
+        rect = Rect(std::round(rect.x * scale.x), std::round(rect.y * scale.y), std::round(rect.width * scale.x),
+                    std::round(rect.height * scale.y));
     if (rect.empty()) return;
     const GrayscaleEffect* grey = camera.GetComponent<GrayscaleEffect>();
     const bool greyOn = grey && grey->enabled() && grey->intensity > 0;
@@ -212,6 +233,37 @@ void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugL
     glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
     glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), w, h);
     DrawTexture(scratch->color, std::min(1.0f, grey->intensity));
+}
+
+GlRenderTarget* RenderSubsystem::Impl::SceneTarget(glm::ivec2 size) {
+    const float s = std::clamp(QualitySettings::Current().renderScale, 0.1f, 1.0f);
+    sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * s)));
+    if (sceneSize == size) return frame.get();
+    const bool ready = scaled->Resize(sceneSize.x, sceneSize.y, true, samples) &&
+                       (samples <= 1 || scaledResolved->Resize(sceneSize.x, sceneSize.y, false));
+    if (!ready) {  // drawn at full size instead
+        sceneSize = size;
+        return frame.get();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled->fbo);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return scaled.get();
+}
+
+void RenderSubsystem::Impl::StretchScene(glm::ivec2 size) {
+    GLuint picture = scaled->color;
+    if (samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledResolved->fbo);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        picture = scaledResolved->color;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame->fbo);
+    glViewport(0, 0, size.x, size.y);
+    DrawTexture(picture, 0.0f);
+    ++drawCalls;
 }
 
 void RenderSubsystem::Render(float alpha) {
@@ -235,8 +287,12 @@ void RenderSubsystem::Render(float alpha) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+        GlRenderTarget* screen = im.SceneTarget(size);
+        const bool stretch = screen != im.frame.get();
+        const glm::vec2 scale = glm::vec2(im.sceneSize) / glm::vec2(size);
         im.SortCameras();
-        for (Camera* c : im.cameras) im.DrawCamera(*c, alpha, debugLines());
+        for (Camera* c : im.cameras) im.DrawCamera(*c, alpha, debugLines(), *screen, scale);
+        if (stretch) im.StretchScene(size);
 
         glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
         im.canvas->Draw(canvas(), size);

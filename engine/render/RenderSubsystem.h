@@ -2,7 +2,9 @@
 // RenderSubsystem: the windowed renderer. Each frame every enabled camera draws (cameras with a target texture
 // first, then the others by depth), the canvas goes over them, and the picture is shown. Everything draws into
 // a frame buffer of the window's size that is kept until the next frame, so Screenshot can save the last frame
-// at any time. F11 (through WindowEvents) switches between window and full screen.
+// at any time. Below the best quality level the screen's cameras draw into a smaller target (the level's render
+// scale) that is stretched over the frame before the canvas. F11 (through WindowEvents) switches between window and
+// full screen.
 #include <memory>
 #include <string>
 
@@ -32,6 +34,8 @@ public:
     // Draw calls of the last frame and meshes uploaded so far (benchmarks).
     int drawCalls() const;
     uint64_t meshUploads() const;
+    // The size the screen's cameras drew the last frame at (smaller than the screen below the best quality level).
+    glm::ivec2 sceneSize() const;
     // Waits until the GPU has finished the frames given to it (benchmarks time whole frames with it).
     void Finish();
 

@@ -24,6 +24,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/RenderTexture.h"
@@ -169,6 +170,49 @@ TEST_F(OffscreenRenderTest, SkyAboveRedBoxInTheMiddleFogFarAway) {
     LogCapture log;
     EXPECT_FALSE(renderer->Screenshot("/proc/no/such/dir/shot.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Screenshot \"/proc/no/such/dir/shot.png\" could not be written"));
+}
+
+// Each quality level draws what it claims: the 3D picture at its render scale stretched over the whole frame,
+// nothing beyond its draw distance, the canvas at full size whatever the level.
+TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCanvasSharp) {
+    struct Restore {
+        ~Restore() { QualitySettings::SetQualityLevel(2, true); }
+    } restore;
+    RenderSettings::fog = false;
+    MakeCamera({0, 0, -6}, {0, 0, 0}, CameraClearFlags::SolidColor);
+    MakeMesh("Box", MeshBuilder::Box(), Material::Create("Unlit", Color::Red()));
+    // 500 m away, filling the top of the picture.
+    MakeMesh("FarWall", MeshBuilder::Box({3000, 400, 10}), Material::Create("Unlit", Color::Green()), {0, 300, 494});
+    struct Case {
+        int level;
+        glm::ivec2 scene;
+        int msaa;
+        bool farWallDrawn;
+    };
+    const Case cases[] = {{0, {160, 90}, 0, false}, {1, {240, 135}, 2, true}, {2, {kWidth, kHeight}, 4, true}};
+    std::vector<uint32_t> canvasAtBest;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.level);
+            QualitySettings::SetQualityLevel(c.level, true);
+            EXPECT_EQ(QualitySettings::AppliedMsaaSamples(), c.msaa);
+            renderer->canvas().FillRect(Rect(20, 150, 41, 20), Color::White());
+            Draw();
+            EXPECT_EQ(renderer->sceneSize(), c.scene);
+            const Rgb box = At(kWidth / 2, kHeight / 2), top = At(10, 10), right = At(kWidth - 1, kHeight / 2);
+            EXPECT_GT(box.r, 150) << PRINT_RGB(box);
+            EXPECT_LT(box.g, 40) << PRINT_RGB(box);
+            EXPECT_EQ(top.g > 150, c.farWallDrawn) << PRINT_RGB(top);
+            EXPECT_LT(right.r + right.g + right.b, 30) << PRINT_RGB(right);
+            // The canvas rectangle has the same pixels at every level, its edges included.
+            std::vector<uint32_t> canvas;
+            for (int y = 148; y < 172; ++y)
+                for (int x = 18; x < 63; ++x) canvas.push_back(frame.Pixel(x, y));
+            if (c.level == 2 && canvasAtBest.empty()) canvasAtBest = canvas;
+            if (!canvasAtBest.empty()) {
+                EXPECT_EQ(canvas, canvasAtBest);
+            }
+        }
 }
 
 TEST_F(OffscreenRenderTest, ShapesAreSolidFromEverySide) {
