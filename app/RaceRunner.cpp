@@ -29,6 +29,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/physics/PhysicsSubsystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSubsystem.h"
@@ -340,6 +341,9 @@ engine::Renderer& InstallSubsystems(engine::Engine& engine, const Options& o) {
     window.height = o.height;
     window.fullscreen = o.fullscreen;
     engine::Renderer& renderer = engine::RenderSubsystem::Install(engine, window);
+    // A race started straight from the command line draws at the player's graphics level too.
+    if (renderer.drawsFrames())
+        engine::QualitySettings::SetQualityLevel(Trelvik::MenuManager::StoredGraphicLevel(), true);
     engine::UiSubsystem::Install(engine);
     return renderer;
 }

@@ -2,7 +2,8 @@
 // (SDL_VIDEODRIVER=offscreen) at 1280 x 720: a shipped track's grid with eight computer drivers racing, each frame
 // waited for on the GPU. One race is loaded; the levels take turns (applied at once, as the settings page does),
 // in rounds of 40 frames after 10 frames to settle, each round starting at another level, so a loaded machine's
-// ups and downs fall on every level alike. Counters: the median and 90th percentile frame time per level (ms).
+// ups and downs fall on every level alike. Counters: the median and 90th percentile frame time per level (ms), and
+// the median of drawing alone (the same frame drawn again, without the game's step: what the level can change).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,8 +74,12 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
     renderer.Finish();
 
     constexpr int levels = engine::QualitySettings::levelCount;
-    std::vector<double> ms[levels];
+    std::vector<double> ms[levels], drawMs[levels];
     for (auto& m : ms) m.reserve(kRounds * kFramesPerRound);
+    for (auto& m : drawMs) m.reserve(kRounds * kFramesPerRound);
+    auto since = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
     int drawCalls[levels] = {};
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round)
@@ -87,8 +92,11 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
                     const auto t0 = std::chrono::steady_clock::now();
                     engine.Step();
                     renderer.Finish();
-                    ms[level].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    ms[level].push_back(since(t0));
+                    const auto t1 = std::chrono::steady_clock::now();
+                    renderer.Render(engine.interpolationAlpha());
+                    renderer.Finish();
+                    drawMs[level].push_back(since(t1));
                 }
                 drawCalls[level] = renderer.drawCalls();
             }
@@ -96,7 +104,9 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
     for (int level = 0; level < levels; ++level) {
         std::vector<double>& m = ms[level];
         std::sort(m.begin(), m.end());
+        std::sort(drawMs[level].begin(), drawMs[level].end());
         const std::string l = "L" + std::to_string(level);
+        state.counters[l + "_draw_ms"] = drawMs[level][drawMs[level].size() / 2];
         state.counters[l + "_median_ms"] = m[m.size() / 2];
         state.counters[l + "_p90_ms"] = m[m.size() * 9 / 10];
         state.counters[l + "_draw_calls"] = drawCalls[level];

@@ -302,13 +302,7 @@ void MenuManager::LoadValues() {
         vehicleIndex = KeyValueStore::GetInt(GameData::selectedVehicleKey, 0);
     if (engine::Slider* slider = masterVolume.get())
         slider->SetValueWithoutNotify(GameData::ReadFloat(GameData::masterVolumeKey, 1.0f, 0.0f, 1.0f));
-    // The device's graphics memory caps the level: a stored choice above what it can carry comes down to it, and
-    // a first start runs at the level it can carry.
-    const int deviceLevel = GraphicLevelForMemory(engine::QualitySettings::GraphicsMemoryOrAssumed());
-    if (KeyValueStore::HasKey(GameData::graphicLevelKey))
-        SetGraphicsQuality(std::min(deviceLevel, GameData::ReadInt(GameData::graphicLevelKey, deviceLevel, 0, 2)));
-    else
-        SetGraphicsQuality(deviceLevel);
+    SetGraphicsQuality(StoredGraphicLevel());
     if (engine::InputField* field = playerName.get()) {
         if (KeyValueStore::HasKey(GameData::playerNameKey))
             field->SetTextWithoutNotify(PlayerName::Clean(KeyValueStore::GetString(GameData::playerNameKey)));
@@ -331,6 +325,14 @@ int MenuManager::GraphicLevelForMemory(int megabytes) {
     if (megabytes >= 601) return 2;
     if (megabytes >= 257) return 1;
     return 0;
+}
+
+int MenuManager::StoredGraphicLevel() {
+    // The device's graphics memory caps the level: a stored choice above what it can carry comes down to it, and
+    // a first start runs at the level it can carry.
+    const int deviceLevel = GraphicLevelForMemory(engine::QualitySettings::GraphicsMemoryOrAssumed());
+    if (!KeyValueStore::HasKey(GameData::graphicLevelKey)) return deviceLevel;
+    return std::min(deviceLevel, GameData::ReadInt(GameData::graphicLevelKey, deviceLevel, 0, 2));
 }
 
 void MenuManager::AttachSettingsHandlers() {

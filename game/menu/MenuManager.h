@@ -241,6 +241,9 @@ public:
     void OpenControls();
     // The quality level a device with this much graphics memory (MB) runs at: 601+ -> 2, 257..600 -> 1, else 0.
     static int GraphicLevelForMemory(int megabytes);
+    // The level this device plays at: the stored choice capped by what its graphics memory carries, or that
+    // level when nothing is stored yet.
+    static int StoredGraphicLevel();
     // Ownership and unlock pass: owned vehicles, open levels (the career count, and levels bought).
     void CheckForUnlockedVehiclesAndTracks();
     void CreatePromptPanel(const std::string& title, const std::string& prompt);
