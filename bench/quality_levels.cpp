@@ -4,6 +4,7 @@
 // in rounds of 40 frames after 10 frames to settle, each round starting at another level, so a loaded machine's
 // ups and downs fall on every level alike. Counters: the median and 90th percentile frame time per level (ms), and
 // the median of drawing alone (the same frame drawn again, without the game's step: what the level can change).
+// With BR_QUALITY_SHOTS=DIR set, the last race moment is also saved at each level as DIR/level-N.png.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,6 +113,12 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
         state.counters[l + "_draw_calls"] = drawCalls[level];
         state.counters[l + "_render_scale"] = engine::QualitySettings::PresetFor(level).renderScale;
     }
+    if (const char* dir = std::getenv("BR_QUALITY_SHOTS"))
+        for (int level = 0; level < levels; ++level) {
+            engine::QualitySettings::SetQualityLevel(level, true);
+            renderer.Render(engine.interpolationAlpha());
+            renderer.Screenshot(std::string(dir) + "/level-" + std::to_string(level) + ".png");
+        }
     engine::QualitySettings::SetQualityLevel(2, true);
 }
 BENCHMARK(BM_RaceFrameAtQualityLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
