@@ -117,17 +117,17 @@ VoiceId AudioSubsystem::Start(const AudioClip& clip, AudioSource& source, float 
     return backend_->Play(clip, p, oneShot);
 }
 
-void AudioSubsystem::PlayAt(const AudioClip& clip, const Vector3& position, float volume) {
+void AudioSubsystem::PlayAt(const AudioClip& clip, const Vector3& position, float volume, float minDistance) {
     PointShot* slot = nullptr;
     for (PointShot& s : pointShots_)
         if (backend_->State(s.voice) == VoiceState::Stopped) {
             slot = &s;
             break;
         }
-    VoiceParams p = ParamsAt(position, volume, 1.0f, 1.0f, 500.0f, Listener());
+    VoiceParams p = ParamsAt(position, volume, 1.0f, minDistance, 500.0f, Listener());
     VoiceId voice = backend_->Play(clip, p, true);
     // With every slot busy the sound still plays; it just stays where the listener was when it started.
-    if (slot) *slot = {voice, position, volume};
+    if (slot) *slot = {voice, position, volume, minDistance};
 }
 
 void AudioSubsystem::UpdateSource(AudioSource& s, const Ears& ears) {
@@ -160,7 +160,7 @@ void AudioSubsystem::LateFrame() {
         if (backend_->State(shot.voice) == VoiceState::Stopped)
             shot.voice = {};
         else
-            backend_->Update(shot.voice, ParamsAt(shot.position, shot.volume, 1.0f, 1.0f, 500.0f, ears));
+            backend_->Update(shot.voice, ParamsAt(shot.position, shot.volume, 1.0f, shot.minDistance, 500.0f, ears));
     }
     backend_->Advance(Time::unscaledDeltaTime());
 }

@@ -54,6 +54,7 @@ private:
         VoiceId voice;
         Vector3 position{0.0f};
         float volume = 1.0f;
+        float minDistance = 1.0f;
     };
 
     Ears Listener() const;
@@ -63,7 +64,7 @@ private:
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
     VoiceId Start(const AudioClip& clip, AudioSource& source, float volumeScale, bool oneShot);
-    void PlayAt(const AudioClip& clip, const Vector3& position, float volume);
+    void PlayAt(const AudioClip& clip, const Vector3& position, float volume, float minDistance);
     void UpdateSource(AudioSource& source, const Ears& ears);
 
     std::unique_ptr<AudioBackend> backend_;

@@ -36,6 +36,8 @@ void TextMesh::OnDisable() {
 
 void TextMesh::SetText(std::string_view text) {
     if (text == text_) return;
+    // Room for a usual label from the first text on (see Text::SetText).
+    if (text.size() > text_.capacity()) text_.reserve(std::max<size_t>(text.size(), 32));
     text_.assign(text.begin(), text.end());
     dirty_ = true;
 }
