@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@ AudioSubsystem::AudioSubsystem(std::unique_ptr<AudioBackend> backend) : backend_
 }
 
 AudioSubsystem::~AudioSubsystem() {
+    if (clipMaker_.joinable()) clipMaker_.join();
     for (auto& ref : sources_)
         if (AudioSource* s = ref.get()) s->playback_.Reset();
     std::erase(Live(), this);
@@ -54,7 +56,9 @@ AudioSubsystem& AudioSubsystem::Install(Engine& engine, std::unique_ptr<AudioBac
 
 AudioSubsystem& AudioSubsystem::InstallDefault(Engine& engine) {
     if (engine.headless()) return Install(engine, std::make_unique<NullAudioBackend>());
-    return Install(engine, OpenBackend(AudioDevice::Default));
+    AudioSubsystem& audio = Install(engine, OpenBackend(AudioDevice::Default));
+    audio.clipMaker_ = std::thread([] { ClipLibrary::Build(); });
+    return audio;
 }
 
 float AudioSubsystem::Attenuation(float distance, float minDistance, float maxDistance) {

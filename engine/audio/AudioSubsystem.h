@@ -5,6 +5,7 @@
 // does not stop the music; the game silences it through AudioListener::volume.
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -71,6 +72,9 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::array<PointShot, kMaxPointShots> pointShots_{};
     bool warnedNoListener_ = false;
+    // With a sound device, every clip is made in the background from the start, so a race's first sounds do not
+    // wait for their samples (a clip not done yet is finished by whoever reads it first).
+    std::thread clipMaker_;
 };
 
 }  // namespace engine
