@@ -208,6 +208,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
                     "brakeTorque",
                     "handbrakeTourque",
                     "maxSteerAngle",
+                    "steerAtTopSpeed",
                     "topSpeed",
                     "boost",
                     "maxReverseSpeed",
@@ -217,6 +218,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
                     "antiRollAmount",
                     "downforce",
                     "steerHelper",
+                    "yawAssist",
                     "traction",
                     "forwardSlipLimit",
                     "sidewaySlipLimit",
@@ -237,6 +239,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
     c.brakeTorque = r.Number("brakeTorque", c.brakeTorque, 0.0f, 100000.0f);
     c.handbrakeTourque = r.Number("handbrakeTourque", c.handbrakeTourque, 0.0f, 100000.0f);
     c.maxSteerAngle = r.Number("maxSteerAngle", c.maxSteerAngle, 0.0f, 80.0f);
+    c.steerAtTopSpeed = r.Number("steerAtTopSpeed", c.steerAtTopSpeed, 0.05f, 1.0f);
     c.topSpeed = r.Number("topSpeed", c.topSpeed, 0.0f, 1000.0f, true);
     c.boost = r.Number("boost", c.boost, 0.0f, 100000.0f);
     c.maxReverseSpeed = r.Number("maxReverseSpeed", c.maxReverseSpeed, 0.0f, 1000.0f);
@@ -247,6 +250,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
     c.antiRollAmount = r.Number("antiRollAmount", c.antiRollAmount, 0.0f, 1000000.0f);
     c.downforce = r.Number("downforce", c.downforce, 0.0f, 100000.0f);
     c.steerHelper = r.Number("steerHelper", c.steerHelper, 0.0f, 1.0f);
+    c.yawAssist = r.Number("yawAssist", c.yawAssist, 0.0f, 100000.0f);
     c.traction = r.Number("traction", c.traction, 0.0f, 10.0f);
     c.forwardSlipLimit = r.Number("forwardSlipLimit", c.forwardSlipLimit, 0.0f, 10.0f, true);
     c.sidewaySlipLimit = r.Number("sidewaySlipLimit", c.sidewaySlipLimit, 0.0f, 10.0f, true);

@@ -59,6 +59,7 @@ struct ControllerDesign {
     float brakeTorque = 2000.0f;
     float handbrakeTourque = 6000.0f;
     float maxSteerAngle = 30.0f;
+    float steerAtTopSpeed = 0.75f;
     float topSpeed = 150.0f;
     float boost = 100.0f;
     float maxReverseSpeed = 75.0f;
@@ -68,6 +69,7 @@ struct ControllerDesign {
     float antiRollAmount = 8000.0f;
     float downforce = 50.0f;
     float steerHelper = 0.8f;
+    float yawAssist = 5000.0f;
     float traction = 0.5f;
     float forwardSlipLimit = 0.4f;
     float sidewaySlipLimit = 0.35f;

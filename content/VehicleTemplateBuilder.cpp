@@ -284,6 +284,7 @@ void SetTuning(Car_Controller& c, const ControllerDesign& t) {
     c.brakeTorque = t.brakeTorque;
     c.handbrakeTourque = t.handbrakeTourque;
     c.maxSteerAngle = t.maxSteerAngle;
+    c.steerAtTopSpeed = t.steerAtTopSpeed;
     c.topSpeed = t.topSpeed;
     c.boost = t.boost;
     c.maxReverseSpeed = t.maxReverseSpeed;
@@ -293,6 +294,7 @@ void SetTuning(Car_Controller& c, const ControllerDesign& t) {
     c.antiRollAmount = t.antiRollAmount;
     c.downforce = t.downforce;
     c.steerHelper = t.steerHelper;
+    c.yawAssist = t.yawAssist;
     c.traction = t.traction;
     c.forwardSlipLimit = t.forwardSlipLimit;
     c.sidewaySlipLimit = t.sidewaySlipLimit;
