@@ -279,9 +279,20 @@ GarageDesign ReadGarage(const json& j, const std::string& path) {
     return g;
 }
 
+CameraDesign ReadCamera(const json& j, const std::string& path) {
+    ObjectReader r(j, path, {"distance", "height", "lookAtHeight", "lookAhead", "turnLead"});
+    CameraDesign c;
+    c.distance = r.Number("distance", c.distance, 1.0f, 30.0f);
+    c.height = r.Number("height", c.height, 0.0f, 15.0f);
+    c.lookAtHeight = r.Number("lookAtHeight", c.lookAtHeight, 0.0f, 10.0f);
+    c.lookAhead = r.Number("lookAhead", c.lookAhead, 0.0f, 50.0f);
+    c.turnLead = r.Number("turnLead", c.turnLead, 0.0f, 2.0f);
+    return c;
+}
+
 VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
-    ObjectReader r(j, path,
-                   {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "garage"});
+    ObjectReader r(
+        j, path, {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "camera", "garage"});
     VehicleDesign v;
     v.name = r.String("name", "", true);
     if (v.name.empty()) Fail(r.Field("name"), "expected a non-empty name");
@@ -297,6 +308,7 @@ VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     if (r.Has("body")) v.body = ReadBody(r.At("body"), r.Field("body"));
     if (r.Has("wheels")) v.wheels = ReadWheels(r.At("wheels"), r.Field("wheels"));
     if (r.Has("controller")) v.controller = ReadController(r.At("controller"), r.Field("controller"));
+    if (r.Has("camera")) v.camera = ReadCamera(r.At("camera"), r.Field("camera"));
     if (r.Has("garage")) {
         if (!player) Fail(r.Field("garage"), "only the player's vehicles have a garage entry");
         v.garage = ReadGarage(r.At("garage"), r.Field("garage"));

@@ -95,6 +95,16 @@ struct GarageDesign {
     float braking = 0.5f;
 };
 
+// Where the chase camera sits behind the vehicle (metres): far and high enough that the road ahead shows over
+// the roof, aiming lookAhead past the vehicle and leading turnLead seconds into a turn.
+struct CameraDesign {
+    float distance = 6.5f;
+    float height = 2.5f;
+    float lookAtHeight = 1.2f;
+    float lookAhead = 5.0f;
+    float turnLead = 0.5f;
+};
+
 struct VehicleDesign {
     std::string name;
     std::string resourceName;  // the key of its ownership flag ("Brontal_" + garage index); players only
@@ -104,6 +114,7 @@ struct VehicleDesign {
     BodyDesign body;
     WheelDesign wheels;
     ControllerDesign controller;
+    CameraDesign camera;
     GarageDesign garage;
 };
 
