@@ -4,11 +4,9 @@
 //   VehicleLineupFrame  every vehicle of the vehicle table side by side (what the vehicles' meshes cost)
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
 
+#include "FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSubsystem.h"
@@ -46,21 +44,7 @@ void DrawFrames(benchmark::State& state, bool (*build)(engine::Scene&, float)) {
     engine.RunFrames(30);
     renderer.Finish();
 
-    std::vector<double> ms;
-    ms.reserve(600);
-    for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < 600; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Step();
-            renderer.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["draw_calls"] = renderer.drawCalls();
+    benchframes::MeasureFrames(state, engine, renderer, 600);
 }
 void BM_DemoSceneFrame(benchmark::State& state) {
     DrawFrames(state, [](engine::Scene& scene, float) {
