@@ -15,6 +15,8 @@
 
 #include "RaceBenchScene.h"
 #include "engine/physics/GridTriangleMeshShape.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
 
 namespace {
 
@@ -47,10 +49,12 @@ void BM_InternalEdgeInfo(benchmark::State& state, const std::string& track) {
             state.SkipWithError("the track did not load");
             return;
         }
-        for (const floorbench::TrackMesh& m : racebench::RaceEngine::StaticMeshes()) {
+        // Every static triangle mesh of the scene, in its own frame, as its collider hands it to Bullet.
+        for (const engine::MeshCollider* m : engine::FindObjectsOfType<engine::MeshCollider>()) {
+            if (m->GetComponentInParent<engine::RigidBody>() || m->indices().empty()) continue;
             MeshData d;
-            for (const engine::Vector3& v : m.vertices) d.vertices.emplace_back(v.x, v.y, v.z);
-            d.indices = m.indices;
+            for (const engine::Vector3& v : m->vertices()) d.vertices.emplace_back(v.x, v.y, v.z);
+            d.indices = m->indices();
             meshes.push_back(std::move(d));
         }
     }
