@@ -18,11 +18,15 @@ public:
         // How far perspective cameras see at most, metres (the best level keeps each camera's own far plane):
         // nothing beyond is drawn, and the distance fog closes in before it so the edge does not show.
         float drawDistance;
+        // Small things (no half-size over smallThingSize: trees, cones, signs, wheels) are not drawn beyond this
+        // many metres from a perspective camera.
+        float detailDistance;
         // The 3D picture's size as a part of the screen's width and height (1: drawn at full size).
         float renderScale;
     };
 
     static constexpr int levelCount = 3;
+    static constexpr float smallThingSize = 4.0f;
     // A device that does not tell its graphics memory is taken for a mid-range one.
     static constexpr int assumedMemoryMB = 512;
 

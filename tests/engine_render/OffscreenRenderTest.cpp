@@ -173,7 +173,8 @@ TEST_F(OffscreenRenderTest, SkyAboveRedBoxInTheMiddleFogFarAway) {
 }
 
 // Each quality level draws what it claims: the 3D picture at its render scale stretched over the whole frame,
-// nothing beyond its draw distance, the canvas at full size whatever the level.
+// nothing beyond its draw distance, no small thing beyond its detail distance, the canvas at full size whatever
+// the level.
 TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCanvasSharp) {
     struct Restore {
         ~Restore() { QualitySettings::SetQualityLevel(2, true); }
@@ -183,13 +184,16 @@ TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCa
     MakeMesh("Box", MeshBuilder::Box(), Material::Create("Unlit", Color::Red()));
     // 500 m away, filling the top of the picture.
     MakeMesh("FarWall", MeshBuilder::Box({3000, 400, 10}), Material::Create("Unlit", Color::Green()), {0, 300, 494});
+    // A small thing 180 m away, low on the left.
+    MakeMesh("FarCone", MeshBuilder::Box({7, 7, 7}), Material::Create("Unlit", Color::Blue()), {-130, -30, 174});
     struct Case {
         int level;
         glm::ivec2 scene;
         int msaa;
-        bool farWallDrawn;
+        bool farWallDrawn, smallThingDrawn;
     };
-    const Case cases[] = {{0, {160, 90}, 0, false}, {1, {240, 135}, 2, true}, {2, {kWidth, kHeight}, 4, true}};
+    const Case cases[] = {
+        {0, {160, 90}, 0, false, false}, {1, {240, 135}, 2, true, true}, {2, {kWidth, kHeight}, 4, true, true}};
     std::vector<uint32_t> canvasAtBest;
     for (int pass = 0; pass < 2; ++pass)
         for (const Case& c : cases) {
@@ -203,6 +207,10 @@ TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCa
             EXPECT_GT(box.r, 150) << PRINT_RGB(box);
             EXPECT_LT(box.g, 40) << PRINT_RGB(box);
             EXPECT_EQ(top.g > 150, c.farWallDrawn) << PRINT_RGB(top);
+            int blue = 0;
+            for (int y = 100; y < 140; ++y)
+                for (int x = 20; x < 80; ++x) blue += At(x, y).b > 100;
+            EXPECT_EQ(blue > 0, c.smallThingDrawn) << blue;
             EXPECT_LT(right.r + right.g + right.b, 30) << PRINT_RGB(right);
             // The canvas rectangle has the same pixels at every level, its edges included.
             std::vector<uint32_t> canvas;

@@ -222,10 +222,13 @@ void GlSceneRenderer::GatherMesh(MeshRenderer& r, float alpha) {
     const Matrix4 model = r.transform().RenderMatrix(alpha);
     const Bounds world = mesh.bounds().Transformed(model);
     if (!Visible(world.center, world.extents)) return;
-    GlMesh* gpu = device_.Prepare(mesh);
-    if (!gpu) return;
     const float distance = view_.orthographic ? glm::dot(world.center - view_.position, view_.forward)
                                               : glm::length(world.center - view_.position);
+    if (!view_.orthographic && distance > QualitySettings::Current().detailDistance &&
+        std::max({world.extents.x, world.extents.y, world.extents.z}) <= QualitySettings::smallThingSize)
+        return;
+    GlMesh* gpu = device_.Prepare(mesh);
+    if (!gpu) return;
     const auto& mats = r.sharedMaterials;
     for (int s = 0; s < static_cast<int>(gpu->counts.size()); ++s) {
         if (gpu->counts[s] == 0) continue;
