@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
@@ -195,7 +196,11 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
         label->raycastTarget = false;
         label->fontSize = 20;
     }
-    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {24, 258}, {140, 48});
+    // Beside the position box, clear of the map; upright, under the standings.
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {290, 20}, {150, 64});
+    engine::TallScreenPlacement& upright = button.gameObject().AddComponent<engine::TallScreenPlacement>();
+    upright.anchor = Anchor::TopLeft;
+    upright.position = {24, 460};
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 

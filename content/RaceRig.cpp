@@ -37,6 +37,8 @@ constexpr int kMinimapTextureSize = 512;
 constexpr float kMinimapSize = 1000.0f;
 const Vector3 kMinimapPosition(241.0f, 115.0f, -372.0f);
 
+constexpr float kWideScreenAspect = 16.0f / 9.0f;
+
 // Where the grid cameras stand, in the pole slot's own axes, and what they look at (a point above the slot).
 struct GridShot {
     const char* name;
@@ -54,6 +56,8 @@ engine::Camera& AddCamera(engine::Scene& scene, const std::string& name, Transfo
     SceneObject& object = scene.CreateObject(name, &parent);
     engine::Camera& camera = object.AddComponent<engine::Camera>();
     camera.SetEnabled(enabled);
+    // A phone held upright sees as much of the road from side to side as a 16:9 screen does.
+    camera.keepWidthBelowAspect = kWideScreenAspect;
     return camera;
 }
 

@@ -9,10 +9,7 @@
 namespace engine {
 
 float KeepHorizontalView::FieldOfViewFor(float aspect) const {
-    if (aspect <= 0.0f || aspect >= referenceAspect) return fieldOfView;
-    constexpr float kDegrees = 57.2957795f;
-    const float half = std::atan(std::tan(fieldOfView * 0.5f / kDegrees) * referenceAspect / aspect);
-    return std::min(maxFieldOfView, 2.0f * half * kDegrees);
+    return Camera::FieldOfViewKeepingWidth(fieldOfView, referenceAspect, aspect, maxFieldOfView);
 }
 
 void KeepHorizontalView::Fit() {

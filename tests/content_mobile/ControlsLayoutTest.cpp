@@ -55,6 +55,9 @@ TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
         content::MobileControlsBuilder::Build(display.transform(), true, display.racePanel.get());
     scene.EndBuild();
     engine.RunFrames(2);
+    // The race panel as it is while racing.
+    display.racePanel->SetActive(true);
+    engine.RunFrames(1);
 
     const engine::Transform& race = display.racePanel->transform();
     std::vector<Box> hud;
@@ -64,6 +67,10 @@ TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
         hud.push_back(ScreenBox(t->gameObject(), name));
     }
     for (const char* panel : kPanels) {
+        // Shown as the manager shows it: upright screens place the keys anew as the panel comes up.
+        engine::SceneObject& shown = controls.transform().Find(panel)->gameObject();
+        shown.SetActive(true);
+        engine.RunFrames(1);
         std::vector<Box> keys;
         for (const char* group : {panel, "Actions"})
             for (engine::Transform* key : controls.transform().Find(group)->children())
@@ -75,6 +82,7 @@ TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
             for (size_t j = i + 1; j < keys.size(); ++j)
                 EXPECT_FALSE(k.Overlaps(keys[j])) << k.name << " on " << keys[j].name;
         }
+        shown.SetActive(false);
     }
 }
 
