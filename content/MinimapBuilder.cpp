@@ -8,10 +8,19 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiFactory.h"
@@ -21,7 +30,11 @@
 #include "game/presentation/MapMarker.h"
 #include "game/presentation/MapTrackOutline.h"
 #include "game/presentation/MarkerGroup.h"
+#include "game/presentation/MinimapPicture.h"
 #include "game/presentation/RacerName.h"
+#include "game/presentation/RacerPointer.h"
+#include "game/race/RaceManager.h"
+#include "game/state/GameData.h"
 
 namespace content {
 
@@ -48,6 +61,15 @@ const Color kCheckpoint = Color::FromHex(0x3DDC84);
 const Color kPickUp = Color::FromHex(0xFF9A2E);
 const Color kDrop = Color::FromHex(0x3AA8FF);
 const Color kOutline = Color::FromHex(0x0B0D12);
+const Color kOpponentPointer = Color::FromHex(0xF2F4F8);
+const Color kMapGround = Color::FromHex(0x1A1F29);
+
+// Right of the position box, clear of the lap times, the mission counters and the on-screen controls.
+const Vector2 kTrackMapAt{290, 20};
+constexpr float kTrackMapBorder = 4.0f;
+// How long a pointer reads on the track map, in canvas units: the player's a little larger.
+constexpr float kOpponentPointerLength = 12.0f;
+constexpr float kPlayerPointerLength = 16.0f;
 
 // A colour for each pixel of a square picture, from the pixel centre in -1 .. 1 (y up); supersampled 4 × 4 so the
 // edges are smooth. A colour with alpha 0 leaves the pixel clear.
@@ -160,6 +182,35 @@ engine::TextMesh& LabelLine(SceneObject& label, const char* name, float y, float
     return text;
 }
 
+// A notched arrowhead lying flat, nose along +z and one metre long, over a dark outline: a racer seen from the
+// minimap camera high above. Both windings, so it shows however the faces are culled.
+std::shared_ptr<engine::Mesh> PointerMesh(const Color& fill) {
+    engine::MeshBuilder b;
+    const auto head = [&b](float grow, float y) {
+        const Vector3 tip(0, y, 0.5f * grow), right(0.42f * grow, y, -0.45f * grow);
+        const Vector3 notch(0, y, -0.2f * grow), left(-0.42f * grow, y, -0.45f * grow);
+        b.AddTriangle(tip, right, notch);
+        b.AddTriangle(tip, notch, left);
+        b.AddTriangle(tip, notch, right);
+        b.AddTriangle(tip, left, notch);
+    };
+    b.SetColor(kOutline);
+    head(1.3f, -0.1f);
+    b.SetColor(fill);
+    head(1.0f, 0.0f);
+    return b.Build("RacerPointer");
+}
+
+SceneObject& PointerTemplate(const char* name, const Color& fill, float length, float height) {
+    SceneObject& pointer = engine::Engine::Current().templates().CreateObject(name);
+    pointer.transform().SetLocalScale(Vector3(length, 1.0f, length));
+    pointer.AddComponent<engine::MeshFilter>(PointerMesh(fill));
+    pointer.AddComponent<engine::MeshRenderer>(engine::Material::Create("Unlit"));
+    pointer.AddComponent<Trelvik::RacerPointer>().height = height;
+    pointer.SetLayerRecursively(engine::LayerMask::NameToLayer("Minimap"));
+    return pointer;
+}
+
 }  // namespace
 
 Trelvik::MapCanvasController& MinimapBuilder::Build(Transform& panel) {
@@ -189,6 +240,18 @@ Trelvik::MapCanvasController& MinimapBuilder::Build(Transform& panel) {
     arrow.gameObject().AddComponent<Trelvik::MapArrow>();
 
     Picture("Rim", root.transform(), engine::Sprite::Ring(0.05f), kRim).rectTransform()->Stretch();
+
+    // The track map: a frame round the minimap camera's picture, shown while that camera draws.
+    engine::RectTransform& spot = Rect("TrackMap", panel, Anchor::TopLeft, kTrackMapAt, {kTrackMapSize, kTrackMapSize});
+    engine::Image& frame = Picture("TrackMapFrame", spot.transform(), engine::Sprite::RoundedRect(6), kFace);
+    frame.rectTransform()->Stretch();
+    engine::RawImage& picture = UiFactory::CreateRawImage("TrackMapPicture", frame.transform(), nullptr);
+    picture.color = kMapGround;
+    picture.raycastTarget = false;
+    picture.rectTransform()->Place(Anchor::Center, {0, 0},
+                                   {kTrackMapSize - 2 * kTrackMapBorder, kTrackMapSize - 2 * kTrackMapBorder});
+    spot.gameObject().AddComponent<Trelvik::MinimapPicture>().frame = frame.gameObject();
+    frame.gameObject().SetActive(false);
 
     // The controller last, so that it finds its parts when it wakes.
     Trelvik::MapCanvasController& controller = map.AddComponent<Trelvik::MapCanvasController>();
@@ -228,10 +291,46 @@ SceneObject& MinimapBuilder::BuildRacerLabel() {
     name.displayMode = Trelvik::RacerName::DisplayMode::AlwaysDisplay;
     name.positionOffset = Vector3(0.0f, 1.9f, 0.0f);
     name.visibleDistance = 30.0f;
-    name.racerDistance = LabelLine(label, "Distance", 0.0f, 0.28f, Color::FromHex(0xE8ECF2), true);
-    name.racerName = LabelLine(label, "Name", 0.27f, 0.36f, Color::White(), true);
-    name.racerPosition = LabelLine(label, "Position", 0.66f, 0.42f, kPlayerArrow, true);
+    // The lines hang under one child: the label shows or hides that one, and the label stack lifts it clear of
+    // another label in the way.
+    SceneObject& lines = store.CreateObject("Lines", &label.transform());
+    name.racerDistance = LabelLine(lines, "Distance", 0.0f, 0.28f, Color::FromHex(0xE8ECF2), true);
+    name.racerName = LabelLine(lines, "Name", 0.27f, 0.36f, Color::White(), true);
+    name.racerPosition = LabelLine(lines, "Position", 0.66f, 0.42f, kPlayerArrow, true);
     return label;
+}
+
+void MinimapBuilder::SetRacerPointers(Trelvik::RaceManager& race, float mapHalfSize) {
+    // Metres of the world per canvas unit of the track map.
+    const float metres = 2.0f * mapHalfSize / (kTrackMapSize - 2 * kTrackMapBorder);
+    // One pair per size and engine: the same track needs no new templates when it is raced again.
+    static std::map<int, std::pair<engine::Ref<SceneObject>, engine::Ref<SceneObject>>> made;
+    auto& pair = made[static_cast<int>(std::lround(mapHalfSize))];
+    const engine::Scene* store = &engine::Engine::Current().templates();
+    if (!pair.first || pair.first->scene() != store || !pair.second || pair.second->scene() != store) {
+        // The player's pointer floats a little higher, so it is drawn over any opponent's.
+        pair.first = PointerTemplate("PlayerPointer", kPlayerArrow, kPlayerPointerLength * metres, kPointerHeight + 2);
+        pair.second =
+            PointerTemplate("OpponentPointer", kOpponentPointer, kOpponentPointerLength * metres, kPointerHeight);
+    }
+    race.playerPointer = pair.first;
+    race.opponentPointer = pair.second;
+}
+
+bool MinimapBuilder::MissionMap() {
+    const std::string mode = engine::KeyValueStore::GetString(GameData::gameType);
+    return mode == GameData::checkPointType || mode == GameData::flagType;
+}
+
+void MinimapBuilder::ShowOnTrackMap(engine::Scene& scene, engine::Camera& camera, int slot) {
+    Trelvik::MinimapPicture* map = scene.FindObjectOfType<Trelvik::MinimapPicture>(true);
+    if (!map || slot < 0 || slot >= static_cast<int>(map->cameras.size())) return;
+    map->cameras[static_cast<size_t>(slot)] = camera;
+    if (SceneObject* frame = map->frame.get())
+        if (engine::RawImage* picture = frame->GetComponentInChildren<engine::RawImage>(true)) {
+            picture->texture = camera.targetTexture;
+            picture->color = Color::White();
+        }
 }
 
 }  // namespace content

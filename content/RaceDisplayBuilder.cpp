@@ -23,6 +23,7 @@
 #include "game/presentation/ReplayPanel.h"
 #include "game/presentation/ReplaySeekBar.h"
 #include "game/presentation/ScreenFit.h"
+#include "game/presentation/TextAlpha.h"
 #include "game/race/Timer.h"
 
 namespace content {
@@ -437,7 +438,8 @@ void BuildPause(Ui& ui, Transform& canvas, RaceUI& display) {
     SceneObject& screen = ui.Screen("PausePanel", canvas);
     display.pausePanel = screen;
     Transform& card = ui.Card(screen.transform(), {480, 380});
-    ui.Title(card, "PAUSED", s.text);
+    // The title blinks on real time, so it goes on blinking while the game stands still.
+    ui.Title(card, "PAUSED", s.text).gameObject().AddComponent<Trelvik::TextAlpha>().fadeSpeed = 1.0f;
     const auto button = [&](const char* name, const char* label, const Color& c, const char* method, int i) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
         b.GetComponent<RectTransform>()->Place(Anchor::Top, {0, 120.0f + 84.0f * i}, {320, 66});

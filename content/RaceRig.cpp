@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "content/MinimapBuilder.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,9 +20,11 @@
 #include "game/presentation/AiArrowDirection.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CinematicCamera.h"
+#include "game/presentation/MinimapFollowTarget.h"
 #include "game/presentation/PlayerArrowLookAt.h"
 #include "game/presentation/PlayerCamera.h"
 #include "game/presentation/RaceUI.h"
+#include "game/presentation/RacerLabelStack.h"
 #include "game/presentation/WaypointArrow.h"
 #include "game/race/RaceManager.h"
 
@@ -36,6 +40,9 @@ using engine::Vector3;
 constexpr int kMinimapTextureSize = 512;
 constexpr float kMinimapSize = 1000.0f;
 const Vector3 kMinimapPosition(241.0f, 115.0f, -372.0f);
+const engine::Color kMinimapClear = engine::Color::FromHex(0x1A1F29);
+// The missions' close-up stands this high over the player, above any track's hills.
+constexpr float kMissionMapHeight = 1000.0f;
 
 constexpr float kWideScreenAspect = 16.0f / 9.0f;
 
@@ -52,13 +59,44 @@ const GridShot kGridShots[3] = {
     {"StartingGridCamera3", Vector3(0.0f, 14.0f, -22.0f), 55.0f},  // high behind the field
 };
 
+// Every camera but the minimap's leaves out the racers' pointers, which float high over the cars for the map.
 engine::Camera& AddCamera(engine::Scene& scene, const std::string& name, Transform& parent, bool enabled) {
     SceneObject& object = scene.CreateObject(name, &parent);
     engine::Camera& camera = object.AddComponent<engine::Camera>();
     camera.SetEnabled(enabled);
     // A phone held upright sees as much of the road from side to side as a 16:9 screen does.
     camera.keepWidthBelowAspect = kWideScreenAspect;
+    camera.cullingMask &= ~engine::LayerMask::GetMask({"Minimap"});
     return camera;
+}
+
+// A camera looking straight down into the track map's picture, seeing everything.
+engine::Camera& AddMapCamera(engine::Scene& scene, const std::string& name, Transform& parent, bool enabled,
+                             std::shared_ptr<engine::RenderTexture> picture) {
+    engine::Camera& camera = AddCamera(scene, name, parent, enabled);
+    camera.cullingMask = engine::LayerMask::kAll;
+    camera.orthographic = true;
+    camera.depth = 1.0f;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = kMinimapClear;
+    camera.targetTexture = std::move(picture);
+    return camera;
+}
+
+// In a mission the track map follows the player closely, turning with the car as the radar does; the race's
+// overview camera is switched off by the race display.
+void BuildMissionMapCamera(engine::Scene& scene, Transform& rig, std::shared_ptr<engine::RenderTexture> picture) {
+    engine::Camera& camera = AddMapCamera(scene, "MissionMinimapCamera", rig, true, std::move(picture));
+    camera.orthographicSize = MinimapBuilder::kMissionMapHalfSize;
+    camera.farClipPlane = kMissionMapHeight + 500.0f;
+    camera.transform().SetPositionAndRotation(Vector3(0, kMissionMapHeight, 0), engine::Quat::Euler(90.0f, 0.0f, 0.0f));
+    Trelvik::MinimapFollowTarget& follow = camera.gameObject().AddComponent<Trelvik::MinimapFollowTarget>();
+    follow.height = kMissionMapHeight;
+    follow.followPosition = true;
+    follow.followRotation = true;
+    MinimapBuilder::ShowOnTrackMap(scene, camera, 1);
+    if (Trelvik::RaceUI* display = scene.FindObjectOfType<Trelvik::RaceUI>(true))
+        display->collectFlagMiniCamera = camera.gameObject();
 }
 
 // The pole slot of the race manager's grid, when the race has been put in the scene already.
@@ -173,6 +211,7 @@ void BuildRaceRig(engine::Scene& scene) {
     player.gameObject().SetTag("MainCamera");
     player.fieldOfView = Trelvik::PlayerCamera::kChaseFieldOfView;
     player.gameObject().AddComponent<Trelvik::PlayerCamera>();
+    player.gameObject().AddComponent<Trelvik::RacerLabelStack>().view = player;
     // The knocked-out look: switched on by the race when the player is out, off again after the hint.
     player.gameObject().AddComponent<engine::GrayscaleEffect>().SetEnabled(false);
     BuildMissionArrows(scene, player.transform());
@@ -183,14 +222,15 @@ void BuildRaceRig(engine::Scene& scene) {
     cinematic.gameObject().AddComponent<Trelvik::CinematicCamera>().CameraPositionsParent =
         CameraPoints(scene, cameras);
 
-    engine::Camera& minimap = AddCamera(scene, kMinimapCameraName, cameras, false);
-    minimap.orthographic = true;
+    auto picture = engine::RenderTexture::Create(kMinimapTextureSize, kMinimapTextureSize);
+    engine::Camera& minimap = AddMapCamera(scene, kMinimapCameraName, cameras, false, picture);
     minimap.orthographicSize = kMinimapSize;
-    minimap.depth = 1.0f;
     minimap.farClipPlane = 2000.0f;
-    minimap.clearFlags = engine::CameraClearFlags::SolidColor;
-    minimap.targetTexture = engine::RenderTexture::Create(kMinimapTextureSize, kMinimapTextureSize);
     minimap.transform().SetPositionAndRotation(kMinimapPosition, engine::Quat::Euler(90.0f, 0.0f, 0.0f));
+    MinimapBuilder::ShowOnTrackMap(scene, minimap, 0);
+    if (Trelvik::RaceUI* display = scene.FindObjectOfType<Trelvik::RaceUI>(true))
+        display->raceMiniCamera = minimap.gameObject();
+    if (MinimapBuilder::MissionMap()) BuildMissionMapCamera(scene, cameras, picture);
 
     Trelvik::CameraManager& manager = scene.CreateObject(kCameraManagerName).AddComponent<Trelvik::CameraManager>();
     manager.startingGridCamera = grid[0];

@@ -154,8 +154,11 @@ Trelvik::RaceManager& BuildRaceManager(engine::Scene& scene, const Build& build,
 
     SceneAudio::BuildRace(scene);
 
-    // Name labels over the opponents, and the mission objects on the minimap.
+    // Name labels over the opponents, pointers over every racer for the track map, and the mission objects on
+    // the minimap.
     race.racerName = RacerLabel();
+    MinimapBuilder::SetRacerPointers(race, MinimapBuilder::MissionMap() ? MinimapBuilder::kMissionMapHalfSize
+                                                                        : static_cast<float>(track.MiniMapCameraSize));
     MinimapBuilder::AddMissionMarkers(track);
     return race;
 }
@@ -183,6 +186,12 @@ void BuildRaceMachinery(engine::Scene& scene, const Build& build, const RaceScen
     BuildPlayerControls(*build.vehicles, display, RaceScene::TouchControlsWanted());
     // After the race manager, so the grid cameras frame the pole slot and the replay camera has the track's points.
     BuildRaceRig(scene);
+    // The track map frames the whole course, as a career level sets it for its layout.
+    if (SceneObject* object = scene.Find(kMinimapCameraName))
+        if (auto* minimap = object->GetComponent<engine::Camera>()) {
+            minimap->orthographicSize = static_cast<float>(build.layout.MiniMapCameraSize);
+            minimap->transform().SetLocalPosition(build.layout.MiniCamPos);
+        }
 }
 
 // ---- career scenes ------------------------------------------------------------------------------------------

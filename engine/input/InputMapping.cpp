@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+constexpr float kSteerRise = 2.0f;
+constexpr float kSteerReturn = 5.0f;
+constexpr float kSteerStickDeadZone = 0.15f;
+constexpr float kSteerStickCurve = 1.6f;
+
 AxisSource KeyAxis(std::string name, Key negative, Key positive, Key altNegative, Key altPositive) {
     AxisSource s;
     s.name = std::move(name);
@@ -19,11 +24,19 @@ AxisSource KeyAxis(std::string name, Key negative, Key positive, Key altNegative
     s.positive = positive;
     s.altNegative = altNegative;
     s.altPositive = altPositive;
-    // Keyboard steering and throttle ease in and out, and flip straight through 0 when reversed.
+    // Keyboard throttle eases in and out, and flips straight through 0 when reversed.
     s.gravity = 3.0f;
     s.sensitivity = 3.0f;
     s.deadZone = 0.001f;
     s.snap = true;
+    return s;
+}
+
+// Keyboard steering rises slowly enough that a held key can be judged, and centres back quickly when let go.
+AxisSource SteerKeys(std::string name, Key negative, Key positive, Key altNegative, Key altPositive) {
+    AxisSource s = KeyAxis(std::move(name), negative, positive, altNegative, altPositive);
+    s.sensitivity = kSteerRise;
+    s.gravity = kSteerReturn;
     return s;
 }
 
@@ -42,6 +55,13 @@ AxisSource Pad(std::string name, GamepadAxis axis, float deadZone, bool invert =
     s.deadZone = deadZone;
     s.sensitivity = 1.0f;
     s.invert = invert;
+    return s;
+}
+
+// The steering stick: small movements near the centre turn the wheel less than in proportion.
+AxisSource SteerStick(std::string name) {
+    AxisSource s = Pad(std::move(name), GamepadAxis::LeftX, kSteerStickDeadZone);
+    s.curve = kSteerStickCurve;
     return s;
 }
 
@@ -100,6 +120,9 @@ public:
         s.gravity = Number("gravity", s.gravity, 0.0f, 1e6f);
         s.sensitivity = Number("sensitivity", s.sensitivity, 0.0f, 1e6f);
         s.deadZone = Number("deadZone", s.deadZone, 0.0f, 0.99f);
+        if (j_.contains("curve") && s.type != AxisSourceType::GamepadAxis)
+            Fail(path_ + ".curve", "only gamepadAxis entries take a curve");
+        s.curve = Number("curve", s.curve, 0.2f, 5.0f);
         s.snap = Bool("snap", s.snap);
         s.invert = Bool("invert", s.invert);
 
@@ -118,9 +141,9 @@ public:
 
 private:
     static bool IsKnownField(const std::string& k) {
-        static const char* const kFields[] = {"name",        "type",        "negative", "positive",
-                                              "altNegative", "altPositive", "gravity",  "sensitivity",
-                                              "deadZone",    "snap",        "invert",   "axis"};
+        static const char* const kFields[] = {"name",        "type",    "negative",    "positive", "altNegative",
+                                              "altPositive", "gravity", "sensitivity", "deadZone", "curve",
+                                              "snap",        "invert",  "axis"};
         for (const char* f : kFields)
             if (k == f) return true;
         return false;
@@ -184,14 +207,14 @@ private:
 InputMapping InputMapping::Defaults() {
     InputMapping m;
     auto& e = m.entries;
-    e.push_back(KeyAxis("Horizontal", Key::LeftArrow, Key::RightArrow, Key::A, Key::D));
-    e.push_back(Pad("Horizontal", GamepadAxis::LeftX, kStickDeadZone));
+    e.push_back(SteerKeys("Horizontal", Key::LeftArrow, Key::RightArrow, Key::A, Key::D));
+    e.push_back(SteerStick("Horizontal"));
     e.push_back(KeyAxis("Vertical", Key::DownArrow, Key::UpArrow, Key::S, Key::W));
     e.push_back(Pad("Vertical", GamepadAxis::LeftY, kStickDeadZone));
     e.push_back(Button("Jump", Key::Space));
     e.push_back(Pad("RT", GamepadAxis::RightTrigger, kTriggerDeadZone));
     e.push_back(Pad("LT", GamepadAxis::LeftTrigger, kTriggerDeadZone));
-    e.push_back(Pad("LeftAnalogHorizontal", GamepadAxis::LeftX, kStickDeadZone));
+    e.push_back(SteerStick("LeftAnalogHorizontal"));
     e.push_back(Pad("LeftAnalogVertical", GamepadAxis::LeftY, kStickDeadZone));
     // Right trigger pushes the combined axis up, left trigger down.
     e.push_back(Pad("Triggers", GamepadAxis::RightTrigger, kTriggerDeadZone));

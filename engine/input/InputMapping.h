@@ -4,11 +4,12 @@
 // largest magnitude, and the button is held while any entry's positive key is.
 //
 // Entry kinds:
-// - keys: a negative and a positive key (and an alternative of each). The value moves towards the held
-//   direction at `sensitivity` per second and back to 0 at `gravity` per second; with `snap` it jumps to 0 first
-//   when the opposite direction is pressed. The raw value is -1, 0 or 1.
+// - keys: a negative and a positive key (and an alternative of each). The value rises towards the held
+//   direction at `sensitivity` per second and returns to 0 at `gravity` per second once the keys are let go;
+//   with `snap` it jumps to 0 first when the opposite direction is pressed. The raw value is -1, 0 or 1.
 // - gamepadAxis: a stick or trigger of the first gamepad; readings inside `deadZone` are 0 and the rest is
-//   rescaled to reach 1 at full travel, then multiplied by `sensitivity`.
+//   rescaled to reach 1 at full travel, raised to the power `curve` (1 straight; above 1 finer near the centre,
+//   still 1 at full travel), then multiplied by `sensitivity`.
 // - mouseMovement: the mouse movement (pixels this frame) or the wheel (notches), times `sensitivity`.
 // `invert` flips the sign of any entry.
 //
@@ -37,6 +38,7 @@ struct AxisSource {
     float gravity = 1000.0f;      // keys: per second back to 0
     float sensitivity = 1000.0f;  // keys: per second towards the target; other kinds: a scale
     float deadZone = 0.0f;
+    float curve = 1.0f;  // gamepadAxis: response exponent after the dead zone
     bool snap = false;
     bool invert = false;
     GamepadAxis gamepadAxis = GamepadAxis::LeftX;

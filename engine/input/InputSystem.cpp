@@ -15,11 +15,13 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-// Readings inside the dead zone are 0; the rest is stretched so full travel still reads 1.
-float ApplyDeadZone(float v, float deadZone) {
+// Readings inside the dead zone are 0; the rest is stretched so full travel still reads 1, then bent by the
+// response curve (an exponent: 1 keeps it straight).
+float ApplyDeadZone(float v, float deadZone, float curve) {
     float a = std::fabs(v);
     if (a <= deadZone) return 0.0f;
     float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
+    if (curve != 1.0f) scaled = std::pow(scaled, curve);
     return v < 0.0f ? -scaled : scaled;
 }
 
@@ -97,7 +99,7 @@ void InputSystem::UpdateEntry(Entry& e, float dt, float& value, float& raw) cons
         }
         case AxisSourceType::GamepadAxis: {
             float v = device_.gamepadConnected ? device_.gamepadAxes[static_cast<int>(s.gamepadAxis)] : 0.0f;
-            value = raw = sign * s.sensitivity * ApplyDeadZone(v, s.deadZone);
+            value = raw = sign * s.sensitivity * ApplyDeadZone(v, s.deadZone, s.curve);
             return;
         }
         case AxisSourceType::MouseMovement: {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HeadlessRace.h"
+#include "OneLapRace.h"
 #include "content/MobileControlsBuilder.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
@@ -71,18 +72,9 @@ protected:
 };
 
 TEST_F(TouchLap, ThumbsOnTheButtonsDriveALap) {
-    content::RaceScene::Overrides overrides;
-    overrides.seed = 12345;
-    overrides.laps = 1;
-    overrides.opponents = 0;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    const auto loading = engine.scenes().LoadSceneAsync("sunpeak_speedway");
-    while (!loading->isDone) engine.Step();
     content::RaceWatcher watcher;
-    watcher.Observe();
-    ASSERT_TRUE(watcher.sawRace());
-    engine.Step();  // the racers come onto the grid in the race's first frame
-    watcher.Observe();
+    testsupport::LoadOneLapRace(engine, "sunpeak_speedway", watcher);
+    if (HasFatalFailure()) return;
 
     engine::SceneObject* player = engine::FindWithTag("Player");
     ASSERT_NE(player, nullptr);

@@ -12,7 +12,10 @@
 using namespace engine;
 
 namespace {
-constexpr float kStep = 3.0f / 60.0f;  // keyboard axes move 3 per second; frames are 1/60 s
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 3.0f * kFrame;         // the throttle keys move 3 per second
+constexpr float kSteerRise = 2.0f * kFrame;    // the steering keys rise 2 per second while held
+constexpr float kSteerReturn = 5.0f * kFrame;  // and return 5 per second once let go
 
 // Walks its object over the ground plane at 6 m/s by "Horizontal" (x) and "Vertical" (z).
 class Walker : public Behaviour {
@@ -34,19 +37,27 @@ struct InputTest : ::testing::Test {
 TEST_F(InputTest, KeyboardAxisEasesInAndOutAndRawJumps) {
     script.HoldKey(Key::RightArrow);
     Frames();
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), kStep, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), kSteerRise, 1e-5f);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
     Frames(9);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 10 * kStep, 1e-4f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 10 * kSteerRise, 1e-4f);
     Frames(20);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 30 * kSteerRise, 1e-4f);  // full lock takes half a second
+    Frames(10);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);  // never overshoots
 
+    // Let go, the steering centres faster than it came in.
     script.ReleaseKey(Key::RightArrow);
     Frames();
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f - kStep, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f - kSteerReturn, 1e-5f);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
-    Frames(30);
+    Frames(11);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+
+    // The throttle keys have rates of their own.
+    script.HoldKey(Key::UpArrow);
+    Frames(10);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 10 * kStep, 1e-4f);
 }
 
 TEST_F(InputTest, ScriptedKeysWalkAComponentsObject) {
@@ -86,16 +97,25 @@ TEST_F(InputTest, StickDeadZoneRescalesAndLargestEntryWins) {
         float stick;
         float expected;
     };
-    for (Case c : {Case{0.1f, 0.0f}, Case{-0.19f, 0.0f}, Case{0.595f, 0.5f}, Case{-1.0f, -1.0f}}) {
+    // The steering stick: a dead zone of 0.15, then the rest bent by a response curve of exponent 1.6, so half
+    // way out steers a third and full travel still steers fully.
+    for (Case c : {Case{0.1f, 0.0f}, Case{-0.15f, 0.0f}, Case{0.575f, 0.329877f}, Case{-0.575f, -0.329877f},
+                   Case{-1.0f, -1.0f}}) {
         script.SetGamepadAxis(GamepadAxis::LeftX, c.stick);
         Frames();
         EXPECT_NEAR(Input::GetAxis("LeftAnalogHorizontal"), c.expected, 1e-5f) << "stick " << c.stick;
         EXPECT_NEAR(Input::GetAxis("Horizontal"), c.expected, 1e-5f) << "stick " << c.stick;
     }
+    // Other sticks are straight: a dead zone of 0.19 and the rest in proportion.
+    for (Case c : {Case{0.19f, 0.0f}, Case{0.595f, 0.5f}, Case{-1.0f, -1.0f}}) {
+        script.SetGamepadAxis(GamepadAxis::RightX, c.stick);
+        Frames();
+        EXPECT_NEAR(Input::GetAxis("RightAnalogHorizontal"), c.expected, 1e-5f) << "stick " << c.stick;
+    }
     // Half a stick to the right against the full left arrow: the stronger one steers.
-    script.SetGamepadAxis(GamepadAxis::LeftX, 0.595f);
+    script.SetGamepadAxis(GamepadAxis::LeftX, 0.575f);
     script.HoldKey(Key::LeftArrow);
-    Frames(30);
+    Frames(40);
     EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
 
     // Triggers read 0 .. 1 and combine into "Triggers" with the left one negative.
@@ -236,7 +256,7 @@ TEST_F(InputTest, ResetInputAxesDropsEasedValues) {
     Input::ResetInputAxes();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     Frames();
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), kStep, 1e-5f);  // eases in again from 0
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), kSteerRise, 1e-5f);  // eases in again from 0
 }
 
 TEST(InputWithoutSubsystem, ReadsIdleWithTheBuiltInNames) {

@@ -25,7 +25,7 @@ TEST(InputMapping, ReadsEveryKindOfEntry) {
     std::string error;
     auto m = InputMapping::Parse(R"({"inputs": [
         {"name": "Steer", "negative": "a", "positive": "D", "gravity": 2, "sensitivity": 4, "snap": true},
-        {"name": "Look", "type": "gamepadAxis", "axis": "RightY", "deadZone": 0.25, "invert": true},
+        {"name": "Look", "type": "gamepadAxis", "axis": "RightY", "deadZone": 0.25, "curve": 2, "invert": true},
         {"name": "Zoom", "type": "mouseMovement", "axis": "ScrollWheel"}]})",
                                  "test.json", error);
     ASSERT_TRUE(m) << error;
@@ -40,6 +40,8 @@ TEST(InputMapping, ReadsEveryKindOfEntry) {
     EXPECT_EQ(look.type, AxisSourceType::GamepadAxis);
     EXPECT_EQ(look.gamepadAxis, GamepadAxis::RightY);
     EXPECT_FLOAT_EQ(look.deadZone, 0.25f);
+    EXPECT_EQ(look.curve, 2.0f);
+    EXPECT_EQ(steer.curve, 1.0f);  // straight unless asked
     EXPECT_TRUE(look.invert);
     EXPECT_EQ(look.sensitivity, 1.0f);  // a stick's default scale
     EXPECT_EQ(m->entries[2].mouseAxis, MouseAxis::ScrollWheel);
@@ -69,6 +71,9 @@ TEST(InputMapping, FaultsNameTheFileAndField) {
         {R"({"inputs": [{"name": "V", "type": "gamepadAxis", "axis": "LeftZ"}]})",
          "bad.json: inputs[0].axis: expected one of \"LeftX\""},
         {R"({"inputs": [{"name": "V", "snap": 1}]})", "bad.json: inputs[0].snap: expected true or false, got 1"},
+        {R"({"inputs": [{"name": "V", "curve": 2}]})", "bad.json: inputs[0].curve: only gamepadAxis entries take"},
+        {R"({"inputs": [{"name": "V", "type": "gamepadAxis", "axis": "LeftX", "curve": 0}]})",
+         "bad.json: inputs[0].curve: expected a number from 0.2 to 5"},
     };
     for (const Case& c : cases) {
         std::string error;

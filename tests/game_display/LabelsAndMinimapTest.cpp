@@ -1,14 +1,19 @@
-// Name labels over the opponents, the radar minimap's markers and arrow, the waypoint arrow and the blinking text.
+// Name labels over the opponents and how they keep clear of each other, the pointers and the minimap camera that
+// follow the racers, the track map, the radar minimap's markers and arrow, the waypoint arrow and the blinking text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Vec.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,7 +25,11 @@
 #include "game/presentation/MapCanvasController.h"
 #include "game/presentation/MapMarker.h"
 #include "game/presentation/MarkerGroup.h"
+#include "game/presentation/MinimapFollowTarget.h"
+#include "game/presentation/MinimapPicture.h"
+#include "game/presentation/RacerLabelStack.h"
 #include "game/presentation/RacerName.h"
+#include "game/presentation/RacerPointer.h"
 #include "game/presentation/TextAlpha.h"
 #include "game/presentation/WaypointArrow.h"
 #include "game/race/RaceManager.h"
@@ -30,6 +39,7 @@ using namespace engine;
 using Trelvik::MapCanvasController;
 using Trelvik::MapMarker;
 using Trelvik::RaceManager;
+using Trelvik::RacerLabelStack;
 using Trelvik::RacerName;
 using Trelvik::Statistics;
 
@@ -57,8 +67,15 @@ protected:
         RacerName& name = label.AddComponent<RacerName>();
         name.displayMode = mode;
         name.positionOffset = Vector3(0.0f);
-        for (const char* part : {"Position", "Name", "Distance"}) {
-            TextMesh& text = CreateObject(part, &label.transform()).AddComponent<TextMesh>();
+        SceneObject& lines = CreateObject("Lines", &label.transform());
+        float baseline = 0.0f;
+        for (const char* part : {"Distance", "Name", "Position"}) {
+            SceneObject& line = CreateObject(part, &lines.transform());
+            line.transform().SetLocalPosition(Vector3(0.0f, baseline, 0.0f));
+            baseline += 0.4f;
+            TextMesh& text = line.AddComponent<TextMesh>();
+            text.size = 0.36f;
+            text.anchor = TextAnchor::LowerCenter;
             if (std::string(part) == "Position") name.racerPosition = text;
             if (std::string(part) == "Name") name.racerName = text;
             if (std::string(part) == "Distance") name.racerDistance = text;
@@ -67,7 +84,7 @@ protected:
         name.Initialize();
         return name;
     }
-    static bool Shown(const RacerName& name) { return name.racerName->gameObject().activeSelf(); }
+    static bool Shown(const RacerName& name) { return name.racerName->gameObject().activeInHierarchy(); }
 
     Engine engine;
     RaceManager* race = nullptr;
@@ -104,6 +121,62 @@ TEST_F(LabelTest, OnlyRankAheadLabelsTheRacerOnePlaceAheadOfThePlayer) {
     EXPECT_FALSE(Shown(first));
     EXPECT_TRUE(Shown(second));
     EXPECT_FALSE(Shown(fourth));
+}
+
+// The screen rectangle of a label's lines as the player's camera sees them.
+struct Box {
+    float left, right, bottom, top;
+};
+Box ScreenBox(const Camera& camera, const RacerName& label) {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const TextMesh* text : {label.racerPosition.get(), label.racerName.get(), label.racerDistance.get()}) {
+        const Vector2 size = const_cast<TextMesh*>(text)->textSize();
+        const Vector3 foot = text->transform().position();
+        for (const Vector3& corner : {foot - Vector3(size.x * 0.5f, 0, 0), foot + Vector3(size.x * 0.5f, size.y, 0)}) {
+            const Vector3 p = camera.WorldToScreenPoint(corner);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+    }
+    return {left, right, bottom, top};
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && a.right > b.left && a.bottom < b.top && a.top > b.bottom;
+}
+
+TEST_F(LabelTest, LabelsThatWouldCoverEachOtherStackNearestLowestAndSettleBackWhenApart) {
+    SceneObject& eye = CreateObject("Camera");
+    eye.transform().SetPosition(Vector3(0.0f, 1.5f, -4.0f));
+    Camera& camera = eye.AddComponent<Camera>();
+    RacerLabelStack& stack = eye.AddComponent<RacerLabelStack>();
+    stack.view = camera;
+    stack.easeSpeed = 1000.0f;  // straight to the place it eases to
+
+    using Mode = RacerName::DisplayMode;
+    RacerName& near = Opponent({-0.5f, 0, 12.0f}, 1, Mode::AlwaysDisplay);  // side by side with the next
+    RacerName& far = Opponent({0.5f, 0, 14.0f}, 2, Mode::AlwaysDisplay);
+    RacerName& alone = Opponent({9.0f, 0, 12.0f}, 3, Mode::AlwaysDisplay);  // well to the right
+    engine.RunFrames(2);
+    ASSERT_TRUE(Shown(near) && Shown(far) && Shown(alone));
+    EXPECT_EQ(stack.LiftOf(near), 0.0f);
+    EXPECT_EQ(stack.LiftOf(alone), 0.0f);
+    EXPECT_GT(stack.LiftOf(far), 0.5f);
+    EXPECT_FALSE(Overlap(ScreenBox(camera, near), ScreenBox(camera, far)));
+    // The label itself stays where it hangs (its distance to the player is unchanged); only its lines rose.
+    EXPECT_NEAR(far.transform().position().y, 0.0f, 1e-4f);
+
+    // Once placed, stacking the labels allocates nothing.
+    {
+        testalloc::Scope scope;
+        stack.LateUpdate();
+        EXPECT_EQ(scope.allocations(), 0u);
+    }
+
+    // Apart again, the lifted label comes back down.
+    far.target->SetPosition(Vector3(-9.0f, 0, 14.0f));
+    engine.RunFrames(2);
+    EXPECT_EQ(stack.LiftOf(far), 0.0f);
+    EXPECT_EQ(far.transform().GetChild(0)->localPosition().y, 0.0f);
 }
 
 TEST(RacerNameText, DistancesAreCutToWholeMetresAndLongNamesEndInAnEllipsis) {
@@ -257,6 +330,85 @@ TEST(WaypointArrowTest, TurnsOnlyItsHeadingTowardTheNextNodeWhileTheRaceRuns) {
     race.raceCompleted = true;
     engine.RunFrames(1);
     EXPECT_FALSE(arrow.activeSelf());
+}
+
+// ---- pointers, the minimap camera and the track map ---------------------------------------------------------
+
+TEST(RacerPointerTest, HoversAtItsHeightOverTheStartAndTurnsOnlyWithTheRacersHeading) {
+    Engine engine;
+    SceneObject& car = CreateObject("Car");
+    car.transform().SetPositionAndRotation(Vector3(5, 3, 7), Quat::Euler(0, 30, 0));
+    SceneObject& marker = CreateObject("Pointer");
+    Trelvik::RacerPointer& pointer = marker.AddComponent<Trelvik::RacerPointer>();
+    pointer.target = car.transform();
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(pointer.wantedHeight, 28.0f);
+
+    // Up a hill, nose up and leaning: the pointer keeps its height and takes only the heading.
+    car.transform().SetPositionAndRotation(Vector3(-20, 15, 40), Quat::Euler(-20, 120, 10));
+    engine.RunFrames(1);
+    const Vector3 at = marker.transform().position();
+    EXPECT_NEAR(Vec::Distance(at, Vector3(-20, 28, 40)), 0.0f, 1e-3f);
+    const Vector3 e = marker.transform().eulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.y, 120.0f), 0.0f, 1e-2f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, e.x), 0.0f, 1e-2f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, e.z), 0.0f, 1e-2f);
+
+    // Its racer gone (knocked out), the pointer stays put.
+    Destroy(car);
+    engine.RunFrames(1);
+    EXPECT_NEAR(Vec::Distance(marker.transform().position(), at), 0.0f, 1e-4f);
+}
+
+TEST(MinimapFollowTargetTest, FindsThePlayerAndFollowsWhatItIsAskedTo) {
+    Engine engine;
+    SceneObject& rig = CreateObject("MapCamera");
+    rig.transform().SetPositionAndRotation(Vector3(1, 500, 2), Quat::Euler(90, 0, 0));
+    Trelvik::MinimapFollowTarget& follow = rig.AddComponent<Trelvik::MinimapFollowTarget>();
+    engine.RunFrames(1);  // no player yet: nothing moves
+    EXPECT_NEAR(Vec::Distance(rig.transform().position(), Vector3(1, 500, 2)), 0.0f, 1e-4f);
+
+    SceneObject& car = CreateObject("Player");
+    car.SetTag("Player");
+    car.transform().SetPositionAndRotation(Vector3(30, 4, -60), Quat::Euler(5, 75, 0));
+    follow.followRotation = true;
+    engine.RunFrames(1);  // turning only
+    EXPECT_NEAR(Vec::Distance(rig.transform().position(), Vector3(1, 500, 2)), 0.0f, 1e-4f);
+    Vector3 e = rig.transform().eulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.x, 90.0f), 0.0f, 1e-2f);  // still looking straight down
+    EXPECT_NEAR(Mathf::DeltaAngle(e.y, 75.0f), 0.0f, 1e-2f);
+
+    follow.followPosition = true;
+    engine.RunFrames(1);
+    EXPECT_NEAR(Vec::Distance(rig.transform().position(), Vector3(30, 100, -60)), 0.0f, 1e-3f);
+}
+
+TEST(MinimapPictureTest, TheTrackMapShowsOnlyWhileOneOfItsCamerasDraws) {
+    Engine engine;
+    SceneObject& race = CreateObject("Overview");
+    Camera& overview = race.AddComponent<Camera>();
+    overview.SetEnabled(false);
+    SceneObject& mission = CreateObject("CloseUp");
+    Camera& closeUp = mission.AddComponent<Camera>();
+    mission.SetActive(false);
+    SceneObject& map = CreateObject("TrackMap");
+    Trelvik::MinimapPicture& picture = map.AddComponent<Trelvik::MinimapPicture>();
+    SceneObject& frame = CreateObject("Frame", &map.transform());
+    picture.frame = frame;
+    picture.cameras = {overview, closeUp};
+
+    engine.RunFrames(1);
+    EXPECT_FALSE(frame.activeSelf());  // the grid: nothing draws yet
+    overview.SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_TRUE(frame.activeSelf());
+    overview.SetEnabled(false);
+    mission.SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_TRUE(frame.activeSelf());
+    Destroy(mission);
+    engine.RunFrames(2);  // gone at the end of the first
+    EXPECT_FALSE(frame.activeSelf());
 }
 
 TEST(TextAlphaTest, FadesInAndOutEveryTwoOverFadeSpeedSeconds) {

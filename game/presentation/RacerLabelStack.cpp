@@ -1,0 +1,133 @@
+#include "game/presentation/RacerLabelStack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
+#include "game/presentation/RacerName.h"
+#include "game/race/RaceManager.h"
+
+namespace Trelvik {
+
+namespace {
+
+// The part of a label that moves: the one child that holds its lines.
+engine::Transform* LinesOf(const RacerName& label) {
+    const engine::Transform& own = label.transform();
+    return own.childCount() > 0 ? own.GetChild(0) : nullptr;
+}
+
+void SetLift(engine::Transform& lines, float metres) {
+    const engine::Vector3 at(0.0f, metres, 0.0f);
+    if (lines.localPosition() != at) lines.SetLocalPosition(at);
+}
+
+}  // namespace
+
+void RacerLabelStack::RemapRefs(engine::RefRemap& remap) {
+    remap(view);
+    for (engine::Ref<RacerName>& label : labels_) remap(label);
+}
+
+void RacerLabelStack::CollectLabels() {
+    labels_.clear();
+    for (RacerName* label : engine::FindObjectsOfType<RacerName>(true)) {
+        if (labels_.size() == kMaxLabels) break;
+        labels_.emplace_back(*label);
+    }
+    lift_.fill(0.0f);
+    collected_ = true;
+}
+
+float RacerLabelStack::LiftOf(const RacerName& label) const {
+    for (size_t i = 0; i < labels_.size(); ++i)
+        if (labels_[i].get() == &label) return lift_[i];
+    return 0.0f;
+}
+
+bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& label, Block& block) {
+    const engine::Vector3 at = camera.WorldToScreenPoint(label.transform().position());
+    if (at.z <= camera.nearClipPlane) return false;
+    const float viewHeight = camera.orthographic
+                                 ? 2.0f * camera.orthographicSize
+                                 : 2.0f * at.z * std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    block.pixelsPerMetre = static_cast<float>(camera.pixelHeight()) / viewHeight;
+    // The block of lines, each standing on its own baseline above the label's point.
+    float halfWidth = 0.0f, bottom = 0.0f, top = 0.0f;
+    bool any = false;
+    for (const engine::Ref<engine::TextMesh>* ref : {&label.racerPosition, &label.racerName, &label.racerDistance}) {
+        engine::TextMesh* text = ref->get();
+        if (!text || text->text().empty()) continue;
+        const engine::Vector2 size = text->textSize() * text->transform().lossyScale().y;
+        const float base = text->transform().localPosition().y;
+        halfWidth = std::max(halfWidth, size.x * 0.5f);
+        bottom = any ? std::min(bottom, base) : base;
+        top = any ? std::max(top, base + size.y) : base + size.y;
+        any = true;
+    }
+    if (!any) return false;
+    block.left = at.x - halfWidth * block.pixelsPerMetre;
+    block.right = at.x + halfWidth * block.pixelsPerMetre;
+    block.bottom = at.y + bottom * block.pixelsPerMetre;
+    block.top = at.y + top * block.pixelsPerMetre;
+    block.depth = at.z;
+    return true;
+}
+
+void RacerLabelStack::LateUpdate() {
+    if (!collected_) {
+        const RaceManager* race = RaceManager::instance.get();
+        if (!race || race->_raceState != RaceManager::RaceState::Racing) return;
+        CollectLabels();
+    }
+    const engine::Camera* camera = view ? view.get() : engine::Camera::main();
+
+    std::array<Block, kMaxLabels> blocks;
+    int count = 0;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        const RacerName* label = labels_[i].get();
+        engine::Transform* lines = label ? LinesOf(*label) : nullptr;
+        if (!lines) continue;
+        Block& block = blocks[static_cast<size_t>(count)];
+        block.slot = static_cast<int>(i);
+        const bool shown = camera && label->gameObject().activeInHierarchy() && lines->gameObject().activeSelf();
+        if (shown && Measure(*camera, *label, block)) {
+            ++count;
+        } else {
+            // Off screen: back in place, ready to show where it belongs.
+            lift_[i] = 0.0f;
+            SetLift(*lines, 0.0f);
+        }
+    }
+    // Nearest first: the nearer label keeps its place and the farther one goes over it.
+    std::sort(blocks.begin(), blocks.begin() + count, [](const Block& a, const Block& b) { return a.depth < b.depth; });
+
+    const float ease = std::min(1.0f, engine::Time::deltaTime() * easeSpeed);
+    for (int i = 0; i < count; ++i) {
+        Block& block = blocks[static_cast<size_t>(i)];
+        float raise = 0.0f;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int j = 0; j < i; ++j) {
+                const Block& under = blocks[static_cast<size_t>(j)];
+                const bool across = block.left < under.right + gap && block.right > under.left - gap;
+                const bool upDown = block.bottom + raise < under.top + gap && block.top + raise > under.bottom - gap;
+                if (across && upDown) {
+                    raise = under.top + gap - block.bottom;
+                    moved = true;
+                }
+            }
+        }
+        block.bottom += raise;
+        block.top += raise;
+        const size_t slot = static_cast<size_t>(block.slot);
+        float& lift = lift_[slot];
+        lift += (raise / block.pixelsPerMetre - lift) * ease;
+        if (engine::Transform* lines = LinesOf(*labels_[slot])) SetLift(*lines, lift);
+    }
+}
+
+}  // namespace Trelvik

@@ -1,0 +1,53 @@
+#pragma once
+// RacerLabelStack: keeps the opponents' floating name labels from covering each other. After every frame it takes
+// the labels on show, nearest first, and lifts the lines of any label whose block would overlap on screen one that
+// is already placed, just above it; a label with room of its own sinks back to its place. Lifts ease in and out so
+// the labels glide rather than jump. The labels themselves stay where they hang: only their first child (the
+// lines) moves, so the distance each label measures to the player is unchanged.
+//
+// The labels are collected once, when the race is first seen running; a frame only reads and moves them.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Camera.h"
+
+namespace Trelvik {
+
+class RacerName;
+
+class RacerLabelStack : public engine::Behaviour {
+    BR_COMPONENT(RacerLabelStack)
+public:
+    static constexpr int kMaxLabels = 32;
+
+    // The camera the labels are seen through; the main camera when unset.
+    engine::Ref<engine::Camera> view;
+    // Screen gap left between a lifted label and the one under it, in pixels.
+    float gap = 2.0f;
+    // How quickly a lift eases to where it should be (share of the way per second).
+    float easeSpeed = 10.0f;
+
+    void LateUpdate() override;
+    void RemapRefs(engine::RefRemap& remap) override;
+
+    // Collects the scene's labels (the race does it itself when it starts running).
+    void CollectLabels();
+    // How far a label's lines are lifted now, in metres; 0 for a label not collected.
+    float LiftOf(const RacerName& label) const;
+
+private:
+    struct Block {
+        float left = 0, right = 0, bottom = 0, top = 0;  // pixels
+        float depth = 0;                                 // metres in front of the camera
+        float pixelsPerMetre = 0;
+        int slot = 0;
+    };
+    bool Measure(const engine::Camera& camera, const RacerName& label, Block& block);
+
+    std::vector<engine::Ref<RacerName>> labels_;
+    std::array<float, kMaxLabels> lift_{};
+    bool collected_ = false;
+};
+
+}  // namespace Trelvik
