@@ -196,11 +196,11 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
         label->raycastTarget = false;
         label->fontSize = 20;
     }
-    // Beside the position box, clear of the map; upright, under the standings.
-    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {290, 20}, {150, 64});
+    // Right of the track map beside the position box; upright, right of the map under the standings.
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {456, 20}, {150, 64});
     engine::TallScreenPlacement& upright = button.gameObject().AddComponent<engine::TallScreenPlacement>();
     upright.anchor = Anchor::TopLeft;
-    upright.position = {24, 460};
+    upright.position = {190, 460};
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 
