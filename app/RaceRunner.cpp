@@ -207,6 +207,8 @@ Json RaceReport(const Options& o, const content::RaceWatcher& watcher, const Jso
     const Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
     player["reward"] = display ? Json(display->CurrentLevelScore) : Json();  // what the results screen pays
     player["levelReward"] = Trelvik::MenuManager::CurrentLevelReward;        // the full reward, for first place
+    const Trelvik::Car_Controller* car = mine ? mine->GetComponent<Trelvik::Car_Controller>() : nullptr;
+    player["nitro"] = car ? Json(car->nitroCapacity) : Json();  // the tank at the end, 0 to 1
     report["player"] = player;
 
     Json store;

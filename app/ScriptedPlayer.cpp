@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/ads/Ads.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -63,6 +64,8 @@ void ScriptedPlayer::Act() {
     }
     if (!Up(ui->startingGridPanel) || race->_raceState != Trelvik::RaceManager::RaceState::StartingGrid) return;
     if (gridShownAt_ < 0.0f) gridShownAt_ = engine::Time::time();
+    // The grid's video offer may be on screen: the race starts once it has been closed.
+    if (engine::Ads::Provider().IsShowingFullScreen()) return;
     if (engine::Time::time() - gridShownAt_ >= kGridLookTime) Press(*ui->startingGridPanel);
 }
 

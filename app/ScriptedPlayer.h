@@ -3,6 +3,7 @@
 // runs and the autopilot. It closes each help panel as it comes up and, once the grid has been on show for a
 // moment, declines the starting-grid offer, always by pressing the panel's own button, so the run goes through
 // the same handlers a tap would. Each panel stays up for a few frames first, as long as a glance at it takes.
+// While a full-screen ad is up (the grid's video offer taken) it leaves the grid alone, as a player must.
 namespace engine {
 class SceneObject;
 }

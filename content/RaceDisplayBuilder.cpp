@@ -411,7 +411,7 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     SceneObject& screen = ui.Screen("StartingGridPanel", canvas);
     display.startingGridPanel = screen;
-    Transform& card = ui.Card(screen.transform(), {680, 560});
+    Transform& card = ui.Card(screen.transform(), {680, 620});
     ui.Title(card, "STARTING GRID", s.text, 18);
     for (int i = 0; i < RaceDisplayBuilder::kGridRows; ++i) {
         Image& row = ui.Panel("Row" + std::to_string(i + 1), card, kOtherRow, 8);
@@ -426,10 +426,18 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
         display.startingGrid.push_back({position, name, vehicle, {}, {}});
     }
     display.racingUI.RefColor = {kPlayerRow, kOtherRow};
-    // The full-nitro video is not offered: the one button goes on to the race.
+    // START goes on to the race; beside it the offer of a full nitro for a watched video. START comes first: it
+    // is the grid's own button, the one a computer player presses.
     engine::Button& go =
         ui.Button("Start", card, "START \u25B6", s.good, display, "WatchVideoToGetFullNitro_NoBtnClicked");
-    go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {0, 20}, {240, 64});
+    go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {180, 22}, {260, 64});
+    engine::Button& nitro = ui.Button("FullNitro", card, "FULL NITRO: WATCH VIDEO", s.button, display,
+                                      "WatchVideoToGetFullNitro_YesBtnClicked");
+    nitro.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-150, 22}, {340, 64});
+    display.fullNitroOffer = nitro.gameObject();
+    Text& status = ui.Label("FullNitroStatus", card, "", 18, kNitro, TextAnchor::MiddleCenter);
+    Place(status, Anchor::Bottom, {0, 90}, {620, 30});
+    display.fullNitroText = status;
     Inactive(screen);
 }
 
@@ -500,6 +508,7 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     twice.GetComponent<RectTransform>()->Place(Anchor::Right, {16, 0}, {280, 64});
     // Upright the offer goes under the strip.
     Upright(twice.gameObject(), Anchor::Bottom, {0, -72}, {320, 64});
+    display.doubleRewardOffer = twice.gameObject();
     Trelvik::Rewards& texts = display.rewardTexts;
     texts.RacePosTxt = place;
     texts.racePosTag = tag;

@@ -208,6 +208,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
                     "brakeTorque",
                     "handbrakeTourque",
                     "maxSteerAngle",
+                    "steerAtTopSpeed",
                     "topSpeed",
                     "boost",
                     "maxReverseSpeed",
@@ -217,6 +218,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
                     "antiRollAmount",
                     "downforce",
                     "steerHelper",
+                    "yawAssist",
                     "traction",
                     "forwardSlipLimit",
                     "sidewaySlipLimit",
@@ -237,6 +239,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
     c.brakeTorque = r.Number("brakeTorque", c.brakeTorque, 0.0f, 100000.0f);
     c.handbrakeTourque = r.Number("handbrakeTourque", c.handbrakeTourque, 0.0f, 100000.0f);
     c.maxSteerAngle = r.Number("maxSteerAngle", c.maxSteerAngle, 0.0f, 80.0f);
+    c.steerAtTopSpeed = r.Number("steerAtTopSpeed", c.steerAtTopSpeed, 0.05f, 1.0f);
     c.topSpeed = r.Number("topSpeed", c.topSpeed, 0.0f, 1000.0f, true);
     c.boost = r.Number("boost", c.boost, 0.0f, 100000.0f);
     c.maxReverseSpeed = r.Number("maxReverseSpeed", c.maxReverseSpeed, 0.0f, 1000.0f);
@@ -247,6 +250,7 @@ ControllerDesign ReadController(const json& j, const std::string& path) {
     c.antiRollAmount = r.Number("antiRollAmount", c.antiRollAmount, 0.0f, 1000000.0f);
     c.downforce = r.Number("downforce", c.downforce, 0.0f, 100000.0f);
     c.steerHelper = r.Number("steerHelper", c.steerHelper, 0.0f, 1.0f);
+    c.yawAssist = r.Number("yawAssist", c.yawAssist, 0.0f, 100000.0f);
     c.traction = r.Number("traction", c.traction, 0.0f, 10.0f);
     c.forwardSlipLimit = r.Number("forwardSlipLimit", c.forwardSlipLimit, 0.0f, 10.0f, true);
     c.sidewaySlipLimit = r.Number("sidewaySlipLimit", c.sidewaySlipLimit, 0.0f, 10.0f, true);
@@ -275,9 +279,20 @@ GarageDesign ReadGarage(const json& j, const std::string& path) {
     return g;
 }
 
+CameraDesign ReadCamera(const json& j, const std::string& path) {
+    ObjectReader r(j, path, {"distance", "height", "lookAtHeight", "lookAhead", "turnLead"});
+    CameraDesign c;
+    c.distance = r.Number("distance", c.distance, 1.0f, 30.0f);
+    c.height = r.Number("height", c.height, 0.0f, 15.0f);
+    c.lookAtHeight = r.Number("lookAtHeight", c.lookAtHeight, 0.0f, 10.0f);
+    c.lookAhead = r.Number("lookAhead", c.lookAhead, 0.0f, 50.0f);
+    c.turnLead = r.Number("turnLead", c.turnLead, 0.0f, 2.0f);
+    return c;
+}
+
 VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
-    ObjectReader r(j, path,
-                   {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "garage"});
+    ObjectReader r(
+        j, path, {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "camera", "garage"});
     VehicleDesign v;
     v.name = r.String("name", "", true);
     if (v.name.empty()) Fail(r.Field("name"), "expected a non-empty name");
@@ -293,6 +308,7 @@ VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     if (r.Has("body")) v.body = ReadBody(r.At("body"), r.Field("body"));
     if (r.Has("wheels")) v.wheels = ReadWheels(r.At("wheels"), r.Field("wheels"));
     if (r.Has("controller")) v.controller = ReadController(r.At("controller"), r.Field("controller"));
+    if (r.Has("camera")) v.camera = ReadCamera(r.At("camera"), r.Field("camera"));
     if (r.Has("garage")) {
         if (!player) Fail(r.Field("garage"), "only the player's vehicles have a garage entry");
         v.garage = ReadGarage(r.At("garage"), r.Field("garage"));

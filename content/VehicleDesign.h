@@ -59,6 +59,7 @@ struct ControllerDesign {
     float brakeTorque = 2000.0f;
     float handbrakeTourque = 6000.0f;
     float maxSteerAngle = 30.0f;
+    float steerAtTopSpeed = 0.75f;
     float topSpeed = 150.0f;
     float boost = 100.0f;
     float maxReverseSpeed = 75.0f;
@@ -68,6 +69,7 @@ struct ControllerDesign {
     float antiRollAmount = 8000.0f;
     float downforce = 50.0f;
     float steerHelper = 0.8f;
+    float yawAssist = 5000.0f;
     float traction = 0.5f;
     float forwardSlipLimit = 0.4f;
     float sidewaySlipLimit = 0.35f;
@@ -93,6 +95,16 @@ struct GarageDesign {
     float braking = 0.5f;
 };
 
+// Where the chase camera sits behind the vehicle (metres): far and high enough that the road ahead shows over
+// the roof, aiming lookAhead past the vehicle and leading turnLead seconds into a turn.
+struct CameraDesign {
+    float distance = 6.5f;
+    float height = 2.5f;
+    float lookAtHeight = 1.2f;
+    float lookAhead = 5.0f;
+    float turnLead = 0.5f;
+};
+
 struct VehicleDesign {
     std::string name;
     std::string resourceName;  // the key of its ownership flag ("Brontal_" + garage index); players only
@@ -102,6 +114,7 @@ struct VehicleDesign {
     BodyDesign body;
     WheelDesign wheels;
     ControllerDesign controller;
+    CameraDesign camera;
     GarageDesign garage;
 };
 

@@ -22,6 +22,7 @@
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
 #include "game/control/PlayerManager.h"
+#include "game/presentation/ChaseCameraOffsets.h"
 #include "game/presentation/ChildCameraPosition.h"
 #include "game/presentation/WaypointArrow.h"
 #include "game/race/ProgressTracker.h"
@@ -284,6 +285,7 @@ void SetTuning(Car_Controller& c, const ControllerDesign& t) {
     c.brakeTorque = t.brakeTorque;
     c.handbrakeTourque = t.handbrakeTourque;
     c.maxSteerAngle = t.maxSteerAngle;
+    c.steerAtTopSpeed = t.steerAtTopSpeed;
     c.topSpeed = t.topSpeed;
     c.boost = t.boost;
     c.maxReverseSpeed = t.maxReverseSpeed;
@@ -293,6 +295,7 @@ void SetTuning(Car_Controller& c, const ControllerDesign& t) {
     c.antiRollAmount = t.antiRollAmount;
     c.downforce = t.downforce;
     c.steerHelper = t.steerHelper;
+    c.yawAssist = t.yawAssist;
     c.traction = t.traction;
     c.forwardSlipLimit = t.forwardSlipLimit;
     c.sidewaySlipLimit = t.sidewaySlipLimit;
@@ -434,6 +437,14 @@ void BuildCockpit(SceneObject& root, Car_Controller& car, const Layout& l) {
           {driverX, l.bodyTop() + b.cabinHeight * 0.78f, b.cabinOffset + b.cabinLength * 0.05f})
         .AddComponent<Trelvik::ChildCameraPosition>()
         .mode = Trelvik::PlayerCamera::CameraMode::FirstPerson;
+
+    // Where the chase camera follows from.
+    auto& chase = root.AddComponent<Trelvik::ChaseCameraOffsets>();
+    chase.distance = l.d.camera.distance;
+    chase.height = l.d.camera.height;
+    chase.lookAtHeight = l.d.camera.lookAtHeight;
+    chase.lookAhead = l.d.camera.lookAhead;
+    chase.turnLead = l.d.camera.turnLead;
 }
 
 // What makes the vehicle a racer: the flag it carries in the flag mission, its statistics, its route tracker and

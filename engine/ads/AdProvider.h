@@ -42,6 +42,8 @@ public:
     virtual void Show(AdId ad) = 0;
     // Banners only.
     virtual void Hide(AdId ad) = 0;
+    // Whether a full-screen ad (interstitial or rewarded) is on screen now; providers that cannot tell say no.
+    virtual bool IsShowingFullScreen() const { return false; }
     // Removes the ad (off the screen if shown) together with every listener attached to it.
     void Destroy(AdId ad);
 

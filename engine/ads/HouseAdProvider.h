@@ -45,6 +45,7 @@ public:
     bool IsLoaded(AdId ad) const override;
     void Show(AdId ad) override;
     void Hide(AdId ad) override;
+    bool IsShowingFullScreen() const override { return showing_ != kNoAd; }
 
     const HouseAdSettings& settings() const { return settings_; }
     void SetFailureRate(double rate) { settings_.failureRate = rate; }

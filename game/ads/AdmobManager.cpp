@@ -148,8 +148,12 @@ void AdmobManager::RequestRewardedVideo() {
     Provider().Load(rewardedAd);
 }
 
+bool AdmobManager::IsRewardedVideoReady() const {
+    return !isRewardLoading && rewardedAd != engine::kNoAd && Provider().IsLoaded(rewardedAd);
+}
+
 void AdmobManager::ShowRewardedVideo() {
-    if (!isRewardLoading && rewardedAd != engine::kNoAd && Provider().IsLoaded(rewardedAd))
+    if (IsRewardedVideoReady())
         Provider().Show(rewardedAd);
     else
         RequestRewardedVideo();
@@ -173,6 +177,7 @@ void AdmobManager::HandleRewardedAdOpening(const AdEvent&) {
 void AdmobManager::HandleRewardedAdFailedToShow(const AdEvent& event) {
     // The loading flag stays as it is: the next request shows this ad again once it is loaded.
     Log::Info("HandleRewardedAdFailedToShow event received with message: " + event.message);
+    AdsIAPBridge::CallBackVideoEnded();
 }
 
 void AdmobManager::HandleUserEarnedReward(const AdEvent& event) {
@@ -185,6 +190,7 @@ void AdmobManager::HandleRewardedAdClosed(const AdEvent&) {
     isRewardLoading = false;
     Invoke("RequestRewardedVideo", kRetryDelay);
     Log::Info("HandleRewardedAdClosed event received");
+    AdsIAPBridge::CallBackVideoEnded();
 }
 
 // ---- banners ------------------------------------------------------------------------------------------------

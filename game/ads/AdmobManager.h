@@ -35,6 +35,8 @@ public:
     void ShowInterstitial();
     void RequestRewardedVideo();
     void ShowRewardedVideo();
+    // A rewarded video is loaded, no load is under way: ShowRewardedVideo would show it.
+    bool IsRewardedVideoReady() const;
     void RequestBanner();
     void ShowBanner();
     void HideBanner();

@@ -40,6 +40,11 @@ void AdsIAPBridge::HideMediumBanner() {
     if (AdmobManager* m = Manager()) m->HideMediumBanner();
 }
 
+bool AdsIAPBridge::IsRewardVideoReady() {
+    const AdmobManager* m = Manager();
+    return m && m->IsRewardedVideoReady();
+}
+
 void AdsIAPBridge::CallBackVideoWatched() {
     if (!Manager()) return;
     if (const OtherScript* hook = OtherScript::instance.get()) {
@@ -55,4 +60,14 @@ void AdsIAPBridge::CallBackVideoWatched() {
             display->OnWatchVideoSuccess();
         }
     }
+    if (isWatchVideoForNitro) {
+        isWatchVideoForNitro = false;
+        if (Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get()) display->OnWatchVideoForNitroSuccess();
+    }
+}
+
+void AdsIAPBridge::CallBackVideoEnded() {
+    if (!Manager() || !isWatchVideoForNitro) return;
+    isWatchVideoForNitro = false;
+    if (Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get()) display->OnNitroVideoMissed();
 }

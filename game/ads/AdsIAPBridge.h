@@ -7,6 +7,8 @@ public:
 
     // A double reward is waiting for a watched video.
     static inline bool isWatchVideoForCoins = false;
+    // A full nitro on the starting grid is waiting for the video on screen.
+    static inline bool isWatchVideoForNitro = false;
 
     static void ShowInterestitial();
     static void ShowRewardVideo();
@@ -14,6 +16,10 @@ public:
     static void HideBanner();
     static void ShowMediumBanner();
     static void HideMediumBanner();
+    // Whether a rewarded video is loaded and would show at once.
+    static bool IsRewardVideoReady();
     // A video was watched to its reward point: the coin hook pays, then a waiting double reward is granted.
     static void CallBackVideoWatched();
+    // A rewarded video went away, closed or never shown: a full nitro still waiting for it is not paid.
+    static void CallBackVideoEnded();
 };

@@ -126,7 +126,9 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::OnDestroy() {
-    if (mee.get() == this) mee.reset();
+    if (mee.get() != this) return;
+    mee.reset();
+    AdsIAPBridge::HideBanner();  // the banner is the menu's: none over a race
 }
 
 void MenuManager::Start() {
@@ -408,6 +410,11 @@ void MenuManager::UpdateUI() {
             ShowCart();
             break;
     }
+    // The banner strip belongs to the front page, which has no title under it at the top.
+    if (state == State::Main)
+        AdsIAPBridge::ShowBanner();
+    else
+        AdsIAPBridge::HideBanner();
 }
 
 const MenuTrack* MenuManager::ShownTrack() const {

@@ -15,6 +15,7 @@
 #include "engine/render/GrayscaleEffect.h"
 #include "game/control/InputManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/ChaseCameraOffsets.h"
 #include "game/presentation/ChildCameraPosition.h"
 #include "game/race/ReplayManager.h"
 
@@ -25,6 +26,12 @@ namespace {
 // behind the car is still found under the surface.
 constexpr float kGroundProbeLift = 3.0f;
 constexpr float kGroundProbeLength = 50.0f;
+// The line to the camera starts at least this high above the car, clear of the road under it.
+constexpr float kWallProbeLift = 1.0f;
+// Closer than this the camera does not come, whatever is in the way.
+constexpr float kNearestReach = 1.0f;
+// How quickly the measured turning is smoothed (per second), so a bump does not shake the view.
+constexpr float kTurnRateSmoothing = 4.0f;
 
 // An angle brought into -360 .. 360 once, then limited.
 float ClampAngle(float angle, float min, float max) {
@@ -67,6 +74,17 @@ void PlayerCamera::FindTarget() {
     // The car is drawn between its last two physics poses; the camera is drawn shifted with it, so the car
     // sits still on screen whatever the frame rate.
     if (engine::Camera* camera = GetComponent<engine::Camera>()) camera->interpolationTarget = player->transform();
+    // The car's own camera offsets, when its data gives them.
+    if (const ChaseCameraOffsets* offsets = player->GetComponent<ChaseCameraOffsets>()) {
+        distance = offsets->distance;
+        height = offsets->height;
+        lookAtHeight = offsets->lookAtHeight;
+        lookAhead = offsets->lookAhead;
+        turnLead = offsets->turnLead;
+    }
+    haveCarYaw_ = false;
+    turnRate_ = 0.0f;
+    reach_ = engine::Mathf::Infinity;
     // A new car: mounts of the one before are gone; the new car's are added in hierarchy order.
     std::erase_if(fixedCamPosition, [](const engine::Ref<engine::Transform>& mount) { return !mount; });
     for (ChildCameraPosition* mount : player->GetComponentsInChildren<ChildCameraPosition>())
@@ -132,7 +150,9 @@ void PlayerCamera::ChaseView() {
     wantedHeight = carPosition.y + height;
     currentHeight = camera.position().y;
     currentRotationAngle = camera.eulerAngles().y;
-    if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle = carYaw;
+    // Into a turn the view swings ahead of the car, so the road it turns onto is in sight.
+    const float lead = Mathf::Clamp(TurnRate(carYaw, dt) * turnLead, -kMaxTurnLead, kMaxTurnLead);
+    if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle = carYaw + lead;
 
     currentRotationAngle = Mathf::LerpAngle(currentRotationAngle, wantedRotationAngle, rotationDamping * dt);
     currentHeight = Mathf::Lerp(currentHeight, wantedHeight, heightDamping * dt);
@@ -149,10 +169,40 @@ void PlayerCamera::ChaseView() {
 
     wantedPosition = engine::Vector3(carPosition.x, currentHeight, carPosition.z) -
                      engine::Quat::Forward(currentRotation) * currentDistance;
-    wantedPosition = KeepAboveGround(wantedPosition);
+    wantedPosition = KeepOutOfWalls(KeepAboveGround(wantedPosition));
     camera.SetPosition(wantedPosition);
-    camera.LookAt(carPosition + engine::Vec::Up() * lookAtHeight);
+    camera.LookAt(carPosition + engine::Vec::Up() * lookAtHeight + engine::Quat::Forward(currentRotation) * lookAhead);
     SetFieldOfView(kChaseFieldOfView);
+}
+
+float PlayerCamera::TurnRate(float carYaw, float dt) {
+    if (haveCarYaw_ && dt > 0.0f) {
+        const float measured = engine::Mathf::DeltaAngle(lastCarYaw_, carYaw) / dt;
+        turnRate_ = engine::Mathf::Lerp(turnRate_, measured, kTurnRateSmoothing * dt);
+    }
+    lastCarYaw_ = carYaw;
+    haveCarYaw_ = true;
+    return turnRate_;
+}
+
+engine::Vector3 PlayerCamera::KeepOutOfWalls(engine::Vector3 position) {
+    if (groundMask_ == 0) return position;
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 pivot = target->position() + engine::Vec::Up() * std::max(lookAtHeight, kWallProbeLift);
+    const engine::Vector3 toCamera = position - pivot;
+    const float wanted = engine::Vec::Magnitude(toCamera);
+    if (wanted < 1e-4f) return position;
+    const engine::Vector3 direction = toCamera / wanted;
+    engine::RaycastHit hit;
+    const bool blocked = engine::Physics::SphereCast(pivot, kWallProbeRadius, direction, hit, wanted, groundMask_);
+    const float allowed = blocked ? std::max(hit.distance, kNearestReach) : wanted;
+    // In at once, out gently: the camera never shows the inside of the wall, and does not jump back.
+    if (allowed < reach_)
+        reach_ = allowed;
+    else if (reach_ != engine::Mathf::Infinity)
+        reach_ = engine::Mathf::Lerp(reach_, allowed, kPullOutRate * dt);
+    if (!blocked && reach_ >= wanted - 0.01f) reach_ = engine::Mathf::Infinity;  // all the way out again
+    return reach_ < wanted ? pivot + direction * reach_ : position;
 }
 
 engine::Vector3 PlayerCamera::KeepAboveGround(engine::Vector3 position) const {

@@ -3,11 +3,18 @@
 // swings round after it with some lag and drops back further the faster the car goes; it can look left, right
 // or back (keys, gamepad buttons, the on-screen button, or on its own while the car reverses). The switch
 // button cycles from the chase view through the car's own camera mounts and back.
+//
+// The chase view also looks where the car is going: at a point `lookAhead` metres past the car, and, in a turn,
+// swung ahead into it by what `turnLead` seconds of the turn would add. It never ends up inside a wall or the
+// ground: it keeps above the ground under it, and when the line from the car to it meets the track (road,
+// ground, barriers) it comes in along that line to just short of the obstacle, easing back out once clear.
+// The car's ChaseCameraOffsets, when it has them, set distance, height and the rest when the car is found.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 
@@ -66,6 +73,16 @@ public:
 
     // The chase view keeps at least this far above the ground under it.
     float groundClearance = 0.5f;
+    // The chase view aims this far past the car (metres, along the view), and swings ahead into a turn by what
+    // turnLead seconds of the car's turning would add (at most kMaxTurnLead degrees).
+    float lookAhead = 0.0f;
+    float turnLead = 0.0f;
+
+    static constexpr float kMaxTurnLead = 25.0f;
+    // The ball swept from the car to the camera to find walls in between, and how fast (per second, as a
+    // fraction) the camera eases back out once the way is clear.
+    static constexpr float kWallProbeRadius = 0.3f;
+    static constexpr float kPullOutRate = 3.0f;
 
     static constexpr float kChaseFieldOfView = 50.0f;
     static constexpr float kFirstPersonFieldOfView = 60.0f;
@@ -92,10 +109,16 @@ private:
     void FirstPersonView(const engine::Transform& mount);
     void BackToChaseView();
     engine::Vector3 KeepAboveGround(engine::Vector3 position) const;
+    engine::Vector3 KeepOutOfWalls(engine::Vector3 position);
+    float TurnRate(float carYaw, float dt);
     void SetFieldOfView(float degrees);
 
     bool lookBackFromDevices_ = false;  // the part of lookBack the camera input decided this frame
     uint32_t groundMask_ = 0;
+    float lastCarYaw_ = 0.0f;
+    bool haveCarYaw_ = false;
+    float turnRate_ = 0.0f;                  // the car's smoothed turning, degrees per second
+    float reach_ = engine::Mathf::Infinity;  // how far from the car the walls let the camera be
 };
 
 }  // namespace Trelvik

@@ -113,6 +113,7 @@ RaceUI::RaceUI() {
     RegisterInvokable("EnableHelpPopups", &RaceUI::EnableHelpPopups);
     RegisterInvokable("HelpPopup_ContinueBtnClicked", &RaceUI::HelpPopup_ContinueBtnClicked);
     RegisterInvokable("WatchVideoToGetFullNitro_NoBtnClicked", &RaceUI::WatchVideoToGetFullNitro_NoBtnClicked);
+    RegisterInvokable("WatchVideoToGetFullNitro_YesBtnClicked", &RaceUI::WatchVideoToGetFullNitro_YesBtnClicked);
 }
 
 void RaceUI::Awake() {
@@ -125,7 +126,11 @@ void RaceUI::Awake() {
 }
 
 void RaceUI::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
+    // What a video would have paid belongs to this race: the next race's videos must not pay it there.
+    AdsIAPBridge::isWatchVideoForCoins = false;
+    AdsIAPBridge::isWatchVideoForNitro = false;
 }
 
 void RaceUI::RemapRefs(engine::RefRemap& remap) {
@@ -133,6 +138,8 @@ void RaceUI::RemapRefs(engine::RefRemap& remap) {
     remap(driftpointcontroller);
     remap(HintFailImage);
     remap(startingGridPanel);
+    remap(fullNitroOffer);
+    remap(fullNitroText);
     for (RacerInfoUI& row : startingGrid) row.Remap(remap);
     remap(racePanel);
     remap(pausePanel);
@@ -176,6 +183,7 @@ void RaceUI::RemapRefs(engine::RefRemap& remap) {
     remap(progressBar);
     remap(screenFade);
     remap(HelpPopups);
+    remap(doubleRewardOffer);
 }
 
 // ---- first frame ----------------------------------------------------------------------------------------
@@ -851,9 +859,13 @@ void RaceUI::OnWatchVideoSuccess() {
         Write(levelScoreFlagTxt, std::to_string(doubled));
         CurrentLevelScore = doubled;
         PayCurrency(doubled);
+    } else {
+        // The place's reward, paid twice now.
+        Write(rewardTexts.rewardCurrency, std::to_string(CurrentLevelScore * 2));
     }
     PayCurrency(CurrentLevelScore);
     Write(TotalCurrencytxt, " " + TextFormat::N0(PlayerData::currency));
+    SetActive(doubleRewardOffer, false);
 }
 
 void RaceUI::ShowAd() {
@@ -968,6 +980,8 @@ void RaceUI::HelpPopup_ContinueBtnClicked() {
 }
 
 void RaceUI::WatchVideoToGetFullNitro_NoBtnClicked() {
+    // Off the grid, a video still to come pays no nitro.
+    AdsIAPBridge::isWatchVideoForNitro = false;
     SetActive(startingGridPanel, false);
     if (Levelmanager* level = Levelmanager::mee.get()) {
         level->EnableHelpPopups();
@@ -975,6 +989,32 @@ void RaceUI::WatchVideoToGetFullNitro_NoBtnClicked() {
     }
     // A race without career levels has no help to show: straight to the countdown.
     StartCountDown(1.0f);
+}
+
+void RaceUI::WatchVideoToGetFullNitro_YesBtnClicked() {
+    if (fullNitroGranted_) return;
+    if (!AdsIAPBridge::IsRewardVideoReady()) {
+        Write(fullNitroText, "No video yet. Try again in a moment.");
+        AdsIAPBridge::ShowRewardVideo();  // asks for one, unless one is on its way
+        return;
+    }
+    Write(fullNitroText, "");
+    // Set before the video opens: one that cannot be shown reports back at once.
+    AdsIAPBridge::isWatchVideoForNitro = true;
+    AdsIAPBridge::ShowRewardVideo();
+}
+
+void RaceUI::OnWatchVideoForNitroSuccess() {
+    if (fullNitroGranted_) return;
+    fullNitroGranted_ = true;
+    ZeroNitro = false;
+    VehicleGUI();
+    Write(fullNitroText, "Full nitro! Ready to race.");
+    SetActive(fullNitroOffer, false);
+}
+
+void RaceUI::OnNitroVideoMissed() {
+    if (!fullNitroGranted_) Write(fullNitroText, "Watch the video to the end for full nitro.");
 }
 
 }  // namespace Trelvik

@@ -45,6 +45,9 @@ public:
     engine::Ref<engine::Image> HintFailImage;
     engine::Ref<engine::SceneObject> startingGridPanel;
     std::vector<RacerInfoUI> startingGrid;
+    // The grid's offer of a full nitro for a watched video: its button, and the line that says how it went.
+    engine::Ref<engine::SceneObject> fullNitroOffer;
+    engine::Ref<engine::Text> fullNitroText;
     engine::Ref<engine::SceneObject> racePanel;
     engine::Ref<engine::SceneObject> pausePanel;
     RacingUI racingUI;
@@ -114,6 +117,8 @@ public:
 
     // The double reward waits for a watched video (asked for through AdsIAPBridge).
     bool doubleRewardPending = false;
+    // The results screen's double-reward button; it goes once the reward has been doubled.
+    engine::Ref<engine::SceneObject> doubleRewardOffer;
 
     static inline engine::Ref<RaceUI> instance;
 
@@ -153,6 +158,11 @@ public:
     void SetFailRace(const std::string& title, const std::string& reason);
     // A watched video doubles the reward, once per race.
     void OnWatchVideoSuccess();
+    // The grid's video watched to its reward point: the player starts with a full tank, held full until the
+    // first burn.
+    void OnWatchVideoForNitroSuccess();
+    // The grid's video closed early or never shown: no nitro, and the offer stays.
+    void OnNitroVideoMissed();
     // Fades from the fade colour to clear at speed alpha per second; an image already showing a fade is left.
     engine::Routine ScreenFadeOut(float speed);
     // Fades to the fade colour, then loads scene.
@@ -175,6 +185,8 @@ public:
     void EnableHelpPopups();
     void HelpPopup_ContinueBtnClicked();
     void WatchVideoToGetFullNitro_NoBtnClicked();
+    // The grid's offer taken: a rewarded video, paid in full nitro when watched to its end.
+    void WatchVideoToGetFullNitro_YesBtnClicked();
 
     // ---- the display's own steps (public for the scene's events and for tests) ---------------------------
     void ClearUI();
@@ -233,6 +245,7 @@ private:
     // player leaves a replay.
     bool levelCompleteCredited_ = false;
     bool doubleRewardPaid_ = false;
+    bool fullNitroGranted_ = false;
 };
 
 }  // namespace Trelvik

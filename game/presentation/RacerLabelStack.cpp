@@ -102,8 +102,13 @@ void RacerLabelStack::LateUpdate() {
             SetLift(*lines, 0.0f);
         }
     }
-    // Nearest first: the nearer label keeps its place and the farther one goes over it.
-    std::sort(blocks.begin(), blocks.begin() + count, [](const Block& a, const Block& b) { return a.depth < b.depth; });
+    // Nearest first: the nearer label keeps its place and the farther one goes over it. A label already lifted
+    // counts as a little farther, so two cars running side by side do not swap their labels back and forth.
+    for (int i = 0; i < count; ++i) {
+        Block& block = blocks[static_cast<size_t>(i)];
+        block.order = block.depth + (lift_[static_cast<size_t>(block.slot)] > 0.0f ? stickiness : 0.0f);
+    }
+    std::sort(blocks.begin(), blocks.begin() + count, [](const Block& a, const Block& b) { return a.order < b.order; });
 
     const float ease = std::min(1.0f, engine::Time::deltaTime() * easeSpeed);
     for (int i = 0; i < count; ++i) {

@@ -27,6 +27,8 @@ public:
     float gap = 2.0f;
     // How quickly a lift eases to where it should be (share of the way per second).
     float easeSpeed = 10.0f;
+    // How much nearer (metres) a label under a lifted one must come before the two change places.
+    float stickiness = 1.5f;
 
     void LateUpdate() override;
     void RemapRefs(engine::RefRemap& remap) override;
@@ -40,6 +42,7 @@ private:
     struct Block {
         float left = 0, right = 0, bottom = 0, top = 0;  // pixels
         float depth = 0;                                 // metres in front of the camera
+        float order = 0;                                 // the depth it is stacked by
         float pixelsPerMetre = 0;
         int slot = 0;
     };

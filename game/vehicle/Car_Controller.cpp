@@ -315,9 +315,9 @@ void Car_Controller::Traction() {
 }
 
 void Car_Controller::UpdateSteering() {
-    // Full lock at rest, three quarters of it at top speed.
-    const float t = Mathf::Clamp(currentSpeed / (2.0f * topSpeed), 0.0f, 1.0f);
-    currentSteerAngle = maxSteerAngle * (1.0f - 0.5f * t);
+    // Full lock at rest, steerAtTopSpeed of it at top speed (three quarters by default, half at twice top speed).
+    const float t = topSpeed > 0.0f ? Mathf::Clamp(currentSpeed / topSpeed, 0.0f, 2.0f) : 0.0f;
+    currentSteerAngle = maxSteerAngle * std::max(1.0f - (1.0f - steerAtTopSpeed) * t, 0.5f * steerAtTopSpeed);
     const float angle = Mathf::Clamp(steerInput * currentSteerAngle, -maxSteerAngle, maxSteerAngle);
     Wheel(FL).steerAngle = angle;
     Wheel(FR).steerAngle = angle;
@@ -415,7 +415,7 @@ void Car_Controller::StabilizerBars() {
     AntiRoll(Wheel(RL), Wheel(RR));
     // Yaw assist: accelerating through a turn swings the nose into it.
     if (Wheel(RL).isGrounded() && currentSpeed > 5.0f)
-        rigid->AddRelativeTorque(Vec::Up() * (steerInput * motorInput * kYawAssist));
+        rigid->AddRelativeTorque(Vec::Up() * (steerInput * motorInput * yawAssist));
 }
 
 void Car_Controller::AntiRoll(engine::WheelCollider& left, engine::WheelCollider& right) {

@@ -39,7 +39,6 @@ public:
     // Below this handbrake input the service brakes work; at or above it only the handbrake holds the rear.
     static constexpr float kHandbrakeReleasesBrakes = 0.1f;
     static constexpr float kCoastingResistance = 250.0f;
-    static constexpr float kYawAssist = 5000.0f;
     static constexpr float kUnfreezeDelay = 6.0f;
     static constexpr float kCrashSpeed = 5.0f;
 
@@ -58,6 +57,9 @@ public:
     float brakeTorque = 2000.0f;       // per driven wheel at full brake
     float handbrakeTourque = 6000.0f;  // per rear wheel at full handbrake
     float maxSteerAngle = 30.0f;
+    // Share of maxSteerAngle left at top speed: the lock narrows in a straight line from full at rest, and beyond
+    // top speed keeps narrowing at that rate to no less than half this share. Every driver steers through it.
+    float steerAtTopSpeed = 0.75f;
     float topSpeed = 150.0f;    // swapped to nitroTopSpeed while nitro burns
     float boost = 100.0f;       // extra forward push while accelerating below the limit
     float currentSpeed = 0.0f;  // whole number in the display unit (output)
@@ -70,9 +72,10 @@ public:
     engine::Ref<engine::RigidBody> rigid;
     engine::Vector3 centerOfMass{0.0f, 0.0f, 0.0f};
     float antiRollAmount = 8000.0f;
-    float downforce = 50.0f;   // per metre per second of speed
-    float steerHelper = 0.8f;  // how much of each turn the velocity follows (0 = none)
-    float traction = 0.5f;     // driven pair's sideways stiffness is 1 + traction
+    float downforce = 50.0f;    // per metre per second of speed
+    float steerHelper = 0.8f;   // how much of each turn the velocity follows (0 = none)
+    float yawAssist = 5000.0f;  // torque turning the nose into the steering at full throttle and full lock
+    float traction = 0.5f;      // driven pair's sideways stiffness is 1 + traction
     float forwardSlipLimit = 0.4f;
     float sidewaySlipLimit = 0.35f;  // also the drift threshold
     engine::Ref<engine::AudioSource> engineAudioSource, nitroAudioSource;

@@ -1,12 +1,14 @@
-// The built vehicles on a flat road: what a template holds, top speed reached and held, nitro on top of it, and
-// how long a tank lasts.
+// The built vehicles on a flat road: what a template holds, top speed reached and held, nitro on top of it, how
+// long a tank lasts, and full lock at top speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "VehicleRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -178,6 +180,52 @@ TEST_F(VehicleDriveTest, NitroAddsItsSpeedOnTopAndAFullTankLastsTwentySeconds) {
     engine.RunFrames(30);
     EXPECT_LE(car.currentSpeed, d.controller.topSpeed + 1);
     EXPECT_EQ(car.topSpeed, d.controller.topSpeed);
+}
+
+// One second of full lock at top speed with the throttle held, then the wheel let go: no player vehicle spins.
+// The body points at most a few degrees off its path (a spinning car slides ever further sideways and its yaw rate
+// runs away), it turns less than 40 degrees, stays on its wheels, keeps most of its speed and runs straight again
+// once let go.
+TEST_F(VehicleDriveTest, FullLockAtTopSpeedSpinsNoPlayerVehicle) {
+    // The angle between where the body points and where it goes, degrees.
+    auto slipAngle = [](const Car_Controller& car) {
+        Vector3 v = car.rigid->velocity();
+        Vector3 f = car.transform().forward();
+        v.y = f.y = 0.0f;
+        return Vec::Angle(f, v);
+    };
+    for (const content::VehicleDesign& d : table.players) {
+        for (const float steer : {1.0f, -1.0f}) {
+            Car_Controller& car = Spawn(d);
+            car.motorInput = 1.0f;
+            ASSERT_TRUE(engine.RunUntil([&] { return car.currentSpeed >= car.topSpeed; }, 60 * 60)) << d.name;
+            const Vector3 heading = car.transform().forward();
+            const float entry = Vec::Magnitude(car.rigid->velocity());
+            car.steerInput = steer;
+            float slip = 0, yawRate = 0, upright = 1;
+            const double start = Time::fixedTime();
+            while (Time::fixedTime() - start < 1.0) {
+                engine.Step();
+                slip = std::max(slip, slipAngle(car));
+                yawRate = std::max(yawRate, std::fabs(car.rigid->angularVelocity().y) * Mathf::Rad2Deg);
+                upright = std::min(upright, car.transform().up().y);
+            }
+            const float turned = Vec::Angle(heading, car.transform().forward());
+            const float kept = Vec::Magnitude(car.rigid->velocity()) / entry;
+            car.steerInput = 0.0f;
+            engine.RunGameSeconds(2.0);
+            const float slipAfter = slipAngle(car);
+            std::printf("  %-8s steer %+.0f: slip %4.1f deg, yaw rate %4.1f deg/s, turned %4.1f deg, kept %3.0f %%\n",
+                        d.name.c_str(), steer, slip, yawRate, turned, 100.0f * kept);
+            EXPECT_LT(slip, 10.0f) << d.name << " steer " << steer;
+            EXPECT_LT(yawRate, 60.0f) << d.name << " steer " << steer;
+            EXPECT_LT(turned, 40.0f) << d.name << " steer " << steer;
+            EXPECT_GT(upright, 0.9f) << d.name << " steer " << steer;
+            EXPECT_GT(kept, 0.75f) << d.name << " steer " << steer;
+            EXPECT_LT(slipAfter, 3.0f) << d.name << " steer " << steer;
+            DestroyImmediate(car.gameObject());
+        }
+    }
 }
 
 }  // namespace

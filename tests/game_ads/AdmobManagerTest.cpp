@@ -1,5 +1,5 @@
 // The ad manager on the scripted provider: the spacing of interstitials, the loads retried 2 s after a failure
-// or a close, the bridge's double reward and the coin hook of watched videos.
+// or a close, the bridge's double reward, the starting grid's full nitro and the coin hook of watched videos.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdController.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/AdsIAPBridge.h"
@@ -36,6 +37,7 @@ protected:
         PlayerData::currency = 0;
         Trelvik::MenuManager::CurrentLevelReward = 400;
         AdsIAPBridge::isWatchVideoForCoins = false;
+        AdsIAPBridge::isWatchVideoForNitro = false;
         ads = &engine::Ads::Use<ScriptedAdProvider>();
         engine::SceneObject& object = engine::CreateObject("AdController");
         settings = &object.AddComponent<AdController>();
@@ -50,6 +52,7 @@ protected:
     }
     ~AdmobManagerTest() override {
         AdsIAPBridge::isWatchVideoForCoins = false;
+        AdsIAPBridge::isWatchVideoForNitro = false;
         engine::Ads::SetProvider(nullptr);
     }
 
@@ -166,6 +169,9 @@ TEST_F(AdmobManagerTest, FailedLoadsAreRetriedEveryTwoSecondsAndUsedUpAdsLoadedA
 
 TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) {
     Trelvik::RaceUI& display = engine::CreateObject("RaceCanvas").AddComponent<Trelvik::RaceUI>();
+    display.rewardTexts.rewardCurrency = engine::CreateObject("Reward").AddComponent<engine::Text>();
+    engine::SceneObject& offer = engine::CreateObject("DoubleReward");
+    display.doubleRewardOffer = offer;
     display.SetRewardText(400, 1);
     ASSERT_EQ(PlayerData::currency, 400);
     // Tapped before the video has loaded: nothing shows, the flag waits.
@@ -194,6 +200,9 @@ TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) 
     EXPECT_EQ(engine::KeyValueStore::GetInt(GameData::currencyKey), 800);
     EXPECT_FALSE(AdsIAPBridge::isWatchVideoForCoins);
     EXPECT_FALSE(display.doubleRewardPending);
+    // The screen shows what the place earned now, and the offer is gone.
+    EXPECT_EQ(display.rewardTexts.rewardCurrency->text(), "800");
+    EXPECT_FALSE(offer.activeSelf());
     // Another watched video pays nothing more.
     ads->RaiseClosed(manager->rewardedAd);
     RunFor(2.05);
@@ -201,6 +210,58 @@ TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) 
     display.VideoDoubleReward();
     ads->RaiseEarnedReward(manager->rewardedAd, "Reward", 1);
     EXPECT_EQ(PlayerData::currency, 800);
+}
+
+TEST_F(AdmobManagerTest, TheGridsFullNitroOnlyForAVideoWatchedToItsEnd) {
+    Trelvik::RaceUI& display = engine::CreateObject("RaceCanvas").AddComponent<Trelvik::RaceUI>();
+    engine::Text& status = engine::CreateObject("FullNitroStatus").AddComponent<engine::Text>();
+    engine::SceneObject& offer = engine::CreateObject("FullNitro");
+    display.fullNitroText = status;
+    display.fullNitroOffer = offer;
+    const auto tap = [&] {
+        log.Clear();
+        display.WatchVideoToGetFullNitro_YesBtnClicked();
+    };
+    const auto closeAndReload = [&] {
+        RunFor(2.05);
+        ads->RaiseLoaded(manager->rewardedAd);
+    };
+    // No video loaded yet: the player is told, nothing waits for a video.
+    tap();
+    EXPECT_EQ(status.text(), "No video yet. Try again in a moment.");
+    EXPECT_FALSE(AdsIAPBridge::isWatchVideoForNitro);
+    EXPECT_EQ(ads->CountCalls(AdCallType::Show), 0);
+    // Closed before its end, or never shown: no nitro, the offer stays.
+    ads->RaiseLoaded(manager->rewardedAd);
+    tap();
+    EXPECT_EQ(Shows(manager->rewardedAd), 1);
+    EXPECT_TRUE(AdsIAPBridge::isWatchVideoForNitro);
+    EXPECT_EQ(status.text(), "");
+    ads->RaiseOpening(manager->rewardedAd);
+    ads->RaiseClosed(manager->rewardedAd);
+    EXPECT_EQ(status.text(), "Watch the video to the end for full nitro.");
+    EXPECT_FALSE(AdsIAPBridge::isWatchVideoForNitro);
+    EXPECT_TRUE(display.ZeroNitro);
+    EXPECT_TRUE(offer.activeSelf());
+    closeAndReload();
+    tap();
+    status.SetText("");
+    ads->RaiseFailedToShow(manager->rewardedAd, "Another ad is on screen");
+    EXPECT_EQ(status.text(), "Watch the video to the end for full nitro.");
+    EXPECT_TRUE(display.ZeroNitro);
+    // Watched to its end: the tank is held full, the offer goes; the video's close changes nothing.
+    tap();
+    ads->RaiseEarnedReward(manager->rewardedAd, "Reward", 1);
+    EXPECT_FALSE(display.ZeroNitro);
+    EXPECT_FALSE(offer.activeSelf());
+    EXPECT_EQ(status.text(), "Full nitro! Ready to race.");
+    ads->RaiseClosed(manager->rewardedAd);
+    EXPECT_EQ(status.text(), "Full nitro! Ready to race.");
+    // Nothing earned on the grid carries into another race: a double reward left waiting goes with its race.
+    display.VideoDoubleReward();
+    ASSERT_TRUE(AdsIAPBridge::isWatchVideoForCoins);
+    engine::DestroyImmediate(display.gameObject());
+    EXPECT_FALSE(AdsIAPBridge::isWatchVideoForCoins);
 }
 
 TEST_F(AdmobManagerTest, TheCoinHookPaysFiveHundredForEveryWatchedVideoWhenSet) {

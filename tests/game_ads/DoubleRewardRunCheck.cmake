@@ -1,6 +1,7 @@
 # Level 1 under the computer, then the results screen played by a script: the interstitial closed, the double
-# reward's video closed early (nothing), watched to its end (the reward doubled), and a second watched video that
-# pays nothing more. Without the doubling the store holds the place's reward twice (finish and results).
+# reward's video closed early (nothing), watched to its end (the reward doubled); then the button is gone, and a
+# tap where it was plays no second video. Without the doubling the store holds the place's reward twice (finish
+# and results).
 file(REMOVE_RECURSE ${OUT}/double_reward_store)
 execute_process(
   COMMAND ${RACE} --headless --level 1 --autopilot --seed 7 --verbose --data-dir ${OUT}/double_reward_store
@@ -18,7 +19,7 @@ if(NOT reward GREATER 0 OR NOT currency EQUAL doubled)
 endif()
 string(REGEX MATCHALL "HandleRewardedAdRewarded event received for 1 Reward" watched "${output}${errors}")
 list(LENGTH watched count)
-if(NOT count EQUAL 2)
-  message(FATAL_ERROR "${count} videos watched to their end, not 2:\n${output}${errors}")
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${count} videos watched to their end, not 1:\n${output}${errors}")
 endif()
 message(STATUS "the reward ${reward} doubled once: ${currency} in the store")

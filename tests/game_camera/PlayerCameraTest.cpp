@@ -3,6 +3,7 @@
 
 #include "CameraFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/GrayscaleEffect.h"
 #include "game/presentation/CameraManager.h"
@@ -49,6 +50,34 @@ TEST_F(CameraFixture, ChaseViewSwingsRoundAfterTheCarTheShortWay) {
     EXPECT_TRUE(yaw > 349.0f || yaw < 0.01f) << yaw;
     engine.RunFrames(600);
     EXPECT_LT(YawOff(Yaw(camera), 350.0f), 0.01f);
+}
+
+// In a steady turn to the right at 40° a second the view lags behind the car without a lead, and with half a
+// second of lead it swings ahead into the turn; it aims past the car by lookAhead.
+TEST_F(CameraFixture, ChaseViewLeadsIntoATurnAndLooksPastTheCar) {
+    PlayerCamera& camera = BuildChase();
+    float carYaw = 0.0f;
+    const auto turn = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            carYaw += 40.0f / 60.0f;
+            car->transform().SetRotation(engine::Quat::Euler(0, carYaw, 0));
+            engine.RunFrames(1);
+        }
+        return engine::Mathf::DeltaAngle(carYaw, Yaw(camera));
+    };
+    EXPECT_LT(turn(300), -10.0f);  // plain following: 40 / 2.5 = 16° behind
+    camera.turnLead = 0.5f;
+    const float ahead = turn(300);
+    EXPECT_GT(ahead, 2.0f);  // 20° of lead less the 16° of lag
+    EXPECT_LT(ahead, PlayerCamera::kMaxTurnLead);
+
+    // Straight again, the lead goes and the view settles behind the car, aiming 6 m past it.
+    camera.lookAhead = 6.0f;
+    engine.RunFrames(600);
+    EXPECT_LT(YawOff(Yaw(camera), carYaw), 0.01f);
+    const Vector3 aim = Vector3(0, camera.lookAtHeight, 0) + car->transform().forward() * 6.0f;
+    const Vector3 towards = engine::Vec::Normalized(aim - camera.transform().position());
+    EXPECT_GT(engine::Vec::Dot(camera.transform().forward(), towards), 0.9999f);
 }
 
 struct LookCase {
@@ -278,24 +307,57 @@ TEST_F(CameraFixture, GreyLookSwitchesOffOnTheMainCamera) {
 namespace cameratest {
 namespace {
 
-TEST_F(CameraFixture, ChaseViewStaysAboveARiseBehindTheCar) {
+TEST_F(CameraFixture, ChaseViewComesInFrontOfARiseBehindTheCarAndGoesBackOut) {
     engine::PhysicsSubsystem::Install(engine);
     PlayerCamera& camera = BuildChase();
     body->SetIsKinematic(true);
-    // A bank behind the car whose top is 3 m up, higher than the 1.5 m the camera would sit at.
+    // A bank behind the car, from 2 m back, whose top is 3 m up: the camera's place 5 m back is inside it.
     SceneObject& bank = engine::CreateObject("Bank");
     bank.SetLayer(engine::LayerMask::NameToLayer("Ground"));
     bank.transform().SetPosition(Vector3(0, 1.5f, -12));
     bank.AddComponent<engine::BoxCollider>().SetSize(Vector3(20, 3, 20));
-    engine.RunFrames(600);
+    const uint32_t ground = engine::LayerMask::GetMask({"Ground"});
+    const Vector3 pivot(0, 1, 0);  // the line to the camera starts a metre above the car
+    for (int frame = 0; frame < 600; ++frame) {
+        engine.RunFrames(1);
+        const Vector3 at = camera.transform().position();
+        ASSERT_TRUE(at.z > -2.0f || at.y > 3.0f)
+            << "inside the bank at frame " << frame << ": " << at.y << ", " << at.z;
+        ASSERT_FALSE(engine::Physics::Raycast(pivot, at - pivot, engine::Vec::Distance(at, pivot), ground))
+            << "the bank hides the car at frame " << frame;
+    }
     const Vector3 at = camera.transform().position();
-    EXPECT_NEAR(at.y, 3.0f + camera.groundClearance, 1e-3f);
-    EXPECT_NEAR(at.z, -5.0f, 1e-2f);
+    EXPECT_LT(at.z, -1.0f);  // still behind the car, as close to the bank as the probe lets it
+    EXPECT_GT(at.z, -2.0f + PlayerCamera::kWallProbeRadius * 0.5f);
 
-    // Off the bank the usual height comes back.
+    // With the bank gone the camera eases back out to its place, and never jumps there.
     bank.transform().SetPosition(Vector3(0, 1.5f, -40));
+    float before = camera.transform().position().z;
+    for (int frame = 0; frame < 20; ++frame) {
+        engine.RunFrames(1);
+        const float z = camera.transform().position().z;
+        EXPECT_LT(z, before + 1e-4f);
+        EXPECT_GT(z, before - 0.5f) << "jumped out at frame " << frame;
+        before = z;
+    }
     engine.RunFrames(600);
     EXPECT_NEAR(camera.transform().position().y, 1.5f, 1e-3f);
+    EXPECT_NEAR(camera.transform().position().z, -5.0f, 1e-3f);
+}
+
+// Off the car's line the ground still lifts the camera: a bank beside the sight line keeps it above.
+TEST_F(CameraFixture, ChaseViewStaysAboveTheGroundUnderIt) {
+    engine::PhysicsSubsystem::Install(engine);
+    PlayerCamera& camera = BuildChase();
+    body->SetIsKinematic(true);
+    camera.height = 0.2f;  // lower than the slab under the camera
+    SceneObject& slab = engine::CreateObject("Slab");
+    slab.SetLayer(engine::LayerMask::NameToLayer("Ground"));
+    slab.transform().SetPosition(Vector3(0, 0.25f, -8));
+    slab.AddComponent<engine::BoxCollider>().SetSize(Vector3(4, 0.5f, 8));
+    engine.RunFrames(600);
+    EXPECT_NEAR(camera.transform().position().y, 0.5f + camera.groundClearance, 1e-3f);
+    EXPECT_NEAR(camera.transform().position().z, -5.0f, 1e-2f);
 }
 
 }  // namespace

@@ -172,10 +172,21 @@ TEST_F(LabelTest, LabelsThatWouldCoverEachOtherStackNearestLowestAndSettleBackWh
         EXPECT_EQ(scope.allocations(), 0u);
     }
 
+    // Side by side, the lifted label stays on top until the other is clearly nearer.
+    far.target->SetPosition(Vector3(0.5f, 0, 11.5f));
+    engine.RunFrames(2);
+    EXPECT_GT(stack.LiftOf(far), 0.5f);
+    EXPECT_EQ(stack.LiftOf(near), 0.0f);
+    far.target->SetPosition(Vector3(0.5f, 0, 9.0f));
+    engine.RunFrames(2);
+    EXPECT_EQ(stack.LiftOf(far), 0.0f);
+    EXPECT_GT(stack.LiftOf(near), 0.5f);
+
     // Apart again, the lifted label comes back down.
     far.target->SetPosition(Vector3(-9.0f, 0, 14.0f));
     engine.RunFrames(2);
     EXPECT_EQ(stack.LiftOf(far), 0.0f);
+    EXPECT_EQ(stack.LiftOf(near), 0.0f);
     EXPECT_EQ(far.transform().GetChild(0)->localPosition().y, 0.0f);
 }
 

@@ -187,13 +187,24 @@ TEST_F(CarControllerTest, LimiterActsOnlyAboveTheLimit) {
 }
 
 TEST_F(CarControllerTest, SteeringRangeNarrowsWithSpeedOnTheFrontWheels) {
+    // Top speed 150; the default share at top speed is three quarters, and a vehicle may narrow further (0.3 here,
+    // which bottoms out at half its share beyond top speed).
     struct Case {
-        float speed, steer, range, angle;
-    } cases[] = {
-        {0, 1, 30, 30}, {150, -1, 22.5f, -22.5f}, {75, 0.5f, 26.25f, 13.125f}, {300, 1, 15, 15}, {900, -0.2f, 15, -3}};
+        float share, speed, steer, range, angle;
+    } cases[] = {{0.75f, 0, 1, 30, 30},
+                 {0.75f, 150, -1, 22.5f, -22.5f},
+                 {0.75f, 75, 0.5f, 26.25f, 13.125f},
+                 {0.75f, 300, 1, 15, 15},
+                 {0.75f, 900, -0.2f, 15, -3},
+                 {0.3f, 0, -1, 30, -30},
+                 {0.3f, 75, 1, 19.5f, 19.5f},
+                 {0.3f, 150, 1, 9, 9},
+                 {0.3f, 200, -0.5f, 4.5f, -2.25f},
+                 {0.3f, 900, 1, 4.5f, 4.5f}};
     for (Car_Controller::Propulsion p : {Car_Controller::Propulsion::RWD, Car_Controller::Propulsion::FWD}) {
         TestCar t = SettledCar([&](Car_Controller& c) { c._propulsion = p; });
         for (const Case& k : cases) {
+            t.car->steerAtTopSpeed = k.share;
             t.car->currentSpeed = k.speed;
             t.car->speedLimit = 1000;  // keep the limiter out of it
             t.car->steerInput = k.steer;
