@@ -72,12 +72,13 @@ std::string LevelSetting(const Options& o) {
 
 std::string CheckModes(const Options& o) {
     // A drive test may take a track: --race TRACK --drive-test drives the test on it.
-    const int modes =
-        (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) + (o.level ? 1 : 0);
-    if (modes > 1) return "choose one of --race, --level, --demo, --drive-test and --ui-demo";
+    const int modes = (o.race.empty() && !o.driveTest ? 0 : 1) + (o.demo ? 1 : 0) + (o.uiDemo ? 1 : 0) +
+                      (o.lineup ? 1 : 0) + (o.level ? 1 : 0);
+    if (modes > 1) return "choose one of --race, --level, --demo, --drive-test, --ui-demo and --lineup";
     if (o.autopilot && o.idle) return "choose one of --autopilot and --idle";
     if (o.uiDemo && o.headless) return "--ui-demo draws in a window: leave out --headless";
-    if (!o.script.empty() && (o.demo || o.uiDemo || o.driveTest))
+    if (o.lineup && o.headless) return "--lineup draws in a window: leave out --headless";
+    if (!o.script.empty() && (o.demo || o.uiDemo || o.driveTest || o.lineup))
         return "--script plays the game or a race: leave out the showcases";
     if (o.level) {
         const std::string fixed = LevelSetting(o);
@@ -100,7 +101,7 @@ const char* UsageText() {
            "                                  [--vehicle N] [--max-seconds S] [--idle]\n"
            "                                  [--until-all-finished] [--report PATH]]\n"
            "                    [--level N [--vehicle N] [--max-seconds S] [--idle] [--report PATH]]\n"
-           "                    [--demo | --drive-test | --ui-demo] [--size WxH] [--fullscreen]\n"
+           "                    [--demo | --drive-test | --ui-demo | --lineup] [--size WxH] [--fullscreen]\n"
            "                    [--screenshot PATH] [--touch] [--verbose] [--help]\n";
 }
 
@@ -159,6 +160,7 @@ const char* HelpText() {
            "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves;\n"
            "                      with --race TRACK on that track, steering along its route\n"
            "  --ui-demo           the race HUD and every widget, played by a script (window only)\n"
+           "  --lineup            every vehicle side by side on a pad, names in front (window only)\n"
            "\n"
            "Window:\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
@@ -215,6 +217,8 @@ private:
             o.driveTest = true;
         } else if (a == "--ui-demo") {
             o.uiDemo = true;
+        } else if (a == "--lineup") {
+            o.lineup = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--verbose") {

@@ -12,6 +12,7 @@ struct Options {
     bool demo = false;
     bool driveTest = false;
     bool uiDemo = false;
+    bool lineup = false;
     bool help = false;
     bool fullscreen = false;
     bool verbose = false;

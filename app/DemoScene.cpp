@@ -1,6 +1,5 @@
 #include "app/DemoScene.h"
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSubsystem.h"
-#include "engine/input/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -272,16 +270,7 @@ int RunDemo(int frames, const char* screenshotPath, int width, int height, bool 
     engine::Renderer& r = *opened;
     BuildDemoScene(engine.scene());
 
-    if (frames > 0) {
-        for (int i = 0; i < frames && !engine::WindowEvents::QuitRequested(); ++i) engine.Step();
-    } else {
-        auto last = std::chrono::steady_clock::now();
-        while (!engine::WindowEvents::QuitRequested()) {
-            const auto now = std::chrono::steady_clock::now();
-            engine.Frame(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-    }
+    RunShowcaseFrames(engine, frames);
     if (screenshotPath && *screenshotPath && !r.Screenshot(screenshotPath)) return 1;
     return 0;
 }

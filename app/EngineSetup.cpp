@@ -1,8 +1,11 @@
 #include "app/EngineSetup.h"
 
+#include <chrono>
+
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSubsystem.h"
+#include "engine/input/WindowEvents.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Window.h"
 
@@ -25,6 +28,19 @@ engine::Renderer* OpenShowcaseWindow(engine::Engine& engine, const std::string& 
     auto renderer = engine::RenderSubsystem::Create(window);
     if (!renderer) return nullptr;
     return &static_cast<engine::Renderer&>(engine.AddSubsystem(std::move(renderer)));
+}
+
+void RunShowcaseFrames(engine::Engine& engine, int frames) {
+    if (frames > 0) {
+        for (int i = 0; i < frames && !engine::WindowEvents::QuitRequested(); ++i) engine.Step();
+        return;
+    }
+    auto last = std::chrono::steady_clock::now();
+    while (!engine::WindowEvents::QuitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        engine.Frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
 }
 
 }  // namespace app

@@ -15,4 +15,7 @@ void InstallPlatform(engine::Engine& engine);
 // runs (frames > 0) draw without vsync, so they finish as fast as the machine draws.
 engine::Renderer* OpenShowcaseWindow(engine::Engine& engine, const std::string& title, int width, int height,
                                      bool fullscreen, int frames);
+// A showcase's frames: frames > 0, that many with the fixed 1/60 s step (the same picture every run); otherwise
+// real time until the window is closed.
+void RunShowcaseFrames(engine::Engine& engine, int frames);
 }  // namespace app

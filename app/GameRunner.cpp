@@ -121,7 +121,7 @@ private:
 }  // namespace
 
 bool IsGameRun(const Options& o) {
-    return o.race.empty() && !o.demo && !o.driveTest && !o.uiDemo;
+    return o.race.empty() && !o.demo && !o.driveTest && !o.uiDemo && !o.lineup;
 }
 
 bool DisplayAvailable() {

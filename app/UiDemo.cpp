@@ -1,6 +1,5 @@
 #include "app/UiDemo.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/input/InputSubsystem.h"
-#include "engine/input/WindowEvents.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextFormat.h"
@@ -282,16 +280,7 @@ int RunUiDemo(int frames, const char* screenshotPath, int w, int h) {
     std::printf("UI demo at %d x %d: scale %.3f, layout %s\n", w, h, canvas.scaleFactor(),
                 layoutOk ? "holds" : "overlaps");
 
-    if (frames > 0) {
-        for (int i = 0; i < frames && !engine::WindowEvents::QuitRequested(); ++i) engine.Step();
-    } else {
-        auto last = std::chrono::steady_clock::now();
-        while (!engine::WindowEvents::QuitRequested()) {
-            const auto now = std::chrono::steady_clock::now();
-            engine.Frame(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-    }
+    RunShowcaseFrames(engine, frames);
     if (screenshotPath && *screenshotPath && !r.Screenshot(screenshotPath)) return 1;
     return layoutOk ? 0 : 1;
 }

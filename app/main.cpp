@@ -10,6 +10,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/RaceRunner.h"
 #include "app/UiDemo.h"
+#include "app/VehicleLineup.h"
 #include "content/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
         status = app::RunDriveTest(!o.headless, shot, o.race);
     else if (!o.race.empty() || o.level)
         status = app::RunRace(o);
+    else if (o.lineup)
+        status = app::RunVehicleLineup(o.frames, shot, o.width, o.height, o.fullscreen);
     else if (o.uiDemo)
         status = app::RunUiDemo(o.frames, shot, o.width, o.height);
     else if (o.demo && !o.headless)

@@ -1,12 +1,12 @@
-// Frame time of the renderer's demo scene drawn offscreen (Mesa, SDL_VIDEODRIVER=offscreen): median and 99th
-// percentile over 600 frames, each frame waited for on the GPU. Args: width, height, antialiasing samples.
+// Frame time drawn offscreen (Mesa, SDL_VIDEODRIVER=offscreen): median and 99th percentile over 600 frames, each
+// frame waited for on the GPU. Args: width, height, antialiasing samples.
+//   DemoSceneFrame      the renderer's demo scene
+//   VehicleLineupFrame  every vehicle of the vehicle table side by side (what the vehicles' meshes cost)
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
 
+#include "FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSubsystem.h"
@@ -15,9 +15,10 @@
 #include "app/DemoCameraRig.cpp"
 #include "app/DemoScene.cpp"
 #include "app/EngineSetup.cpp"
+#include "app/VehicleLineup.cpp"
 
 namespace {
-void BM_DemoSceneFrame(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool (*build)(engine::Scene&, float)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Log::SetStderrEnabled(false);
     engine::EngineConfig config;
@@ -36,25 +37,23 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     }
     engine::RenderSubsystem& renderer = *created;
     engine.AddSubsystem(std::move(created));
-    app::BuildDemoScene(engine.scene());
+    if (!build(engine.scene(), static_cast<float>(window.width) / static_cast<float>(window.height))) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
     engine.RunFrames(30);
     renderer.Finish();
 
-    std::vector<double> ms;
-    ms.reserve(600);
-    for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < 600; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Step();
-            renderer.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["draw_calls"] = renderer.drawCalls();
+    benchframes::MeasureFrames(state, engine, renderer, 600);
+}
+void BM_DemoSceneFrame(benchmark::State& state) {
+    DrawFrames(state, [](engine::Scene& scene, float) {
+        app::BuildDemoScene(scene);
+        return true;
+    });
+}
+void BM_VehicleLineupFrame(benchmark::State& state) {
+    DrawFrames(state, app::BuildVehicleLineup);
 }
 BENCHMARK(BM_DemoSceneFrame)
     ->Args({1280, 720, 0})
@@ -62,6 +61,7 @@ BENCHMARK(BM_DemoSceneFrame)
     ->Args({1920, 1080, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VehicleLineupFrame)->Args({1280, 720, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
 #include "content/MenuScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "content/BodyPaints.h"
+#include "content/ControlsPanelBuilder.h"
 #include "content/GameSettings.h"
 #include "content/MenuLevels.h"
 #include "content/SceneAudio.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/KeepHorizontalView.h"
@@ -27,16 +31,19 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkyPresets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiStyle.h"
 #include "game/menu/ColorSwatch.h"
 #include "game/menu/LoadingPage.h"
+#include "game/menu/MenuCamera.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/OrbitAroundCamera.h"
 #include "game/presentation/ScreenFit.h"
 #include "game/presentation/SoundManager.h"
+#include "game/state/GameData.h"
 
 namespace content {
 
@@ -239,18 +246,36 @@ void BuildCameras(engine::Scene& scene, MenuManager& menu, Transform& stage) {
     engine::KeepHorizontalView& garageView = garage.AddComponent<engine::KeepHorizontalView>();
     garageView.fieldOfView = 42.0f;
     garageView.referenceAspect = kShowroomAspect;
-    garage.transform().SetPosition({4.6f, 2.1f, 6.4f});
-    garage.transform().LookAt(stage.position() + Vector3(0, 0.45f, 0));
+    // The garage camera orbits the turntable: the secondary button (one finger on a touch screen) swings it
+    // round, the wheel brings it nearer.
+    SceneObject& turntable = scene.CreateObject("TurntableCentre");
+    turntable.transform().SetPosition(stage.position() + Vector3(0, 0.6f, 0));
+    Trelvik::MenuCamera& orbitCamera = garage.AddComponent<Trelvik::MenuCamera>();
+    orbitCamera.target = turntable.transform();
+    orbitCamera.distance = 7.5f;
+    orbitCamera.distanceMin = 4.5f;
+    orbitCamera.distanceMax = 12.0f;
+    orbitCamera.x = -4.0f;
+    orbitCamera.y = 18.0f;
+    garage.transform().SetPosition({0.0f, 2.9f, -6.5f});
+    garage.transform().LookAt(turntable.transform().position());
     garage.SetActive(false);
     menu.SecondCamera = garage;
+    menu.menuCamera = orbitCamera;
 }
 
 void BuildVehicles(MenuManager& menu, Transform& stage, const VehicleTable& table) {
     for (size_t i = 0; i < table.players.size(); ++i) {
         const VehicleDesign& d = table.players[i];
         VehicleTemplateBuilder::Model model = VehicleTemplateBuilder::BuildModel(d, stage);
-        // Three-quarters towards the cameras.
-        model.root.transform().SetLocalRotation(engine::Quat::Euler(0, 25.0f, 0));
+        // Three-quarters towards the garage camera, which looks from behind the turntable.
+        model.root.transform().SetLocalRotation(engine::Quat::Euler(0, 205.0f, 0));
+        // What a press on the vehicle meets: the turntable lets the player grab it and spin it.
+        const BodyDesign& body = d.body;
+        const float height = body.groundClearance + body.height + body.cabinHeight;
+        engine::BoxCollider& grip = model.root.AddComponent<engine::BoxCollider>();
+        grip.SetSize({body.width, height, body.length});
+        grip.SetCenter({0.0f, height * 0.5f, 0.0f});
         model.root.SetActive(false);
         Trelvik::MenuVehicle v;
         v.name = d.name;
@@ -320,27 +345,57 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
     menu.mainPanel = panel;
 }
 
-// One vehicle's four stat bars with their values.
-SceneObject& StatsDisplay(Transform& card, const Trelvik::MenuVehicle& v) {
+// While the pointer is over this card the garage camera does not orbit.
+void BlockOrbit(Image& card, MenuManager& menu) {
+    card.raycastTarget = true;
+    engine::EventTrigger& trigger = card.gameObject().AddComponent<engine::EventTrigger>();
+    const engine::Ref<Trelvik::MenuCamera> camera = menu.menuCamera;
+    for (const bool over : {true, false})
+        trigger.AddListener(over ? engine::EventTriggerType::PointerEnter : engine::EventTriggerType::PointerExit,
+                            [camera, over](engine::PointerEventData&) {
+                                if (Trelvik::MenuCamera* c = camera.get()) c->MouseOverRectTransform(!over);
+                            });
+}
+
+const char* const kStatNames[] = {"SPEED", "ACCELERATION", "HANDLING", "BRAKING"};
+
+float StatRowTop(int row) {
+    return 4.0f + 34.0f * static_cast<float>(row);
+}
+
+// The four stat bars, shared by every vehicle: the menu eases them towards the values of the one on show.
+void StatBars(Transform& card, MenuManager& menu) {
     const auto& s = Style();
-    RectTransform& holder = UiFactory::CreateRect(v.name + "Stats", card);
+    RectTransform& holder = UiFactory::CreateRect("Bars", card);
     holder.Stretch(18, 8, 18, 46);
-    const struct {
-        const char* name;
-        float value;
-    } rows[] = {{"SPEED", v.speed}, {"ACCELERATION", v.acceleration}, {"HANDLING", v.handling}, {"BRAKING", v.braking}};
+    engine::Ref<Image>* fills[] = {&menu.speed, &menu.accel, &menu.handling, &menu.braking};
     for (int i = 0; i < 4; ++i) {
-        const float y = 4.0f + 34.0f * i;
-        Label(holder.transform(), rows[i].name, rows[i].name, 17, s.mutedText, TextAnchor::MiddleLeft, true)
+        const float y = StatRowTop(i);
+        Label(holder.transform(), kStatNames[i], kStatNames[i], 17, s.mutedText, TextAnchor::MiddleLeft, true)
             .rectTransform()
             ->Place(Anchor::TopLeft, {0, y}, {150, 28});
-        Image& track = Panel(holder.transform(), std::string(rows[i].name) + "Bar", kBarTrack, 6);
-        track.rectTransform()->Place(Anchor::TopLeft, {150, y + 8}, {150, 12});
+        Image& track = Panel(holder.transform(), std::string(kStatNames[i]) + "Bar", kBarTrack, 6);
+        track.rectTransform()->Place(Anchor::TopLeft, {150, y + 8}, {112, 12});
         Image& fill = Panel(track.transform(), "Fill", s.accent, 6);
         fill.rectTransform()->Stretch();
         fill.type = Image::Type::Filled;
         fill.fillMethod = Image::FillMethod::Horizontal;
-        fill.fillAmount = rows[i].value;
+        fill.fillAmount = 0.0f;
+        *fills[i] = fill;
+    }
+}
+
+// One vehicle's stat values as numbers out of 100, beside the bars.
+SceneObject& StatsDisplay(Transform& card, const Trelvik::MenuVehicle& v) {
+    const auto& s = Style();
+    RectTransform& holder = UiFactory::CreateRect(v.name + "Stats", card);
+    holder.Stretch(18, 8, 18, 46);
+    const float values[] = {v.speed, v.acceleration, v.handling, v.braking};
+    for (int i = 0; i < 4; ++i) {
+        const int shown = static_cast<int>(std::lround(std::clamp(values[i], 0.0f, 1.0f) * 100.0f));
+        Label(holder.transform(), kStatNames[i], std::to_string(shown), 17, s.text, TextAnchor::MiddleRight, true)
+            .rectTransform()
+            ->Place(Anchor::TopRight, {0, StatRowTop(i)}, {40, 28});
     }
     holder.gameObject().SetActive(false);
     return holder.gameObject();
@@ -355,6 +410,8 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     Label(stats.transform(), "Caption", "PERFORMANCE", 18, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
         ->Place(Anchor::TopLeft, {18, 10}, {300, 30});
+    StatBars(stats.transform(), menu);
+    BlockOrbit(stats, menu);
     for (const Trelvik::MenuVehicle& v : menu.menuVehicles) {
         SceneObject& display = StatsDisplay(stats.transform(), v);
         menu.vehiclesStats.push_back(display);
@@ -392,6 +449,7 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     name.rectTransform()->Place(Anchor::Top, {0, 4}, {440, 56});
     Text& resource = Label(plate.transform(), "ResourceName", "", 18, s.mutedText, TextAnchor::MiddleCenter);
     resource.rectTransform()->Place(Anchor::Top, {0, 58}, {440, 26});
+    BlockOrbit(plate, menu);
     menu.DummyVehicleNameText = name;
     menu.vehicleName = resource;
 
@@ -421,6 +479,19 @@ void DetailRow(Transform& card, const char* caption, engine::Ref<Text>& value, f
     value = v;
 }
 
+// A detail row with a pair of step buttons round its value: the menu's adjuster `method`, called as
+// "method(-1)" and "method(1)".
+void AdjusterRow(Transform& card, const char* caption, engine::Ref<Text>& value, float y, MenuManager& menu,
+                 const std::string& method) {
+    const auto& s = Style();
+    DetailRow(card, caption, value, y);
+    if (Text* v = value.get()) v->rectTransform()->Place(Anchor::TopRight, {64, y}, {200, 32});
+    MenuButton(card, method + "Down", "\u2212", s.buttonSecondary, menu, nullptr, Anchor::TopRight, {270, y}, {36, 32})
+        .onClick.AddCall(menu, method + "(-1)");
+    MenuButton(card, method + "Up", "+", s.buttonSecondary, menu, nullptr, Anchor::TopRight, {20, y}, {36, 32})
+        .onClick.AddCall(menu, method + "(1)");
+}
+
 void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
     const auto& s = Style();
     SceneObject& panel = FullScreen(canvas, "TrackSelectPanel");
@@ -432,7 +503,7 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
     BuildLevelPages(pagesCard.transform(), menu);
 
     Image& details = Panel(p, "LevelDetails", kCard, 16);
-    details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 480});
+    details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 512});
     Tall(details, Anchor::Top, {0, 1090}, 1.8f);
     Transform& d = details.transform();
     Image& frame = Panel(d, "PictureFrame", Color::FromHex(0x0B0E14), 10);
@@ -451,17 +522,20 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
     Text& name = Label(d, "TrackName", "", 30, s.text, TextAnchor::MiddleLeft, true);
     name.rectTransform()->Place(Anchor::TopLeft, {24, 214}, {452, 40});
     menu.trackName = name;
-    DetailRow(d, "RACE TYPE", menu.raceType, 260);
-    DetailRow(d, "LAPS", menu.lapCount, 296);
-    DetailRow(d, "OPPONENTS", menu.aiCount, 332);
-    DetailRow(d, "BEST LAP", menu.bestTime, 368);
-    DetailRow(d, "REWARD", menu.Levelrewardtxt, 404);
+    AdjusterRow(d, "RACE TYPE", menu.raceType, 256, menu, "AdjustRaceType");
+    AdjusterRow(d, "LAPS", menu.lapCount, 292, menu, "AdjustLaps");
+    AdjusterRow(d, "OPPONENTS", menu.aiCount, 328, menu, "AdjustAiCount");
+    AdjusterRow(d, "DIFFICULTY", menu.aiDifficulty, 364, menu, "AdjustAiDifficulty");
+    // The race takes as many opponents as the grid has places for.
+    menu.maxOpponents = GameData::maxOpponents;
+    DetailRow(d, "BEST LAP", menu.bestTime, 400);
+    DetailRow(d, "REWARD", menu.Levelrewardtxt, 436);
     if (Text* reward = menu.Levelrewardtxt.get()) reward->color = s.accent;
     Label(d, "PurseCaption", "YOU HAVE", 19, s.mutedText, TextAnchor::MiddleLeft, true)
         .rectTransform()
-        ->Place(Anchor::TopLeft, {24, 440}, {160, 32});
+        ->Place(Anchor::TopLeft, {24, 472}, {160, 32});
     Text& purse = Label(d, "Currency", "", 24, s.accent, TextAnchor::MiddleRight, true);
-    purse.rectTransform()->Place(Anchor::TopRight, {24, 440}, {270, 32});
+    purse.rectTransform()->Place(Anchor::TopRight, {24, 472}, {270, 32});
     menu.LS_Currency = purse;
 
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
@@ -552,6 +626,7 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     menu.Settings_Currency = purse;
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
     TallButtons(p, {{"Back", Anchor::BottomLeft, 20}});
+    ControlsPanelBuilder::Build(p, menu);
     menu.settingsPanel = panel;
 }
 
@@ -633,7 +708,8 @@ void BuildCanvas(engine::Scene& scene, MenuManager& menu) {
     menu.screenFade = fade;
 
     engine::UiNavigator& keys = canvas.gameObject().AddComponent<engine::UiNavigator>();
-    keys.modals = {menu.promptPanel, menu.quitPanel};
+    keys.modals = {menu.promptPanel, menu.quitPanel, menu.controlsPage->gameObject()};
+    menu.controlsPage->navigator = keys;
     keys.onBack.AddCall(menu, "BackOrQuit");
 }
 

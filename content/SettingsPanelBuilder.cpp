@@ -79,6 +79,11 @@ void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManage
 
     Caption(content, 4, "ACCELERATION");
     menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0, 260.0f);
+
+    Caption(content, 5, "CONTROLS");
+    engine::Button& controls = InRow(UiFactory::CreateButton("Controls", content, "KEYS & GAMEPAD"), 5, 0, 300);
+    if (engine::Graphic* bg = controls.targetGraphic.get()) bg->color = s.buttonSecondary;
+    controls.onClick.AddCall(menu, "OpenControls");
 }
 
 }  // namespace content

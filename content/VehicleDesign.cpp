@@ -106,6 +106,20 @@ public:
         Fail(Field(field), std::string("expected \"") + first + "\" or \"" + second + "\", got " + Trimmed(v));
     }
 
+    // One of the words; returns its index.
+    template <size_t N>
+    int Word(const char* field, const char* const (&words)[N], int fallback) const {
+        if (!Has(field)) return fallback;
+        const json& v = j_[field];
+        const std::string s = v.is_string() ? v.get<std::string>() : std::string();
+        std::string listed;
+        for (size_t i = 0; i < N; ++i) {
+            if (s == words[i]) return static_cast<int>(i);
+            listed += (i == 0 ? "\"" : i + 1 == N ? " or \"" : ", \"") + std::string(words[i]) + "\"";
+        }
+        Fail(Field(field), "expected " + listed + ", got " + Trimmed(v));
+    }
+
     engine::Vector3 Vector(const char* field, engine::Vector3 fallback, float limit) const {
         if (!Has(field)) return fallback;
         const json& v = j_[field];
@@ -279,6 +293,23 @@ GarageDesign ReadGarage(const json& j, const std::string& path) {
     return g;
 }
 
+LookDesign ReadLook(const json& j, const std::string& path, VehicleKind kind) {
+    ObjectReader r(j, path, {"style", "spoiler", "scoop", "stripes", "roofRack", "bullBar", "spareWheel"});
+    static const char* const kStyles[] = {"hatch",  "coupe", "saloon", "muscle",  "sports",
+                                          "pickup", "van",   "suv",    "boxTruck"};
+    static const char* const kSpoilers[] = {"none", "lip", "wing"};
+    LookDesign l;
+    const BodyStyle byKind = kind == VehicleKind::Truck ? BodyStyle::Pickup : BodyStyle::Saloon;
+    l.style = static_cast<BodyStyle>(r.Word("style", kStyles, static_cast<int>(byKind)));
+    l.spoiler = static_cast<SpoilerKind>(r.Word("spoiler", kSpoilers, 0));
+    l.scoop = r.Bool("scoop", l.scoop);
+    l.stripes = r.Bool("stripes", l.stripes);
+    l.roofRack = r.Bool("roofRack", l.roofRack);
+    l.bullBar = r.Bool("bullBar", l.bullBar);
+    l.spareWheel = r.Bool("spareWheel", l.spareWheel);
+    return l;
+}
+
 CameraDesign ReadCamera(const json& j, const std::string& path) {
     ObjectReader r(j, path, {"distance", "height", "lookAtHeight", "lookAhead", "turnLead"});
     CameraDesign c;
@@ -292,7 +323,8 @@ CameraDesign ReadCamera(const json& j, const std::string& path) {
 
 VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     ObjectReader r(
-        j, path, {"name", "resourceName", "kind", "paint", "mass", "body", "wheels", "controller", "camera", "garage"});
+        j, path,
+        {"name", "resourceName", "kind", "paint", "look", "mass", "body", "wheels", "controller", "camera", "garage"});
     VehicleDesign v;
     v.name = r.String("name", "", true);
     if (v.name.empty()) Fail(r.Field("name"), "expected a non-empty name");
@@ -304,6 +336,8 @@ VehicleDesign ReadVehicle(const json& j, const std::string& path, bool player) {
     }
     v.kind = r.Choice("kind", "car", "truck", true) ? VehicleKind::Car : VehicleKind::Truck;
     v.paint = r.Colour("paint", v.paint);
+    v.look.style = v.kind == VehicleKind::Truck ? BodyStyle::Pickup : BodyStyle::Saloon;
+    if (r.Has("look")) v.look = ReadLook(r.At("look"), r.Field("look"), v.kind);
     v.mass = r.Number("mass", v.mass, 100.0f, 20000.0f);
     if (r.Has("body")) v.body = ReadBody(r.At("body"), r.Field("body"));
     if (r.Has("wheels")) v.wheels = ReadWheels(r.At("wheels"), r.Field("wheels"));

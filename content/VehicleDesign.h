@@ -85,6 +85,20 @@ struct ControllerDesign {
     float nitroAddedSpeed = 20.0f;
 };
 
+// How the body is drawn, apart from its sizes: its shape and the extras bolted on. Nothing here changes how the
+// vehicle drives or what it collides with (the box colliders follow BodyDesign).
+enum class BodyStyle { Hatch, Coupe, Saloon, Muscle, Sports, Pickup, Van, Suv, BoxTruck };
+enum class SpoilerKind { None, Lip, Wing };
+struct LookDesign {
+    BodyStyle style = BodyStyle::Saloon;  // left out: a saloon for a car, a pickup for a truck
+    SpoilerKind spoiler = SpoilerKind::None;
+    bool scoop = false;       // an air scoop on the bonnet
+    bool stripes = false;     // twin racing stripes over the bonnet, roof and deck
+    bool roofRack = false;    // rails on the roof
+    bool bullBar = false;     // a bar frame in front of the nose
+    bool spareWheel = false;  // a spare wheel on the tail
+};
+
 // What the garage shows: price, whether it is owned from the start, and the four stat bars (0 .. 1).
 struct GarageDesign {
     int price = 0;
@@ -116,6 +130,7 @@ struct VehicleDesign {
     ControllerDesign controller;
     CameraDesign camera;
     GarageDesign garage;
+    LookDesign look;
 };
 
 struct VehicleTable {

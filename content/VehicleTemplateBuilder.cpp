@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/MinimapBuilder.h"
+#include "content/VehicleBodyMesh.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/control/OpponentControl.h"
 #include "game/control/OpponentManager.h"
 #include "game/control/PlayerControl.h"
@@ -44,14 +46,11 @@ constexpr float kGravity = 9.81f;
 const Color kTyre = Color::FromHex(0x1c1c1e);
 const Color kRim = Color::FromHex(0xa7acb2);
 const Color kSpoke = Color::FromHex(0x5a5e63);
-const Color kGlass = Color::FromHex(0x27313d);
-const Color kHeadlight = Color::FromHex(0xfff6d8);
-const Color kTailLamp = Color::FromHex(0x6e1010);
 const Color kBrakeGlow = Color(1.0f, 0.12f, 0.08f);
 
 // Meshes come in two submeshes: the painted parts (vertex colours are shades of white, so the paint is the
 // material's colour and the garage can repaint a vehicle through it) and the rest, coloured by their vertices.
-constexpr int kPainted = 0, kPlain = 1;
+constexpr int kPainted = VehicleBodyMesh::kPainted, kPlain = VehicleBodyMesh::kPlain;
 
 std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const Color& color) {
     auto mat = engine::Material::Create("Standard", color);
@@ -81,6 +80,7 @@ std::shared_ptr<engine::Material> FlameMaterial() {
     static std::shared_ptr<engine::Material> m = [] {
         auto mat = engine::Material::Create("Particles/Additive");
         mat->name = "NitroFlame";
+        mat->mainTexture = engine::Texture::SoftDot(64);  // a round glow, not a square
         return mat;
     }();
     return m;
@@ -127,81 +127,8 @@ struct Layout {
         return std::min(d.wheels.suspensionDistance, d.wheels.targetPosition * d.wheels.suspensionDistance + sag);
     }
     float wheelTopOfTravel() const { return d.wheels.radius + d.wheels.suspensionDistance - restCompression(); }
-    float tailLampY() const { return d.body.groundClearance + d.body.height * 0.72f; }
+    float tailLampY() const { return VehicleBodyMesh::TailLampY(d); }
 };
-
-std::shared_ptr<engine::Mesh> BodyMesh(const Layout& l) {
-    const BodyDesign& b = l.d.body;
-    const Color paint = Color::White();
-    const Color trim = paint.Scaled(0.5f);  // darker trim in the same paint
-    MeshBuilder m;
-    m.SetSubmesh(kPainted);
-    m.SetColor(paint);
-    m.AddBox({0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
-    // Darker bumpers and sills.
-    m.SetColor(trim);
-    const float bumperY = b.groundClearance + b.height * 0.22f;
-    m.AddBox({0, bumperY, l.halfLength() - 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
-    m.AddBox({0, bumperY, -l.halfLength() + 0.07f}, {b.width + 0.05f, b.height * 0.38f, 0.22f});
-    m.AddBox({0, b.groundClearance + 0.05f, 0}, {b.width + 0.03f, 0.1f, b.length * 0.62f});
-    if (l.d.kind == VehicleKind::Truck) {
-        // An open cargo bed behind the cabin: two side walls, a tailgate and a dark floor.
-        const float bedFront = l.cabinBack() - 0.05f;
-        const float bedLength = bedFront + l.halfLength();
-        if (bedLength > 0.3f) {
-            const float wallH = 0.32f;
-            const float y = l.bodyTop() + wallH * 0.5f;
-            const float zMid = (bedFront - l.halfLength()) * 0.5f;
-            m.SetColor(paint.Scaled(0.85f));
-            for (float side : {-1.0f, 1.0f})
-                m.AddBox({side * (b.width * 0.5f - 0.04f), y, zMid}, {0.08f, wallH, bedLength});
-            m.AddBox({0, y, -l.halfLength() + 0.04f}, {b.width, wallH, 0.08f});
-            m.SetColor(trim);
-            m.AddBox({0, l.bodyTop() + 0.01f, zMid}, {b.width - 0.16f, 0.02f, bedLength - 0.1f});
-        }
-    }
-    // Lamps.
-    m.SetSubmesh(kPlain);
-    const float lampX = b.width * 0.5f - 0.26f;
-    m.SetColor(kHeadlight);
-    for (float side : {-1.0f, 1.0f})
-        m.AddBox({side * lampX, b.groundClearance + b.height * 0.68f, l.halfLength() + 0.005f}, {0.3f, 0.1f, 0.03f});
-    m.SetColor(kTailLamp);
-    for (float side : {-1.0f, 1.0f})
-        m.AddBox({side * lampX, l.tailLampY(), -l.halfLength() - 0.005f}, {0.3f, 0.11f, 0.03f});
-    return m.Build(l.d.name + "_Body");
-}
-
-std::shared_ptr<engine::Mesh> CabinMesh(const Layout& l) {
-    const BodyDesign& b = l.d.body;
-    MeshBuilder m;
-    const float y0 = l.bodyTop();
-    const float w = l.cabinWidth();
-    m.SetSubmesh(kPlain);
-    m.SetColor(kGlass);
-    m.AddBox({0, y0 + b.cabinHeight * 0.5f, b.cabinOffset}, {w, b.cabinHeight, b.cabinLength});
-    m.SetSubmesh(kPainted);
-    m.SetColor(Color::White());
-    // Roof, a belt below the windows and four pillars.
-    m.AddBox({0, y0 + b.cabinHeight - 0.035f, b.cabinOffset}, {w + 0.03f, 0.08f, b.cabinLength + 0.02f});
-    m.AddBox({0, y0 + b.cabinHeight * 0.14f, b.cabinOffset}, {w + 0.02f, b.cabinHeight * 0.28f, b.cabinLength + 0.01f});
-    for (float side : {-1.0f, 1.0f})
-        for (float end : {-1.0f, 1.0f})
-            m.AddBox({side * (w * 0.5f - 0.03f), y0 + b.cabinHeight * 0.5f,
-                      b.cabinOffset + end * (b.cabinLength * 0.5f - 0.04f)},
-                     {0.08f, b.cabinHeight, 0.1f});
-    return m.Build(l.d.name + "_Cabin");
-}
-
-std::shared_ptr<engine::Mesh> BonnetMesh(const Layout& l) {
-    const BodyDesign& b = l.d.body;
-    MeshBuilder m;
-    m.SetColor(Color::White().Scaled(1.08f));  // catches a little more light than the body
-    const float h = 0.11f;
-    m.AddWedge({0, l.bodyTop() + h * 0.5f, l.halfLength() - b.bonnetLength * 0.5f},
-               {b.width * 0.94f, h, b.bonnetLength}, 0.025f);
-    return m.Build(l.d.name + "_Bonnet");
-}
 
 // A black tyre with a spoke cross (plain) round a rim (submesh 0, in the rim material), axle along x, so the
 // spin shows.
@@ -253,23 +180,54 @@ std::shared_ptr<engine::Mesh> BrakeLightMesh(const Layout& l) {
     return m.Build("BrakeLights");
 }
 
+// A nitro flame out of an exhaust pipe: a blue outer flame round a short white-hot core, both soft additive
+// spots that live a tenth of a second and travel with the car (local space), so at any speed the flame is a
+// tongue on the pipe and not a trail. The controller emits one spot of each per frame while the nitro burns; the
+// pools are sized for that and allocated once.
 void AddFlame(SceneObject& group, const std::string& name, const Vector3& position) {
-    SceneObject& flame = Child(group, name, position);
-    flame.transform().SetLocalRotation(engine::Quat::Euler(0.0f, 180.0f, 0.0f));  // blows out backwards
-    auto& ps = flame.AddComponent<engine::ParticleSystem>();
-    ps.emissionEnabled = false;
-    ps.maxParticles = 60;
-    ps.startLifetime = engine::MinMax(0.12f, 0.2f);
-    ps.startSpeed = engine::MinMax(5.0f, 7.0f);
-    ps.startSize = engine::MinMax(0.28f, 0.38f);
-    ps.startColor = Color(0.55f, 0.75f, 1.0f, 0.9f);
-    ps.startColor2 = Color(0.95f, 0.97f, 1.0f, 0.9f);
-    ps.sizeOverLifetimeEnd = 0.3f;
-    ps.colorOverLifetimeEnd = Color(0.3f, 0.4f, 1.0f, 0.0f);
-    ps.shape = engine::ParticleShape::Cone;
-    ps.shapeAngle = 8.0f;
-    ps.shapeRadius = 0.05f;
-    ps.material = FlameMaterial();
+    struct Layer {
+        const char* suffix;
+        engine::MinMax lifetime, speed, size;
+        Color from, to, end;
+        int pool;
+    };
+    const Layer layers[] = {
+        {"",
+         {0.1f, 0.16f},
+         {5.5f, 8.0f},
+         {0.26f, 0.34f},
+         Color(0.3f, 0.5f, 1.0f, 0.8f),
+         Color(0.45f, 0.65f, 1.0f, 0.8f),
+         Color(0.25f, 0.35f, 1.0f, 0.0f),
+         24},
+        {"Core",
+         {0.06f, 0.09f},
+         {4.0f, 5.0f},
+         {0.14f, 0.18f},
+         Color(0.9f, 0.95f, 1.0f, 1.0f),
+         Color(0.8f, 0.9f, 1.0f, 1.0f),
+         Color(0.5f, 0.7f, 1.0f, 0.0f),
+         12},
+    };
+    for (const Layer& layer : layers) {
+        SceneObject& flame = Child(group, name + layer.suffix, position);
+        flame.transform().SetLocalRotation(engine::Quat::Euler(0.0f, 180.0f, 0.0f));  // blows out backwards
+        auto& ps = flame.AddComponent<engine::ParticleSystem>();
+        ps.emissionEnabled = false;
+        ps.simulationSpace = engine::ParticleSimulationSpace::Local;
+        ps.maxParticles = layer.pool;
+        ps.startLifetime = layer.lifetime;
+        ps.startSpeed = layer.speed;
+        ps.startSize = layer.size;
+        ps.startColor = layer.from;
+        ps.startColor2 = layer.to;
+        ps.sizeOverLifetimeEnd = 0.35f;
+        ps.colorOverLifetimeEnd = layer.end;
+        ps.shape = engine::ParticleShape::Cone;
+        ps.shapeAngle = 6.0f;
+        ps.shapeRadius = 0.03f;
+        ps.material = FlameMaterial();
+    }
 }
 
 engine::AudioSource& Sound(SceneObject& o) {
@@ -319,15 +277,15 @@ engine::WheelFrictionCurve Curve(const FrictionCurveDesign& c) {
 void BuildBody(SceneObject& root, const Layout& l, const std::shared_ptr<engine::Material>& paint, bool colliders) {
     const BodyDesign& b = l.d.body;
     SceneObject& chassis = Child(root, "Body");
-    ShowPainted(chassis, BodyMesh(l), paint);
+    ShowPainted(chassis, VehicleBodyMesh::Body(l.d), paint);
     if (colliders) Box(chassis, {0, b.groundClearance + b.height * 0.5f, 0}, {b.width, b.height, b.length});
     SceneObject& cabin = Child(root, "Cabin");
-    ShowPainted(cabin, CabinMesh(l), paint);
+    ShowPainted(cabin, VehicleBodyMesh::Cabin(l.d), paint);
     if (colliders && b.cabinLength > 0.0f && b.cabinHeight > 0.0f)
         Box(cabin, {0, l.bodyTop() + b.cabinHeight * 0.5f, b.cabinOffset},
             {l.cabinWidth(), b.cabinHeight, b.cabinLength});
     SceneObject& bonnet = Child(root, "Bonnet");
-    ShowPainted(bonnet, BonnetMesh(l), paint);
+    ShowPainted(bonnet, VehicleBodyMesh::Bonnet(l.d), paint);
 }
 
 // Where the four wheels stand, FL FR RL RR.
@@ -401,11 +359,8 @@ void BuildLampsAndSounds(SceneObject& root, Car_Controller& car, const Layout& l
     Show(lights, BrakeLightMesh(l), BrakeLightMaterial());
     car.brakelightGroup = lights;
 
-    SceneObject& nitro = Child(root, "Nitro");
-    const float exhaustY = b.groundClearance + 0.12f;
-    AddFlame(nitro, "NitroFlameL", {-0.35f, exhaustY, -l.halfLength() - 0.05f});
-    AddFlame(nitro, "NitroFlameR", {0.35f, exhaustY, -l.halfLength() - 0.05f});
-    car.nitroGroup = nitro;
+    car.nitroGroup = VehicleTemplateBuilder::AddNitroFlames(l.d, root);
+    const float exhaustY = VehicleBodyMesh::ExhaustTip(l.d, false).y;
 
     SceneObject& engineSound = Child(root, "EngineSound", {0, l.bodyTop(), l.halfLength() - b.bonnetLength * 0.5f});
     car.engineAudioSource = Sound(engineSound);
@@ -490,6 +445,13 @@ VehicleTemplateBuilder::Model VehicleTemplateBuilder::BuildModel(const VehicleDe
                     wheelMesh, model.rims);
     Show(Child(root, "BrakeLights"), BrakeLightMesh(l), BrakeLightMaterial());
     return model;
+}
+
+SceneObject& VehicleTemplateBuilder::AddNitroFlames(const VehicleDesign& d, SceneObject& root) {
+    SceneObject& nitro = Child(root, "Nitro");
+    AddFlame(nitro, "NitroFlameL", VehicleBodyMesh::ExhaustTip(d, false));
+    AddFlame(nitro, "NitroFlameR", VehicleBodyMesh::ExhaustTip(d, true));
+    return nitro;
 }
 
 SceneObject& VehicleTemplateBuilder::Build(const VehicleDesign& d, bool player, const Options& options) {

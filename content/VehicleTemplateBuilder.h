@@ -48,6 +48,10 @@ public:
     };
     static Model BuildModel(const VehicleDesign& design, engine::Transform& parent);
 
+    // The nitro flames at the ends of the exhaust pipes, in a group "Nitro" under root: particle systems that
+    // burn only when told (emission off).
+    static engine::SceneObject& AddNitroFlames(const VehicleDesign& design, engine::SceneObject& root);
+
     // One template in the current engine's template store.
     static engine::SceneObject& Build(const VehicleDesign& design, bool player, const Options& options);
     static Templates BuildAll(const VehicleTable& table, const Options& options);

@@ -97,6 +97,13 @@ protected:
     void RegisterInvokable(std::string name, void (T::*method)()) {
         invokables_.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
     }
+    // A method taking one whole number, registered under a name with the argument it is called with (a pair of
+    // step buttons: "Step(1)" and "Step(-1)").
+    template <class T>
+    void RegisterInvokable(std::string name, void (T::*method)(int), int argument) {
+        invokables_.push_back(
+            {std::move(name), [method, argument](Component& c) { (static_cast<T&>(c).*method)(argument); }});
+    }
 
 private:
     friend class SceneObject;

@@ -19,8 +19,8 @@ public:
 
     // The vertical field of view for a screen of this width / height.
     float FieldOfViewFor(float aspect) const;
-
-private:
+    // Sets the camera's field of view for the screen as it is now (a component that changes fieldOfView calls it
+    // so that the new angle shows this frame).
     void Fit();
 };
 

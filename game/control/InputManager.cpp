@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/control/ControlBindings.h"
 #include "game/control/UIButton.h"
 
 namespace Trelvik {
@@ -19,6 +20,8 @@ constexpr int kGamepadButtons = 20;
 
 void InputManager::Awake() {
     instance = this;
+    // The player's own keys and pad buttons from the controls page.
+    ControlBindings::ApplyStored();
     if (dontDestroyOnLoad) engine::DontDestroyOnLoad(transform().root()->gameObject());
 }
 

@@ -7,10 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/TextFormat.h"
 #include "game/ads/AdsIAPBridge.h"
 #include "game/career/Levelmanager.h"
@@ -88,6 +93,15 @@ MenuManager::MenuManager() {
     RegisterInvokable("resetClick", &MenuManager::resetClick);
     RegisterInvokable("GoToGarage", &MenuManager::GoToGarage);
     RegisterInvokable("CheckVolume", &MenuManager::CheckVolume);
+    RegisterInvokable("OpenControls", &MenuManager::OpenControls);
+    RegisterInvokable("AdjustRaceType(1)", &MenuManager::AdjustRaceType, 1);
+    RegisterInvokable("AdjustRaceType(-1)", &MenuManager::AdjustRaceType, -1);
+    RegisterInvokable("AdjustLaps(1)", &MenuManager::AdjustLaps, 1);
+    RegisterInvokable("AdjustLaps(-1)", &MenuManager::AdjustLaps, -1);
+    RegisterInvokable("AdjustAiCount(1)", &MenuManager::AdjustAiCount, 1);
+    RegisterInvokable("AdjustAiCount(-1)", &MenuManager::AdjustAiCount, -1);
+    RegisterInvokable("AdjustAiDifficulty(1)", &MenuManager::AdjustAiDifficulty, 1);
+    RegisterInvokable("AdjustAiDifficulty(-1)", &MenuManager::AdjustAiDifficulty, -1);
 }
 
 void MenuManager::RemapRefs(engine::RefRemap& remap) {
@@ -103,14 +117,18 @@ void MenuManager::RemapRefs(engine::RefRemap& remap) {
         remap(*r);
     for (auto* r : {&playerCurrency, &LS_Currency, &Settings_Currency, &Store_Currency, &menuState, &vehicleName,
                     &DummyVehicleNameText, &trackName, &raceType, &lapCount, &aiCount, &Levelrewardtxt, &bestTime,
-                    &trackLength, &itemPrice, &promptTitle, &promptText})
+                    &trackLength, &itemPrice, &promptTitle, &promptText, &aiDifficulty})
         remap(*r);
     remap(playerName);
     remap(masterVolume);
     remap(graphicLevel);
     for (auto* r : {&mobileTouchSteer, &mobileTiltSteer, &mobileSteeringWheel, &mobileAutoAcceleration}) remap(*r);
 
-    for (auto* r : {&trackImage, &locked, &cart, &loadingBar, &screenFade, &soundBtn}) remap(*r);
+    for (auto* r :
+         {&trackImage, &locked, &cart, &loadingBar, &screenFade, &soundBtn, &speed, &accel, &handling, &braking})
+        remap(*r);
+    remap(menuCamera);
+    remap(controlsPage);
     for (auto* r : {&selectVehicleButton, &buyVehicleButton, &customizeButton, &raceButton, &buyTrackButton, &nextArrow,
                     &prevArrow, &accept, &cancel, &apply, &buy})
         remap(*r);
@@ -133,6 +151,7 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::Start() {
     mee = this;
+    _autoRotate = autoRotateVehicles;
     AttachSettingsHandlers();
     // A race may have left the game frozen.
     engine::Time::SetTimeScale(1.0f);
@@ -167,6 +186,102 @@ void MenuManager::Start() {
     ShowLevelPage();
     UpdateUI();
     if (NextLevelOnStart) StartNextLevel();
+}
+
+void MenuManager::Update() {
+    RotateVehicle();
+    LerpStats();
+}
+
+// ---- showroom -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The primary pointer this frame: the left button, else the first finger.
+struct Pointer {
+    bool pressed = false, released = false;
+    engine::Vector2 position{0, 0};
+};
+
+Pointer ReadPointer() {
+    using engine::Input;
+    Pointer p;
+    const bool finger = Input::touchCount() > 0;
+    const engine::Touch first = finger ? Input::GetTouch(0) : engine::Touch{};
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || !finger) {
+        p.pressed = Input::GetMouseButtonDown(0);
+        p.released = Input::GetMouseButtonUp(0);
+        p.position = Input::mousePosition();
+    } else {
+        p.pressed = first.phase == engine::TouchPhase::Began;
+        p.released = first.phase == engine::TouchPhase::Ended || first.phase == engine::TouchPhase::Canceled;
+        p.position = first.position;
+    }
+    return p;
+}
+
+// Whether the collider belongs to the model or one of its parts.
+bool PartOf(const engine::Collider* collider, const engine::Transform& model) {
+    for (const engine::Transform* t = collider ? &collider->transform() : nullptr; t; t = t->parent())
+        if (t == &model) return true;
+    return false;
+}
+
+}  // namespace
+
+void MenuManager::RotateVehicle() {
+    engine::Transform* model = nullptr;
+    if (vehicleIndex >= 0 && static_cast<size_t>(vehicleIndex) < menuVehicles.size())
+        model = menuVehicles[static_cast<size_t>(vehicleIndex)].vehicle.get();
+    if (!model || !model->gameObject().activeInHierarchy()) return;
+    if (autoRotateVehicles) model->Rotate({0.0f, rotateSpeed * engine::Time::deltaTime() * rotateDir, 0.0f});
+    if (!rotateVehicleByDrag) return;
+
+    const bool wasDragging = raycastTarget;
+    const Pointer pointer = ReadPointer();
+    if (pointer.pressed) {
+        const engine::Camera* camera = engine::Camera::main();
+        engine::EventSystem* ui = engine::EventSystem::current();
+        // A press on a button or a card is the interface's, not the vehicle's.
+        const bool overUi = ui && ui->RaycastTop(pointer.position);
+        engine::RaycastHit hit;
+        if (camera && !overUi) {
+            const engine::Ray ray = camera->ScreenPointToRay(pointer.position);
+            if (engine::Physics::Raycast(ray.origin, ray.direction, hit)) {
+                if (PartOf(hit.collider.get(), *model)) {
+                    autoRotateVehicles = false;
+                    raycastTarget = true;
+                } else {
+                    raycastTarget = false;
+                    autoRotateVehicles = _autoRotate;
+                }
+            }
+        }
+    } else if (pointer.released) {
+        if (raycastTarget) {
+            const float width = static_cast<float>(std::max(1, engine::Screen::width()));
+            rotateDir = pointer.position.x / width < 0.5f ? 1.0f : -1.0f;
+        }
+        if (_autoRotate) autoRotateVehicles = true;
+        raycastTarget = false;
+    } else if (raycastTarget && engine::Input::touchCount() > 0) {
+        const engine::Touch first = engine::Input::GetTouch(0);
+        if (first.phase == engine::TouchPhase::Moved) model->Rotate({0.0f, -first.deltaPosition.x, 0.0f});
+    }
+    // The camera holds still while the vehicle is being turned by hand (on a touch screen the same finger would
+    // orbit it).
+    if (raycastTarget != wasDragging)
+        if (MenuCamera* camera = menuCamera.get()) camera->MouseOverRectTransform(!raycastTarget);
+}
+
+void MenuManager::LerpStats() {
+    if (vehicleIndex < 0 || static_cast<size_t>(vehicleIndex) >= menuVehicles.size()) return;
+    const MenuVehicle& v = menuVehicles[static_cast<size_t>(vehicleIndex)];
+    const float k = std::clamp(engine::Time::deltaTime() * 3.0f, 0.0f, 1.0f);
+    const std::pair<const engine::Ref<engine::Image>*, float> bars[] = {
+        {&speed, v.speed}, {&accel, v.acceleration}, {&handling, v.handling}, {&braking, v.braking}};
+    for (const auto& [bar, goal] : bars)
+        if (engine::Image* fill = bar->get()) fill->fillAmount += (goal - fill->fillAmount) * k;
 }
 
 void MenuManager::StartNextLevel() {
@@ -205,6 +320,8 @@ void MenuManager::LoadValues() {
     if (engine::Toggle* t = mobileTiltSteer.get()) t->SetIsOnWithoutNotify(method == "Tilt");
     if (engine::Toggle* t = mobileSteeringWheel.get()) t->SetIsOnWithoutNotify(method == "Steer");
     ShowSoundButton();
+    // The player's key and pad choices, over the shipped input mapping, for the whole run.
+    ControlBindings::ApplyStored();
     CheckForUnlockedVehiclesAndTracks();
 }
 
@@ -326,6 +443,11 @@ void MenuManager::ToggleAutoAccel() {
     KeyValueStore::SetString(GameData::autoAccelerationKey, t && t->isOn() ? GameData::trueText : GameData::falseText);
 }
 
+void MenuManager::OpenControls() {
+    ButtonSFX();
+    if (ControlsPage* page = controlsPage.get()) page->gameObject().SetActive(true);
+}
+
 void MenuManager::CheckForUnlockedVehiclesAndTracks() {
     if (!KeyValueStore::HasKey(GameData::unlockedLevelsKey)) KeyValueStore::SetInt(GameData::unlockedLevelsKey, 1);
     for (MenuVehicle& v : menuVehicles) {
@@ -381,6 +503,8 @@ void MenuManager::UpdateUI() {
 
     Show(mainPanel, state == State::Main);
     Show(settingsPanel, state == State::Settings);
+    if (state != State::Settings)
+        if (ControlsPage* page = controlsPage.get()) page->Close();
     Show(trackSelectPanel, state == State::TrackSelect);
     Show(vehicleSelectPanel, state == State::VehicleSelect);
     Show(loadingPanel, state == State::Loading);
@@ -431,6 +555,7 @@ void MenuManager::ShowLevelDetails() {
     Write(raceType, std::string(RaceManager::RaceTypeName(track->raceType)));
     Write(lapCount, std::to_string(track->laps));
     Write(aiCount, std::to_string(track->aiCount));
+    Write(aiDifficulty, std::string(MenuTrack::DifficultyName(track->aiDifficulty)));
     Write(Levelrewardtxt, CurrencyText(track->price));
     if (engine::Image* l = locked.get()) l->SetEnabled(!track->unlocked);
     // The price tag beside the padlock shows what a locked level costs (the garage's vehicle price otherwise).
@@ -442,6 +567,57 @@ void MenuManager::ShowLevelDetails() {
         CurrentLevel = trackIndex + 1;
         CurrentLevelReward = track->price;
     }
+}
+
+// ---- race-setting adjusters --------------------------------------------------------------------------------------
+
+MenuTrack* MenuManager::AdjustedTrack() {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= menuTracks.size()) return nullptr;
+    MenuTrack& track = menuTracks[static_cast<size_t>(trackIndex)];
+    // The positions start from the level's own values, so the first step moves one place from what is shown.
+    if (adjusterTrack != trackIndex) {
+        adjusterTrack = trackIndex;
+        raceTypeIndex = std::clamp(static_cast<int>(track.raceType) + 1, 1, std::max(1, raceTypes));
+        aiDiffIndex = std::clamp(static_cast<int>(track.aiDifficulty) + 1, 1, aiDiffPositions);
+    }
+    return &track;
+}
+
+void MenuManager::AdjustRaceType(int val) {
+    ButtonSFX();
+    if (MenuTrack* track = AdjustedTrack()) {
+        raceTypeIndex += val;
+        if (raceTypeIndex <= 0) {
+            raceTypeIndex = 1;
+            track->raceType = RaceManager::RaceType::Circuit;
+        } else {
+            raceTypeIndex = std::min(raceTypes, raceTypeIndex);
+            track->raceType = static_cast<RaceManager::RaceType>(raceTypeIndex - 1);
+        }
+    }
+    UpdateUI();
+}
+
+void MenuManager::AdjustLaps(int val) {
+    ButtonSFX();
+    if (MenuTrack* track = AdjustedTrack()) track->laps = std::clamp(track->laps + val, 1, GameData::maxLaps);
+    UpdateUI();
+}
+
+void MenuManager::AdjustAiCount(int val) {
+    ButtonSFX();
+    if (MenuTrack* track = AdjustedTrack()) track->aiCount = std::clamp(track->aiCount + val, 0, maxOpponents);
+    UpdateUI();
+}
+
+void MenuManager::AdjustAiDifficulty(int val) {
+    ButtonSFX();
+    if (MenuTrack* track = AdjustedTrack()) {
+        // Four positions, four difficulties: 1 the level's own tuning, then easy, medium and hard.
+        aiDiffIndex = std::clamp(aiDiffIndex + val, 1, aiDiffPositions);
+        track->aiDifficulty = static_cast<OpponentControl::AiDifficulty>(aiDiffIndex - 1);
+    }
+    UpdateUI();
 }
 
 bool MenuManager::VehicleOwned(int index) const {
@@ -765,7 +941,10 @@ void MenuManager::QuitGame() {
 }
 
 void MenuManager::BackOrQuit() {
-    if (quitPanel && quitPanel->activeSelf()) {
+    if (controlsPage && controlsPage->IsOpen()) {
+        ButtonSFX();
+        controlsPage->Close();
+    } else if (quitPanel && quitPanel->activeSelf()) {
         CancelQuit();
     } else if (promptPanel && promptPanel->activeSelf()) {
         ClosePromptPanel();

@@ -26,6 +26,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/BodyColor.h"
+#include "game/menu/ControlsPage.h"
+#include "game/menu/MenuCamera.h"
 #include "game/menu/MenuTrack.h"
 #include "game/menu/MenuVehicle.h"
 
@@ -72,6 +74,8 @@ public:
     std::vector<std::string> DummyVehicleNames;
     // Level details.
     engine::Ref<engine::Text> trackName, raceType, lapCount, aiCount, Levelrewardtxt, bestTime, trackLength;
+    // The opponents' difficulty of the level shown, by name.
+    engine::Ref<engine::Text> aiDifficulty;
     engine::Ref<engine::Image> trackImage, locked, cart, loadingBar;
     engine::Ref<engine::Text> itemPrice;
     engine::Ref<engine::Button> selectVehicleButton, buyVehicleButton, customizeButton, raceButton, buyTrackButton,
@@ -84,6 +88,8 @@ public:
     // The level pages, four levels each; exactly one is up.
     std::vector<engine::Ref<engine::SceneObject>> levelSets;
     int levelSetIndx = 0;
+    // The level whose values the adjusters' positions were last taken from.
+    int adjusterTrack = -1;
 
     engine::Ref<engine::SceneObject> MainMenuCamera, SecondCamera;
     engine::Ref<engine::Image> screenFade;
@@ -118,6 +124,31 @@ public:
     // The sound manager's name for the click every button makes.
     static constexpr const char* kButtonSound = "Button";
 
+    // ---- showroom turntable and stat bars ----
+    // The vehicle on show turns by itself; after a drag it does again when _autoRotate (taken on the first frame).
+    bool autoRotateVehicles = true;
+    bool _autoRotate = true;
+    // The player may grab the vehicle and turn it.
+    bool rotateVehicleByDrag = true;
+    float rotateSpeed = 5.0f;  // degrees per second
+    float rotateDir = 1.0f;    // 1 or -1
+    // A drag of the vehicle is in progress.
+    bool raycastTarget = false;
+    // The four stat bars (filled images) ease towards the values of the vehicle on show.
+    engine::Ref<engine::Image> speed, accel, handling, braking;
+    // The menu's orbiting camera; it stays still while the vehicle is being dragged.
+    engine::Ref<MenuCamera> menuCamera;
+
+    // ---- race-setting adjusters (the level details) ----
+    // Upper bound of the opponent adjuster.
+    std::int32_t maxOpponents = 5;
+    // Race types the race-type adjuster steps through, and its position (1 .. raceTypes).
+    std::int32_t raceTypes = 7;
+    std::int32_t raceTypeIndex = 1;
+    // Difficulty adjuster position: 1 Custom (the level's own tuning), 2 Easy, 3 Medium, 4 Hard.
+    std::int32_t aiDiffIndex = 1;
+    static constexpr std::int32_t aiDiffPositions = 4;
+
     // ---- settings page ----
     engine::Ref<engine::InputField> playerName;
     engine::Ref<engine::Slider> masterVolume;
@@ -128,12 +159,15 @@ public:
     bool applyExpensiveGraphicChanges = false;
     // The sound on/off button and its two pictures.
     engine::Ref<engine::Image> soundBtn;
+    // The race controls panel, over the settings page.
+    engine::Ref<ControlsPage> controlsPage;
     std::shared_ptr<engine::Sprite> soundOn, SoundOff;
 
     MenuManager();
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapRefs(engine::RefRemap& remap) override;
 
@@ -162,6 +196,16 @@ public:
     void CancelQuit();
     // Back for the keyboard and the gamepad: a prompt closes first, the main menu asks before quitting.
     void BackOrQuit();
+    // The race-setting adjusters of the level details, each a step of +1 or -1 on the level shown (in memory
+    // only: the race button writes them); each ends with a refresh.
+    void AdjustRaceType(int val);
+    void AdjustLaps(int val);
+    void AdjustAiCount(int val);
+    void AdjustAiDifficulty(int val);
+
+    // Every frame, in this order: the turntable, then the stat bars.
+    void RotateVehicle();
+    void LerpStats();
 
     // ---- the rest of the menu ----
     void UpdateUI();
@@ -193,6 +237,8 @@ public:
     void ToggleTiltControl(bool on);
     void ToggleSteeringControl(bool on);
     void ToggleAutoAccel();
+    // The settings page's CONTROLS button: the key and pad bindings panel.
+    void OpenControls();
     // The quality level a device with this much graphics memory (MB) runs at: 601+ -> 2, 257..600 -> 1, else 0.
     static int GraphicLevelForMemory(int megabytes);
     // Ownership and unlock pass: owned vehicles, open levels (the career count, and levels bought).
@@ -224,6 +270,7 @@ private:
     void StartLoading(const std::string& sceneName);
     void WriteChosenVehicle();
     void ShowLevelDetails();
+    MenuTrack* AdjustedTrack();
     void ShowVehicleDetails();
     void ShowCart();
     void ShowLevelPage();

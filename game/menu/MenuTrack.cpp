@@ -11,13 +11,15 @@ namespace {
 constexpr const char* kDifficultyNames[] = {"Custom", "Easy", "Medium", "Hard"};
 }
 
+std::string_view MenuTrack::DifficultyName(OpponentControl::AiDifficulty difficulty) {
+    const auto index = static_cast<size_t>(difficulty);
+    return index < std::size(kDifficultyNames) ? kDifficultyNames[index] : kDifficultyNames[0];
+}
+
 void MenuTrack::WriteRaceSettings() const {
     using engine::KeyValueStore;
     KeyValueStore::SetString(GameData::raceTypeKey, RaceManager::RaceTypeName(raceType));
-    const auto difficulty = static_cast<size_t>(aiDifficulty);
-    KeyValueStore::SetString(GameData::aiDifficultyKey, difficulty < std::size(kDifficultyNames)
-                                                            ? kDifficultyNames[difficulty]
-                                                            : kDifficultyNames[0]);
+    KeyValueStore::SetString(GameData::aiDifficultyKey, DifficultyName(aiDifficulty));
     KeyValueStore::SetInt(GameData::opponentsKey, aiCount);
     KeyValueStore::SetInt(GameData::lapsKey, laps);
 }

@@ -4,6 +4,7 @@
 // The level table is MenuManager::menuTracks; level n (counted from 1) is entry n - 1.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Sprite.h"
 #include "game/control/OpponentControl.h"
@@ -34,6 +35,8 @@ struct MenuTrack {
     void WriteGameType() const;
     // Writes what the race reads of the level: "RaceType", "AiDifficulty", "Opponents" and "Laps".
     void WriteRaceSettings() const;
+    // "Custom", "Easy", "Medium" or "Hard": what the race reads under "AiDifficulty", and what the menu shows.
+    static std::string_view DifficultyName(OpponentControl::AiDifficulty difficulty);
 };
 
 }  // namespace Trelvik

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GrayscaleEffect.h"
+#include "engine/render/KeepHorizontalView.h"
 #include "game/control/InputManager.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/ChaseCameraOffsets.h"
@@ -227,7 +228,16 @@ void PlayerCamera::FirstPersonView(const engine::Transform& mount) {
 }
 
 void PlayerCamera::SetFieldOfView(float degrees) {
-    if (engine::Camera* camera = GetComponent<engine::Camera>()) camera->fieldOfView = degrees;
+    engine::Camera* camera = GetComponent<engine::Camera>();
+    if (!camera) return;
+    // On a camera that keeps its side-to-side view on narrow screens the angle is the one of the 16:9 screen,
+    // widened here and now for this screen's shape.
+    if (engine::KeepHorizontalView* keep = GetComponent<engine::KeepHorizontalView>()) {
+        keep->fieldOfView = degrees;
+        keep->Fit();
+        return;
+    }
+    camera->fieldOfView = degrees;
 }
 
 void PlayerCamera::SwitchCameras() {

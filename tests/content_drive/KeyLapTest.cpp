@@ -1,6 +1,7 @@
 // A whole lap of every shipped track on the arrow keys alone, driven the way a player drives with a keyboard:
 // hold a direction in a corner, let go on the straight, lift off the throttle for the tight ones. The driver
 // looks at the road ten times a second and only holds or releases keys; it never reads the steering value.
+// All the way round, the chase camera is never inside or behind a wall or the ground.
 // With BR_RECORD_KEYS=DIR each lap is written down as DIR/<track>.json, a script for `--script` (times in game
 // seconds since the race came up); key_laps/ holds the recorded laps that KeyLapReplay plays through the game's
 // command line.
@@ -19,13 +20,18 @@
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
 #include "content/TrackDesign.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vec.h"
 #include "engine/input/Key.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/PlayerCamera.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/WaypointCircuit.h"
@@ -107,6 +113,19 @@ protected:
         Hold(Key::DownArrow, metresPerSecond > limit + 4.0f, now);
     }
 
+    // Whether the line from just above the car to the chase camera is clear of the road, ground and barriers:
+    // the camera is neither inside them nor looking at the car through them.
+    static bool ChaseCameraSeesTheCar(const engine::Transform& body) {
+        const engine::Camera* camera = Trelvik::CameraManager::instance->playerCamera.get();
+        const Trelvik::PlayerCamera* chase = camera ? camera->GetComponent<Trelvik::PlayerCamera>() : nullptr;
+        if (!camera || !camera->enabled() || !chase || chase->cameraMode != Trelvik::PlayerCamera::CameraMode::Chase)
+            return true;
+        const Vector3 pivot = body.position() + Vec::Up() * std::max(chase->lookAtHeight, 1.0f);
+        const Vector3 at = camera->transform().position();
+        static const uint32_t track = engine::LayerMask::GetMask({"Ground"});
+        return !engine::Physics::Raycast(pivot, at - pivot, Vec::Distance(at, pivot), track);
+    }
+
     testsupport::HeadlessRace race;
     engine::Engine& engine;
     engine::ScriptedInputBackend& keys;
@@ -127,11 +146,13 @@ TEST_P(KeyLap, ArrowKeysHeldInCornersDriveACleanLap) {
     ASSERT_TRUE(tracker && tracker->circuit);
 
     const content::RaceWatcher::Racer* me = nullptr;
+    int hiddenFrames = 0;
     for (int frame = 0; frame * kFrameTime < kLapLimit; ++frame) {
         const double now = engine::Time::time() - watcher.raceStartTime();
         if (frame % kFramesPerLook == 0 && RaceManager::instance->raceStarted) Look(player->transform(), *tracker, now);
         engine.Step();
         watcher.Observe();
+        if (RaceManager::instance->raceStarted && !ChaseCameraSeesTheCar(player->transform())) ++hiddenFrames;
         if (!me)
             for (const content::RaceWatcher::Racer& r : watcher.racers())
                 if (r.player) me = &r;
@@ -141,6 +162,7 @@ TEST_P(KeyLap, ArrowKeysHeldInCornersDriveACleanLap) {
     EXPECT_EQ(me->respawns, 0) << "put back on the road at " << tracker->progressDistance << " m of "
                                << tracker->circuit->Length << " m";
     ASSERT_EQ(me->lapTimes.size(), 1u) << "no lap within " << kLapLimit << " s";
+    EXPECT_EQ(hiddenFrames, 0) << "frames the chase camera was inside or behind the track's walls or ground";
     std::printf("  a lap of %s on the arrow keys: %.2f s, %zu key changes\n", track.c_str(), me->lapTimes[0],
                 steps_.size());
 

@@ -31,6 +31,10 @@ TEST(VehicleDesignTest, ShippedTableHasDistinctCarsAndTrucksOfEveryKind) {
         EXPECT_EQ(kinds.size(), 2u);   // cars and trucks
         EXPECT_EQ(drives.size(), 2u);  // RWD and FWD
         EXPECT_EQ(topSpeeds.size(), list->size());
+        // Each vehicle has a shape of its own among its list.
+        std::set<content::BodyStyle> styles;
+        for (const auto& v : *list) styles.insert(v.look.style);
+        EXPECT_EQ(styles.size(), list->size());
     }
     EXPECT_EQ(units.size(), 2u);
     // Garage order: ownership keys "Brontal_0" onwards, the first one owned and free.
@@ -43,9 +47,14 @@ TEST(VehicleDesignTest, ShippedTableHasDistinctCarsAndTrucksOfEveryKind) {
 TEST(VehicleDesignTest, LeftOutTuningKeepsTheControllerDefaults) {
     std::string error;
     auto table = VehicleTable::Parse(R"({"players": [{"name": "A", "resourceName": "Brontal_0"}],
-                                         "opponents": [{"name": "B", "controller": {"topSpeed": 90}}]})",
+                                         "opponents": [{"name": "B", "kind": "truck", "controller": {"topSpeed": 90}}]})",
                                      "t.json", error);
     ASSERT_TRUE(table) << error;
+    // Without a look a car is a saloon and a truck a pickup, with nothing bolted on.
+    EXPECT_EQ(table->players[0].look.style, content::BodyStyle::Saloon);
+    EXPECT_EQ(table->opponents[0].look.style, content::BodyStyle::Pickup);
+    EXPECT_EQ(table->players[0].look.spoiler, content::SpoilerKind::None);
+    EXPECT_FALSE(table->players[0].look.stripes);
     const auto& a = table->players[0].controller;
     EXPECT_EQ(a.engineTorque, 800.0f);
     EXPECT_EQ(a.numberOfGears, 6);
@@ -94,6 +103,13 @@ TEST(VehicleDesignTest, MistakesAreReportedWithFileFieldAndWhatWasExpected) {
          "a 4000 kg vehicle sits 0.4524 m into its 0.3 m of travel (at most 85 % leaves room for bumps)"},
         {players(R"({"name": "B", "resourceName": "Brontal_1", "mass": 1e999})"),
          "v.json: not valid JSON: number overflow parsing '1e999'"},
+        {players(R"({"name": "B", "resourceName": "Brontal_1", "look": {"style": "limo"}})"),
+         "v.json: players[1].look.style: expected \"hatch\", \"coupe\", \"saloon\", \"muscle\", \"sports\", "
+         "\"pickup\", \"van\", \"suv\" or \"boxTruck\", got \"limo\""},
+        {players(R"({"name": "B", "resourceName": "Brontal_1", "look": {"spoiler": true}})"),
+         "v.json: players[1].look.spoiler: expected \"none\", \"lip\" or \"wing\", got true"},
+        {players(R"({"name": "B", "resourceName": "Brontal_1", "look": {"wings": 2}})"),
+         "v.json: players[1].look.wings: unknown field"},
         {R"({"players": [)" + ok + R"(], "opponents": [{"name": "O", "garage": {}}]})",
          "v.json: opponents[0].garage: only the player's vehicles have a garage entry"},
     };

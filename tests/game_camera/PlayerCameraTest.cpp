@@ -6,6 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/render/GrayscaleEffect.h"
+#include "engine/render/KeepHorizontalView.h"
+#include "engine/render/NullRenderer.h"
 #include "game/presentation/CameraManager.h"
 #include "game/race/ReplayManager.h"
 
@@ -78,6 +80,28 @@ TEST_F(CameraFixture, ChaseViewLeadsIntoATurnAndLooksPastTheCar) {
     const Vector3 aim = Vector3(0, camera.lookAtHeight, 0) + car->transform().forward() * 6.0f;
     const Vector3 towards = engine::Vec::Normalized(aim - camera.transform().position());
     EXPECT_GT(engine::Vec::Dot(camera.transform().forward(), towards), 0.9999f);
+}
+
+// On a camera that keeps its side-to-side view, the chase and cockpit angles are those of the 16:9 screen: an
+// upright picture gets the same width of view.
+TEST_F(CameraFixture, ViewAnglesKeepTheirWidthOnAnUprightScreen) {
+    engine.AddSubsystem(std::make_unique<engine::NullRenderer>(glm::ivec2(720, 1280)));
+    PlayerCamera& camera = BuildChase({"Bonnet", "Skipped", "Cockpit"});
+    car->transform().Find("Body/Cockpit")->GetComponent<Trelvik::ChildCameraPosition>()->mode = Mode::FirstPerson;
+    engine::Camera& lens = *camera.GetComponent<engine::Camera>();
+    auto& keep = camera.gameObject().AddComponent<engine::KeepHorizontalView>();
+    constexpr float kUpright = 720.0f / 1280.0f;
+    engine.RunFrames(2);
+    // The chase angle is the 16:9 one, widened for the upright screen (here up to keep's limit).
+    EXPECT_FLOAT_EQ(keep.fieldOfView, PlayerCamera::kChaseFieldOfView);
+    EXPECT_FLOAT_EQ(lens.fieldOfView, keep.FieldOfViewFor(kUpright));
+    EXPECT_GT(lens.fieldOfView, 100.0f);
+    camera.SwitchCameras();  // bonnet
+    camera.SwitchCameras();  // cockpit
+    ASSERT_EQ(camera.cameraMode, Mode::FirstPerson);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(keep.fieldOfView, PlayerCamera::kFirstPersonFieldOfView);
+    EXPECT_FLOAT_EQ(lens.fieldOfView, keep.FieldOfViewFor(kUpright));
 }
 
 struct LookCase {
