@@ -198,9 +198,7 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
     }
     // Right of the track map beside the position box; upright, right of the map under the standings.
     button.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {456, 20}, {150, 64});
-    engine::TallScreenPlacement& upright = button.gameObject().AddComponent<engine::TallScreenPlacement>();
-    upright.anchor = Anchor::TopLeft;
-    upright.position = {190, 460};
+    engine::TallScreenPlacement::Add(button.gameObject(), Anchor::TopLeft, {190, 460});
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 

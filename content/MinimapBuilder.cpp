@@ -246,9 +246,7 @@ Trelvik::MapCanvasController& MinimapBuilder::Build(Transform& panel) {
 
     // The track map: a frame round the minimap camera's picture, shown while that camera draws.
     engine::RectTransform& spot = Rect("TrackMap", panel, Anchor::TopLeft, kTrackMapAt, {kTrackMapSize, kTrackMapSize});
-    engine::TallScreenPlacement& upright = spot.gameObject().AddComponent<engine::TallScreenPlacement>();
-    upright.anchor = Anchor::TopLeft;
-    upright.position = kUprightTrackMapAt;
+    engine::TallScreenPlacement::Add(spot.gameObject(), Anchor::TopLeft, kUprightTrackMapAt);
     engine::Image& frame = Picture("TrackMapFrame", spot.transform(), engine::Sprite::RoundedRect(6), kFace);
     frame.rectTransform()->Stretch();
     engine::RawImage& picture = UiFactory::CreateRawImage("TrackMapPicture", frame.transform(), nullptr);

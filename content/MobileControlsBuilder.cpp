@@ -91,10 +91,8 @@ public:
         face.rectTransform()->Place(spot.wide.anchor, spot.wide.at, spot.wide.size);
         if (spot.upright.anchor != spot.wide.anchor || spot.upright.at != spot.wide.at ||
             spot.upright.size != spot.wide.size) {
-            engine::TallScreenPlacement& upright = face.gameObject().AddComponent<engine::TallScreenPlacement>();
-            upright.anchor = spot.upright.anchor;
-            upright.position = spot.upright.at;
-            upright.size = spot.upright.size;
+            engine::TallScreenPlacement::Add(face.gameObject(), spot.upright.anchor, spot.upright.at,
+                                             spot.upright.size);
         }
         Caption(face.transform(), caption, captionSize);
         Trelvik::UIButton& button = face.gameObject().AddComponent<Trelvik::UIButton>();

@@ -146,11 +146,7 @@ SceneObject& Inactive(SceneObject& object) {
 // Where a part goes on a screen held upright, whose canvas is 720 units wide: placed anew as Place takes it
 // (a zero size keeps the wide one), scaled about its anchor.
 void Upright(SceneObject& object, Anchor anchor, Vector2 at, Vector2 size = {0, 0}, float scale = 1.0f) {
-    engine::TallScreenPlacement& tall = object.AddComponent<engine::TallScreenPlacement>();
-    tall.anchor = anchor;
-    tall.position = at;
-    tall.size = size;
-    tall.scale = scale;
+    engine::TallScreenPlacement::Add(object, anchor, at, size, scale);
 }
 template <class Part>
 void Upright(Part& part, Anchor anchor, Vector2 at, Vector2 size = {0, 0}, float scale = 1.0f) {

@@ -17,6 +17,8 @@ void KeepHorizontalView::Fit() {
     if (!camera) return;
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
     camera->fieldOfView = FieldOfViewFor(aspect);
+    // The angle is widened here: the camera's own widening would widen it twice.
+    camera->keepWidthBelowAspect = 0.0f;
 }
 
 }  // namespace engine

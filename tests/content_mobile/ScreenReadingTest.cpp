@@ -4,22 +4,13 @@
 // HUD's words stand out from their cards over a bright sky.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
+#include "RaceScreenRig.h"
 #include "ScreenReading.h"
 #include "content/LevelHelpBuilder.h"
-#include "content/MobileControlsBuilder.h"
-#include "content/RaceDisplayBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/InputSubsystem.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/ui/UiSubsystem.h"
 #include "game/career/Levelmanager.h"
-#include "game/control/MobileControlManager.h"
-#include "game/presentation/RaceUI.h"
 #include "game/race/RaceManager.h"
 
 namespace {
@@ -35,22 +26,15 @@ class RaceScreens : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
     const glm::ivec2 screen = GetParam();
-    engine::Log::SetStderrEnabled(false);
-    engine::Engine engine;
-    engine::InputSubsystem::InstallScripted(engine);
-    engine.AddSubsystem(std::make_unique<engine::NullRenderer>(screen));
-    engine::UiSubsystem::Install(engine);
-    engine::Scene& scene = engine.scene();
-    scene.BeginBuild();
-    Trelvik::RaceUI& display = content::RaceDisplayBuilder::Build(scene);
-    Trelvik::MobileControlManager& controls =
-        content::MobileControlsBuilder::Build(display.transform(), true, display.racePanel.get());
-    SceneObject& manager = scene.CreateObject("Race");
-    Trelvik::Levelmanager& level = manager.AddComponent<Trelvik::Levelmanager>();
-    content::LevelHelpBuilder::Build(display, level, true);
-    content::LevelHelpBuilder::BuildControlSettingsButton(display, manager.AddComponent<Trelvik::RaceManager>());
-    scene.EndBuild();
-    engine.RunFrames(2);
+    racescreen::Rig rig(screen, [](engine::Scene& scene, Trelvik::RaceUI& display) {
+        SceneObject& manager = scene.CreateObject("Race");
+        Trelvik::Levelmanager& level = manager.AddComponent<Trelvik::Levelmanager>();
+        content::LevelHelpBuilder::Build(display, level, true);
+        content::LevelHelpBuilder::BuildControlSettingsButton(display, manager.AddComponent<Trelvik::RaceManager>());
+    });
+    engine::Engine& engine = rig.engine;
+    Trelvik::RaceUI& display = *rig.display;
+    Trelvik::MobileControlManager& controls = *rig.controls;
 
     const engine::Transform& canvas = display.transform();
     for (const char* name :
@@ -80,14 +64,8 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         screenreading::CheckScreen(panel->gameObject(), screen);
         panel->gameObject().SetActive(false);
     }
-    engine::Log::SetStderrEnabled(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RaceScreens,
-                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(1080, 2340),
-                                           glm::ivec2(2340, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, RaceScreens, racescreen::kScreens, racescreen::ScreenName);
 
 }  // namespace

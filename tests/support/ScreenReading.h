@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -57,7 +59,9 @@ inline float PixelsPerUnit(const engine::RectTransform& r) {
 }
 
 // Checks everything switched on under root (texts' rectangles on the screen too); returns the buttons' boxes.
-inline std::vector<Box> CheckScreen(const engine::SceneObject& root, glm::ivec2 screen) {
+// smallButtons: parts of paths (a screen's name) whose buttons are known to be smaller and are let through.
+inline std::vector<Box> CheckScreen(const engine::SceneObject& root, glm::ivec2 screen,
+                                    std::initializer_list<std::string_view> smallButtons = {}) {
     std::vector<Box> buttons;
     const auto visit = [&](const auto& self, const engine::SceneObject& o) -> void {
         if (!o.activeInHierarchy()) return;
@@ -74,7 +78,12 @@ inline std::vector<Box> CheckScreen(const engine::SceneObject& root, glm::ivec2 
             const auto* touch = o.GetComponent<Trelvik::UIButton>();
             if ((button && button->enabled()) || (touch && touch->enabled())) {
                 const Box box = ScreenBox(*rect);
-                EXPECT_GE(box.Short(), kMinButtonPixels - 0.5f) << box.name;
+                const bool known = std::any_of(smallButtons.begin(), smallButtons.end(), [&](std::string_view part) {
+                    return box.name.find(part) != std::string::npos;
+                });
+                if (!known) {
+                    EXPECT_GE(box.Short(), kMinButtonPixels - 0.5f) << box.name;
+                }
                 EXPECT_TRUE(box.Inside(screen)) << box.name << " off the screen";
                 for (const Box& other : buttons) EXPECT_FALSE(box.Overlaps(other)) << box.name << " on " << other.name;
                 buttons.push_back(box);
