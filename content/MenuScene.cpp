@@ -319,7 +319,7 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Text& title = Label(p, "Title", "BRONTAL RACE", 76, s.text, TextAnchor::MiddleLeft, true);
     title.rectTransform()->Place(Anchor::TopLeft, {60, 60}, {700, 96});
-    Tall(title, Anchor::Top, {0, 180}, 1.0f);
+    Tall(title, Anchor::Top, {0, 180}, 1.0f, {600, 96});
     title.shadowOffset = Vector2(4, -4);
     Text& tagline = Label(p, "Tagline", "Race. Win. Build your garage.", 26, s.accent, TextAnchor::MiddleLeft);
     tagline.rectTransform()->Place(Anchor::TopLeft, {66, 150}, {600, 40});
