@@ -18,9 +18,9 @@ using Trelvik::ControlBindings;
 
 namespace {
 
-constexpr float kRowTop = 112.0f;
-constexpr float kRowStep = 40.0f;
-constexpr float kRowHeight = 34.0f;
+constexpr float kRowTop = 94.0f;
+constexpr float kRowStep = 36.0f;
+constexpr float kRowHeight = 30.0f;
 constexpr float kKeyColumn = 330.0f;
 constexpr float kPadColumn = 590.0f;
 constexpr float kColumnWidth = 230.0f;
@@ -53,21 +53,23 @@ Trelvik::ControlsPage& ControlsPanelBuilder::Build(engine::Transform& parent, Tr
     dim.rectTransform()->Stretch();
     Trelvik::ControlsPage& page = dim.gameObject().AddComponent<Trelvik::ControlsPage>();
     engine::Image& card = UiFactory::CreatePanel("Card", dim.transform(), s.panel, 18);
-    card.rectTransform()->Place(Anchor::Center, {0, 0}, {860, 660});
+    // Below the screen's title bar, clear of the BACK button.
+    card.rectTransform()->Place(Anchor::Center, {0, -30}, {860, 580});
     engine::TallScreenPlacement& tall = card.gameObject().AddComponent<engine::TallScreenPlacement>();
     tall.anchor = Anchor::Center;
+    tall.position = {0, 0};
     tall.scale = 1.4f;
     engine::Transform& c = card.transform();
 
     Label(c, "Title", "CONTROLS", 36, s.text, TextAnchor::MiddleCenter)
         .rectTransform()
-        ->Place(Anchor::Top, {0, 16}, {600, 48});
+        ->Place(Anchor::Top, {0, 12}, {600, 44});
     Label(c, "KeyboardCaption", "KEYBOARD", 18, s.mutedText, TextAnchor::MiddleCenter)
         .rectTransform()
-        ->Place(Anchor::TopLeft, {kKeyColumn, 74}, {kColumnWidth, 30});
+        ->Place(Anchor::TopLeft, {kKeyColumn, 60}, {kColumnWidth, 28});
     Label(c, "GamepadCaption", "GAMEPAD", 18, s.mutedText, TextAnchor::MiddleCenter)
         .rectTransform()
-        ->Place(Anchor::TopLeft, {kPadColumn, 74}, {kColumnWidth, 30});
+        ->Place(Anchor::TopLeft, {kPadColumn, 60}, {kColumnWidth, 28});
     for (int row = 0; row < ControlBindings::actionCount; ++row) {
         const ControlBindings::Action action = ControlBindings::allActions[static_cast<size_t>(row)];
         const std::string id(ControlBindings::ActionId(action));
@@ -80,15 +82,15 @@ Trelvik::ControlsPage& ControlsPanelBuilder::Build(engine::Transform& parent, Tr
         page.padLabels.emplace_back(BindingButton(c, id + "Pad", kPadColumn, y, page, "AwaitPad(" + n + ")"));
     }
     engine::Text& message = Label(c, "Message", Trelvik::ControlsPage::kHint, 20, s.accent, TextAnchor::MiddleCenter);
-    message.rectTransform()->Place(Anchor::Bottom, {0, 84}, {800, 32});
+    message.rectTransform()->Place(Anchor::Bottom, {0, 78}, {800, 30});
     page.message = message;
 
     engine::Button& defaults = UiFactory::CreateButton("Defaults", c, "DEFAULTS");
-    defaults.GetComponent<engine::RectTransform>()->Place(Anchor::Bottom, {-130, 18}, {220, 58});
+    defaults.GetComponent<engine::RectTransform>()->Place(Anchor::Bottom, {-130, 14}, {220, 56});
     if (engine::Graphic* bg = defaults.targetGraphic.get()) bg->color = s.buttonSecondary;
     defaults.onClick.AddCall(page, "RestoreDefaults");
     engine::Button& done = UiFactory::CreateButton("Done", c, "DONE");
-    done.GetComponent<engine::RectTransform>()->Place(Anchor::Bottom, {130, 18}, {220, 58});
+    done.GetComponent<engine::RectTransform>()->Place(Anchor::Bottom, {130, 14}, {220, 56});
     if (engine::Graphic* bg = done.targetGraphic.get()) bg->color = s.good;
     done.onClick.AddCall(page, "Close");
 

@@ -302,11 +302,12 @@ void BuildTopBar(Transform& canvas, MenuManager& menu) {
     const auto& s = Style();
     Text& title = Label(canvas, "ScreenTitle", "", 40, s.text, TextAnchor::MiddleCenter, true);
     title.rectTransform()->Place(Anchor::Top, {0, 18}, {640, 56});
-    Tall(title, Anchor::Top, {0, 96}, 1.0f);
+    Tall(title, Anchor::Top, {0, 130}, 1.0f);
     menu.menuState = title;
     Image& purse = Panel(canvas, "Purse", kCard, 14);
     purse.rectTransform()->Place(Anchor::TopRight, {24, 20}, {270, 56});
-    Tall(purse, Anchor::TopRight, {24, 20}, 1.0f);
+    // Upright, the purse reaches the middle of the top edge: it sits below the banner strip there.
+    Tall(purse, Anchor::TopRight, {24, 64}, 1.0f);
     Coin(purse.transform(), Anchor::Left, {14, 0}, 32);
     Text& money = Label(purse.transform(), "Currency", "", 30, s.accent, TextAnchor::MiddleRight, true);
     money.rectTransform()->Stretch(56, 0, 16, 0);
@@ -443,7 +444,7 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& plate = Panel(p, "NamePlate", kCard, 14);
     plate.rectTransform()->Place(Anchor::Top, {0, 84}, {460, 92});
-    Tall(plate, Anchor::Top, {0, 170}, 1.0f);
+    Tall(plate, Anchor::Top, {0, 200}, 1.0f);
     Text& name = Label(plate.transform(), "VehicleName", "", 44, s.text, TextAnchor::MiddleCenter, true);
     name.rectTransform()->Place(Anchor::Top, {0, 4}, {440, 56});
     Text& resource = Label(plate.transform(), "ResourceName", "", 18, s.mutedText, TextAnchor::MiddleCenter);
@@ -498,12 +499,12 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
 
     Image& pagesCard = Panel(p, "LevelPages", kCard, 16);
     pagesCard.rectTransform()->Place(Anchor::TopLeft, {134, 90}, {500, 480});
-    Tall(pagesCard, Anchor::Top, {0, 164}, 1.0f);
+    Tall(pagesCard, Anchor::Top, {0, 196}, 1.0f);
     BuildLevelPages(pagesCard.transform(), menu);
 
     Image& details = Panel(p, "LevelDetails", kCard, 16);
     details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 512});
-    Tall(details, Anchor::Top, {0, 654}, 1.0f);
+    Tall(details, Anchor::Top, {0, 684}, 0.96f);
     Transform& d = details.transform();
     Image& frame = Panel(d, "PictureFrame", Color::FromHex(0x0B0E14), 10);
     frame.rectTransform()->Place(Anchor::TopLeft, {24, 20}, {180, 180});
@@ -553,7 +554,7 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& card = Panel(p, "Colors", kCard, 16);
     card.rectTransform()->Place(Anchor::TopRight, {134, 90}, {430, 420});
-    Tall(card, Anchor::Top, {0, 170}, 1.2f);
+    Tall(card, Anchor::Top, {0, 200}, 1.2f);
     Transform& c = card.transform();
     Label(c, "Caption", "BODY COLOUR", 20, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()

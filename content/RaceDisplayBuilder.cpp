@@ -427,8 +427,8 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
     engine::Button& go =
         ui.Button("Start", card, "START \u25B6", s.good, display, "WatchVideoToGetFullNitro_NoBtnClicked");
     go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {180, 22}, {260, 64});
-    engine::Button& nitro = ui.Button("FullNitro", card, "FULL NITRO: WATCH VIDEO", s.button, display,
-                                      "WatchVideoToGetFullNitro_YesBtnClicked");
+    engine::Button& nitro =
+        ui.Button("FullNitro", card, "VIDEO: FULL NITRO", s.button, display, "WatchVideoToGetFullNitro_YesBtnClicked");
     nitro.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-150, 22}, {340, 64});
     display.fullNitroOffer = nitro.gameObject();
     Text& status = ui.Label("FullNitroStatus", card, "", 18, kNitro, TextAnchor::MiddleCenter);

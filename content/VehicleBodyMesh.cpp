@@ -98,6 +98,13 @@ void Face(MeshBuilder& m, const Vector3& a, const Vector3& b, const Vector3& c, 
     }
 }
 
+// A flat lamp, grille or plate on an end of the body, facing +z (facing 1) or -z (-1): one quad, no sides.
+void Plate(MeshBuilder& m, const Vector3& centre, float width, float height, float facing) {
+    const float x = width * 0.5f, y = height * 0.5f;
+    const Vector3 c = centre + Vector3(0, 0, 0.015f * facing);
+    Face(m, c + Vector3(-x, -y, 0), c + Vector3(-x, y, 0), c + Vector3(x, y, 0), c + Vector3(x, -y, 0), {0, 0, facing});
+}
+
 // A square bar of `thickness` from p to q.
 void Beam(MeshBuilder& m, const Vector3& p, const Vector3& q, float thickness) {
     const Vector3 along = q - p;
@@ -119,10 +126,10 @@ void Beam(MeshBuilder& m, const Vector3& p, const Vector3& q, float thickness) {
 }
 
 // A cylinder lying along z.
-void LyingCylinder(MeshBuilder& m, const Vector3& centre, float radius, float length, int segments) {
+void LyingCylinder(MeshBuilder& m, const Vector3& centre, float radius, float length, int segments, bool caps = true) {
     m.SetTransform(glm::translate(engine::Matrix4(1.0f), centre) *
                    glm::rotate(engine::Matrix4(1.0f), kPi * 0.5f, Vector3(1, 0, 0)));
-    m.AddCylinder({0, 0, 0}, radius, length, segments);
+    m.AddCylinder({0, 0, 0}, radius, length, segments, caps);
     m.ResetTransform();
 }
 
@@ -171,19 +178,20 @@ struct Section {
 // Stripes run over the middle of the top: two bands between these distances from the centre line.
 constexpr float kStripeInner = 0.06f, kStripeOuter = 0.26f;
 
-void SectionPoints(const Shape& s, const Section& c, Vector3 (&out)[10]) {
+// The cross-section's points, left bottom over the top to right bottom; striped tops have two bands marked out.
+int SectionPoints(const Shape& s, const Section& c, Vector3 (&out)[10]) {
     const float w = s.hw, tw = s.hw * c.topInset;
     const float shoulder = c.bottom + (c.top - c.bottom) * 0.62f;
-    out[0] = {-w * 0.96f, c.bottom, c.z};
-    out[1] = {-w, shoulder, c.z};
-    out[2] = {-tw, c.top, c.z};
-    out[3] = {-kStripeOuter, c.top, c.z};
-    out[4] = {-kStripeInner, c.top, c.z};
-    out[5] = {kStripeInner, c.top, c.z};
-    out[6] = {kStripeOuter, c.top, c.z};
-    out[7] = {tw, c.top, c.z};
-    out[8] = {w, shoulder, c.z};
-    out[9] = {w * 0.96f, c.bottom, c.z};
+    int n = 0;
+    out[n++] = {-w * 0.96f, c.bottom, c.z};
+    out[n++] = {-w, shoulder, c.z};
+    out[n++] = {-tw, c.top, c.z};
+    if (s.d.look.stripes)
+        for (float x : {-kStripeOuter, -kStripeInner, kStripeInner, kStripeOuter}) out[n++] = {x, c.top, c.z};
+    out[n++] = {tw, c.top, c.z};
+    out[n++] = {w, shoulder, c.z};
+    out[n++] = {w * 0.96f, c.bottom, c.z};
+    return n;
 }
 
 // The lower body through the sections (front to back): sides, shoulders and top, with the end caps asked for.
@@ -191,18 +199,18 @@ void Loft(MeshBuilder& m, const Shape& s, const std::vector<Section>& sections, 
     const bool stripes = s.d.look.stripes;
     for (size_t i = 0; i + 1 < sections.size(); ++i) {
         Vector3 a[10], b[10];
-        SectionPoints(s, sections[i], a);
+        const int n = SectionPoints(s, sections[i], a);
         SectionPoints(s, sections[i + 1], b);
         const Vector3 middle(0.0f, (sections[i].bottom + sections[i].top) * 0.5f,
                              (sections[i].z + sections[i + 1].z) * 0.5f);
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k + 1 < n; ++k) {
             const bool stripe = stripes && (k == 3 || k == 5);
             m.SetSubmesh(stripe ? kPlain : kPainted);
             m.SetColor(stripe ? kStripe : kPaint);
             const Vector3 centre = (a[k] + a[k + 1] + b[k] + b[k + 1]) * 0.25f;
             Vector3 outward = centre - middle;
             outward.z = 0.0f;
-            if (k >= 2 && k <= 6) outward = Vector3(0, 1, 0);
+            if (k >= 2 && k + 3 < n) outward = Vector3(0, 1, 0);
             Face(m, a[k], a[k + 1], b[k + 1], b[k], outward);
         }
     }
@@ -210,11 +218,11 @@ void Loft(MeshBuilder& m, const Shape& s, const std::vector<Section>& sections, 
     m.SetColor(kPaint);
     auto cap = [&](const Section& c, float facing) {
         Vector3 p[10];
-        SectionPoints(s, c, p);
+        const int n = SectionPoints(s, c, p);
         Vector3 centre(0.0f);
-        for (const Vector3& v : p) centre += v;
-        centre /= 10.0f;
-        for (int k = 0; k < 10; ++k) Face(m, centre, p[k], p[(k + 1) % 10], p[(k + 1) % 10], {0, 0, facing});
+        for (int k = 0; k < n; ++k) centre += p[k];
+        centre /= static_cast<float>(n);
+        for (int k = 0; k < n; ++k) Face(m, centre, p[k], p[(k + 1) % n], p[(k + 1) % n], {0, 0, facing});
     };
     if (frontCap) cap(sections.front(), 1.0f);
     if (backCap) cap(sections.back(), -1.0f);
@@ -255,7 +263,7 @@ float TopAt(const std::vector<Section>& sections, float z) {
 
 // A flared arch over the wheel at (x side, z), and the dark wheel well on the body side under it.
 void Arch(MeshBuilder& m, const Shape& s, float side, float zc) {
-    constexpr int kSegments = 7;
+    constexpr int kSegments = 5;
     const float yc = s.d.wheels.radius;
     const float r0 = s.archRadius(), r1 = r0 + 0.08f;
     const float xIn = side * (s.hw - 0.02f), xOut = side * s.archOuterX();
@@ -312,9 +320,9 @@ void FrontLamps(MeshBuilder& m, const Shape& s, const std::vector<Section>& sect
     m.SetSubmesh(kPlain);
     if (style == BodyStyle::Sports) {
         m.SetColor(kHeadlight);
-        for (float side : {-1.0f, 1.0f}) m.AddBox({side * lampX, noseTop - 0.045f, z}, {0.38f, 0.05f, 0.03f});
+        for (float side : {-1.0f, 1.0f}) Plate(m, {side * lampX, noseTop - 0.045f, z}, 0.38f, 0.05f, 1.0f);
         m.SetColor(kGrille);
-        m.AddBox({0, s.gc + 0.14f, z}, {s.d.body.width * 0.5f, 0.09f, 0.03f});
+        Plate(m, {0, s.gc + 0.14f, z}, s.d.body.width * 0.5f, 0.09f, 1.0f);
         return;
     }
     const float room = std::max(0.08f, noseTop - bumperTop);
@@ -322,17 +330,17 @@ void FrontLamps(MeshBuilder& m, const Shape& s, const std::vector<Section>& sect
     const float lampY = noseTop - 0.04f - lampH * 0.5f;
     m.SetColor(kHeadlight);
     const float lampW = style == BodyStyle::Muscle ? 0.22f : 0.3f;
-    for (float side : {-1.0f, 1.0f}) m.AddBox({side * lampX, lampY, z}, {lampW, lampH, 0.03f});
+    for (float side : {-1.0f, 1.0f}) Plate(m, {side * lampX, lampY, z}, lampW, lampH, 1.0f);
     m.SetColor(kIndicator);
-    for (float side : {-1.0f, 1.0f}) m.AddBox({side * (s.hw - 0.07f), lampY, z - 0.003f}, {0.1f, lampH * 0.7f, 0.03f});
+    for (float side : {-1.0f, 1.0f}) Plate(m, {side * (s.hw - 0.07f), lampY, z - 0.003f}, 0.1f, lampH * 0.7f, 1.0f);
     // The grille between the lamps, and the plate under it.
     const bool chrome = style == BodyStyle::Pickup || style == BodyStyle::BoxTruck;
     m.SetColor(chrome ? kChrome : kGrille);
     const float grilleH = std::max(0.06f, room * (chrome ? 0.8f : 0.55f));
-    m.AddBox({0, bumperTop + room * 0.5f, z}, {2.0f * lampX - lampW - 0.08f, grilleH, 0.03f});
+    Plate(m, {0, bumperTop + room * 0.5f, z}, 2.0f * lampX - lampW - 0.08f, grilleH, 1.0f);
     m.SetColor(kPlate);
     const float plateY = s.gc + 0.05f + (bumperTop - s.gc - 0.05f) * 0.5f;
-    m.AddBox({0, plateY, z + 0.13f}, {0.42f, 0.1f, 0.02f});
+    Plate(m, {0, plateY, z + 0.13f}, 0.42f, 0.1f, 1.0f);
 }
 
 void RearLamps(MeshBuilder& m, const Shape& s) {
@@ -340,12 +348,12 @@ void RearLamps(MeshBuilder& m, const Shape& s) {
     const float lampX = s.hw - 0.26f;
     const float y = VehicleBodyMesh::TailLampY(s.d);
     m.SetColor(kTailLamp);
-    for (float side : {-1.0f, 1.0f}) m.AddBox({side * lampX, y, s.zr - 0.005f}, {0.3f, 0.11f, 0.03f});
+    for (float side : {-1.0f, 1.0f}) Plate(m, {side * lampX, y, s.zr - 0.005f}, 0.3f, 0.11f, -1.0f);
     m.SetColor(kIndicator);
-    for (float side : {-1.0f, 1.0f}) m.AddBox({side * (s.hw - 0.06f), y, s.zr - 0.005f}, {0.08f, 0.11f, 0.03f});
+    for (float side : {-1.0f, 1.0f}) Plate(m, {side * (s.hw - 0.06f), y, s.zr - 0.005f}, 0.08f, 0.11f, -1.0f);
     m.SetColor(kPlate);
     const float h = s.d.body.height * (s.p.boxy ? 0.34f : 0.28f);
-    m.AddBox({0, s.gc + 0.05f + h * 0.5f, s.zr - 0.14f}, {0.42f, 0.1f, 0.02f});
+    Plate(m, {0, s.gc + 0.05f + h * 0.5f, s.zr - 0.14f}, 0.42f, 0.1f, -1.0f);
 }
 
 void Exhausts(MeshBuilder& m, const Shape& s) {
@@ -354,9 +362,9 @@ void Exhausts(MeshBuilder& m, const Shape& s) {
         const Vector3 tip = VehicleBodyMesh::ExhaustTip(s.d, right);
         m.SetSubmesh(kPlain);
         m.SetColor(kPipe);
-        LyingCylinder(m, tip + Vector3(0, 0, 0.14f), radius, 0.28f, 8);
+        LyingCylinder(m, tip + Vector3(0, 0, 0.14f), radius, 0.28f, 6, false);  // an open tube, dark inside
         m.SetColor(kWell);
-        LyingCylinder(m, tip + Vector3(0, 0, -0.004f), radius * 0.65f, 0.012f, 8);
+        LyingCylinder(m, tip + Vector3(0, 0, 0.02f), radius * 0.9f, 0.04f, 6);
     }
 }
 
@@ -587,7 +595,6 @@ std::shared_ptr<engine::Mesh> VehicleBodyMesh::Cabin(const VehicleDesign& d) {
         const Vector3 roofC(side * s.roofHalf, s.roofY, s.zRoofBack), footC(side * s.baseHalf, s.top, s.zGlassBase);
         Beam(m, footA, roofA, t);
         Beam(m, roofC, footC, t);
-        Beam(m, roofA, roofC, 0.05f);
         Beam(m, {side * s.baseHalf, s.top, zB}, {side * s.roofHalf, s.roofY, zB}, 0.09f);
         // The mirror.
         m.AddBox({side * (s.baseHalf + 0.1f), s.top + 0.1f, s.zWindscreen - 0.16f}, {0.16f, 0.1f, 0.08f});

@@ -137,10 +137,10 @@ std::shared_ptr<engine::Mesh> WheelMesh(const WheelDesign& w, const std::string&
     m.SetTransform(glm::rotate(engine::Matrix4(1.0f), glm::radians(90.0f), Vector3(0, 0, 1)));
     m.SetSubmesh(kPainted);
     m.SetColor(Color::White());
-    m.AddCylinder({0, 0, 0}, w.radius * 0.62f, w.width + 0.02f, 14);
+    m.AddCylinder({0, 0, 0}, w.radius * 0.62f, w.width + 0.02f, 10);
     m.SetSubmesh(kPlain);
     m.SetColor(kTyre);
-    m.AddCylinder({0, 0, 0}, w.radius, w.width, 20);
+    m.AddCylinder({0, 0, 0}, w.radius, w.width, 16);
     m.ResetTransform();
     m.SetColor(kSpoke);
     const float across = w.width + 0.04f;

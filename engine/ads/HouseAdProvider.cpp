@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/TextFormat.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigator.h"
 
 namespace engine {
 namespace {
@@ -314,6 +315,11 @@ void HouseAdProvider::OpenOverlay(const Ad& ad) {
     close.gameObject().SetActive(rewarded);
     close_ = Ref<Button>(close);
     closeLabel_ = Ref<Text>(UiFactory::LabelOf(close));
+    // The keys are the ad's while it is up, as the taps are: Enter reaches its close button once that is there,
+    // Escape closes it as the button would.
+    UiNavigator& keys = overlay.gameObject().AddComponent<UiNavigator>();
+    keys.onBack.AddListener([this] { CloseShowing(); });
+    UiNavigator::keyOwner = Ref<UiNavigator>(keys);
     RefreshOverlay();
 }
 

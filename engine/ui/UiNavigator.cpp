@@ -26,10 +26,17 @@ bool Reachable(const Button* b) {
     return b && b->gameObject().activeInHierarchy() && b->enabled() && b->IsInteractable();
 }
 
+// The key owner while it is up.
+UiNavigator* Owner() {
+    UiNavigator* owner = UiNavigator::keyOwner.get();
+    return owner && owner->isActiveAndEnabled() ? owner : nullptr;
+}
+
 }  // namespace
 
 UiNavigator* UiNavigator::current() {
     if (!Engine::HasCurrent()) return nullptr;
+    if (UiNavigator* owner = Owner()) return owner;
     return Engine::Current().scene().FindObjectOfType<UiNavigator>();
 }
 
@@ -49,6 +56,7 @@ UiNavigator::Move UiNavigator::ReadInput() const {
 }
 
 void UiNavigator::Update() {
+    if (const UiNavigator* owner = Owner(); owner && owner != this) return;
     if (Move m = ReadInput(); m != Move::None && !(modalsOnly && m == Move::Back)) Apply(m);
     PlaceFrame();
 }

@@ -3,7 +3,8 @@
 // focus frame between the buttons that are up — inside the top-most open modal when one is open — picking the
 // nearest button in that direction; Enter or A presses the focused button; Escape or B raises onBack. The frame
 // sits on the focused button (as its last child, so it is drawn over it) and goes when the button goes.
-// Press and Back also take a key by name, so scripted play can use the same path as the keys.
+// Press and Back also take a key by name, so scripted play can use the same path as the keys. An overlay over the
+// whole game can take every key for itself (keyOwner).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,10 @@ public:
     float frameWidth = 4.0f;
     // Raised by Escape or B.
     UiEvent<> onBack;
+
+    // A navigator over the whole game (a full-screen ad's): while it is up and enabled, every other navigator
+    // leaves the keys alone, and current() is this one.
+    static inline Ref<UiNavigator> keyOwner;
 
     void Update() override;
     void OnDisable() override;

@@ -511,6 +511,8 @@ void MenuManager::UpdateUI() {
     Show(customizePanel, state == State::Customize);
     switch (state) {
         case State::Main:
+            // The main menu has its own title.
+            Write(menuState, "");
             Write(itemPrice, "");
             if (engine::Image* l = locked.get()) l->SetEnabled(false);
             break;

@@ -1,11 +1,14 @@
 // The house ads as a player meets them: a rewarded countdown that pays only at its end, an interstitial whose
-// close button waits, banners in their corner, and loads that fail at a set, repeatable rate.
+// close button waits, the keys kept from the game while an ad is up, banners in their corner, and loads that fail
+// at a set, repeatable rate.
 #include <string>
 #include <vector>
 
 #include "UiTestScene.h"
 #include "engine/ads/HouseAdProvider.h"
 #include "engine/core/Time.h"
+#include "engine/input/Key.h"
+#include "engine/ui/UiNavigator.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -95,6 +98,43 @@ TEST(HouseAds, InterstitialCoversTheGameAndClosesAfterTwoSeconds) {
     s.Frames();
     s.FingerTap(0, {640, 300});
     EXPECT_EQ(gameClicks, 1);
+}
+
+TEST(HouseAds, TheKeysAreTheAdsWhileItIsUp) {
+    AdScene s;
+    int gameClicks = 0;
+    s.CountingButton("Play", {0, -150}, {300, 100}, gameClicks);
+    UiNavigator& game = s.canvas.gameObject().AddComponent<UiNavigator>();
+    const auto key = [&](Key k) {
+        s.script.TapKey(k);
+        s.Frames();
+    };
+    const AdId video = s.ads.CreateRewarded("house-rewarded");
+    s.LoadNow(video);
+    s.ads.Show(video);
+    s.Frames();
+    EXPECT_NE(UiNavigator::current(), &game);
+    key(Key::Return);  // the focus on the ad's close button
+    EXPECT_EQ(gameClicks, 0);
+    key(Key::Return);  // and pressed: closed early
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(s.events.back(), "Closed");
+    EXPECT_EQ(UiNavigator::current(), &game);
+    key(Key::Return);
+    key(Key::Return);
+    EXPECT_EQ(gameClicks, 1) << "the game has its keys back";
+
+    // Escape closes an interstitial once its button would.
+    const AdId card = s.ads.CreateInterstitial("house-interstitial");
+    s.LoadNow(card);
+    s.ads.Show(card);
+    key(Key::Return);
+    EXPECT_EQ(gameClicks, 1) << "the game's focused button is not pressed under the ad";
+    key(Key::Escape);
+    EXPECT_EQ(s.ads.showing(), card);
+    s.Seconds(2.1);
+    key(Key::Escape);
+    EXPECT_EQ(s.ads.showing(), kNoAd);
 }
 
 TEST(HouseAds, BannersSitInTheirCornerUntilHidden) {
