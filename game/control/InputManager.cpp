@@ -42,14 +42,18 @@ void InputManager::Update() {
         inputDevice = InputDevice::XboxController;
         engine::Log::Info("Switched to Controller input");
     }
-    // Back to the keyboard only on a key press while the pad is at rest: resting thumbs on a stick keep the pad.
-    if (inputDevice == InputDevice::XboxController && !DetectControllerInput() && engine::Input::anyKeyDown()) {
+    // Back to the keyboard on a key press while the pad is at rest (resting thumbs on a stick keep the pad), or at
+    // once when the pad is pulled out.
+    const bool padGone = !engine::Input::gamepadConnected();
+    if (inputDevice == InputDevice::XboxController &&
+        (padGone || (!DetectControllerInput() && engine::Input::anyKeyDown()))) {
         inputDevice = InputDevice::Keyboard;
         engine::Log::Info("Switched to Keyboard input");
     }
 }
 
 bool InputManager::DetectControllerInput() const {
+    if (!engine::Input::gamepadConnected()) return false;
     for (int button = 0; button < kGamepadButtons; ++button)
         if (engine::Input::GetJoystickButton(button)) return true;
     for (std::string_view axis : kGamepadAxes)

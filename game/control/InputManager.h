@@ -2,7 +2,8 @@
 // InputManager: the one scene-wide table of the player's controls. It names the axes, keys and buttons of the
 // keyboard and the gamepad, holds the on-screen buttons of the touch controls, and decides which desktop device
 // the player is using: a touched stick, trigger or pad button switches to the gamepad, a key press with the
-// pad at rest switches back. The player's driving and the cameras read their controls from here.
+// pad at rest switches back, and so does pulling the pad out. The player's driving and the cameras read their
+// controls from here.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -71,8 +72,8 @@ public:
     void OnDestroy() override;
     void RemapRefs(engine::RefRemap& remap) override;
 
-    // Is the player touching the gamepad this frame: any of its twenty buttons held, or a stick or trigger off
-    // its rest position.
+    // Is the player touching the gamepad this frame: one is connected and any of its twenty buttons is held, or a
+    // stick or trigger is off its rest position.
     bool DetectControllerInput() const;
 };
 

@@ -114,6 +114,28 @@ TEST_F(ControlFixture, DeviceFollowsWhatThePlayerTouches) {
     EXPECT_EQ(log.Count("Switched to Controller input"), 1);
 }
 
+TEST_F(ControlFixture, APadPulledOutHandsBackToTheKeyboardAndOnePluggedInIsTakenUp) {
+    Build();
+    script.ConnectGamepad();
+    script.HoldGamepadButton(GamepadButton::A);
+    engine.RunFrames(1);
+    ASSERT_EQ(input->inputDevice, Device::XboxController);
+    // Pulled out with the button held: the keys drive from the next frame, no key press needed.
+    script.ConnectGamepad(false);
+    engine.RunFrames(1);
+    EXPECT_EQ(input->inputDevice, Device::Keyboard);
+    script.HoldKey(Key::W);
+    engine.RunFrames(2);
+    EXPECT_GT(controller->motorInput, 0.0f);
+    script.ReleaseAllKeys();
+    // Plugged in again: the first touch of it switches over.
+    script.ConnectGamepad();
+    script.SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    engine.RunFrames(1);
+    EXPECT_EQ(input->inputDevice, Device::XboxController);
+    EXPECT_FLOAT_EQ(controller->motorInput, 1.0f);
+}
+
 TEST_F(ControlFixture, DeviceStaysAsSetWithoutAutoDetection) {
     Build();
     input->autoDetectInputDevice = false;
