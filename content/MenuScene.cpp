@@ -306,7 +306,8 @@ void BuildTopBar(Transform& canvas, MenuManager& menu) {
     menu.menuState = title;
     Image& purse = Panel(canvas, "Purse", kCard, 14);
     purse.rectTransform()->Place(Anchor::TopRight, {24, 20}, {270, 56});
-    Tall(purse, Anchor::TopRight, {24, 20}, 1.0f);
+    // Upright, the purse reaches the middle of the top edge: it sits below the banner strip there.
+    Tall(purse, Anchor::TopRight, {24, 64}, 1.0f);
     Coin(purse.transform(), Anchor::Left, {14, 0}, 32);
     Text& money = Label(purse.transform(), "Currency", "", 30, s.accent, TextAnchor::MiddleRight, true);
     money.rectTransform()->Stretch(56, 0, 16, 0);
