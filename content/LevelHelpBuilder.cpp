@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
@@ -196,9 +195,9 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
         label->raycastTarget = false;
         label->fontSize = 20;
     }
-    // Right of the track map beside the position box; upright, right of the map under the standings.
-    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {456, 20}, {150, 64});
-    engine::TallScreenPlacement::Add(button.gameObject(), Anchor::TopLeft, {190, 460});
+    // In the row of the pause button, left of the touch screen's camera and respawn buttons: the radar minimap
+    // hangs right under that row.
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {264, 194}, {140, 64});
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 
