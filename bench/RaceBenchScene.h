@@ -1,13 +1,11 @@
 #pragma once
 // A shipped track's race scene, loaded headless as `brontal-race --headless --race TRACK` would load it: a Circuit
 // race of 3 laps against 7 opponents, the player's car handed to the computer driver on the grid, so eight
-// computer drivers race. Also reads the track's static meshes and route points back out of the scene for the
-// physics floor.
+// computer drivers race.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "PhysicsFloor.h"
 #include "content/RaceScene.h"
 #include "content/TrackDesign.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -95,29 +93,6 @@ struct RaceEngine {
     static bool Started() {
         const Trelvik::RaceManager* race = Trelvik::RaceManager::instance.get();
         return race && race->raceStarted;
-    }
-
-    // Every static mesh collider of the scene (road, ground, barriers), in world space.
-    static std::vector<floorbench::TrackMesh> StaticMeshes() {
-        std::vector<floorbench::TrackMesh> out;
-        for (engine::MeshCollider* m : engine::FindObjectsOfType<engine::MeshCollider>()) {
-            if (m->GetComponentInParent<engine::RigidBody>() || m->indices().empty()) continue;
-            floorbench::TrackMesh mesh;
-            const engine::Transform& t = m->transform();
-            for (const engine::Vector3& v : m->vertices()) mesh.vertices.push_back(t.TransformPoint(v));
-            mesh.indices = m->indices();
-            out.push_back(std::move(mesh));
-        }
-        return out;
-    }
-
-    // The route's node positions, in driving order.
-    static std::vector<engine::Vector3> RoutePoints() {
-        std::vector<engine::Vector3> out;
-        for (Trelvik::WaypointCircuit* c : engine::FindObjectsOfType<Trelvik::WaypointCircuit>())
-            for (const auto& node : c->Waypoints())
-                if (node) out.push_back(node->position());
-        return out;
     }
 };
 

@@ -11,8 +11,13 @@
 //                      deferred call every 0.1 s, in rest_us; drivers_scan_us), timed by calling them again on the
 //                      live race every 5 s (the stuck check in their Update is left out: a counter and a compare);
 //   ranking_us         the progress trackers and the rank manager (in rest_us), timed the same way;
-//   floor_ratio        this race's real-time factor over the physics floor's (bench/physics_floor): the same
-//                      track meshes with eight plain btRaycastVehicles and five probe rays each per step;
+//   floor_rtf          the true floor's real-time factor (TrueFloor.h): our own physics world and vehicle solver
+//                      stepping copies of the race's cars on copies of the track's colliders from the inputs the
+//                      race gave them, with no game code; run interleaved with the race, a second of the race
+//                      (50 frames) then the floor's replay of that second, so both see the same machine load;
+//   floor_ratio        this race's real-time factor over the floor's (1 would be a race that costs no more than
+//                      its physics);
+//   us_per_racer       frame_us over the number of racers;
 //   allocs_per_frame   C++ heap allocations per frame (a counting operator new in this program), and
 //   bullet_allocs_per_frame  Bullet's (the engine counts them through btAlignedAllocSetCustom), both over 60
 //                      simulated seconds after a 2 s warm-up from "GO!";
@@ -33,8 +38,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "PhysicsFloor.h"
 #include "RaceBenchScene.h"
+#include "TrueFloor.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "game/race/ProgressTracker.h"
@@ -153,8 +158,13 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
     for (auto _ : state) {
         const Clock::time_point made = Clock::now();
         FrameMarks marks;
+        truefloor::Recording recording;
         racebench::RaceEngine race(
-            kSeed, [&](engine::Engine& e) { e.AddSubsystem(std::make_unique<BeforePhysics>(marks)); },
+            kSeed,
+            [&](engine::Engine& e) {
+                e.AddSubsystem(std::make_unique<BeforePhysics>(marks));
+                e.AddSubsystem(std::make_unique<truefloor::Recorder>(recording));
+            },
             [&](engine::Engine& e) { e.AddSubsystem(std::make_unique<AfterPhysics>(marks)); });
         if (!race.Load(track, kSeed)) {
             state.SkipWithError("the track did not load");
@@ -166,6 +176,10 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             if (Trelvik::RaceManager* manager = Trelvik::RaceManager::instance.get()) manager->enableReplay = false;
         while (!racebench::RaceEngine::Started() && engine::Time::time() < 60.0) engine.Step();
         const double go = engine::Time::time();
+        constexpr int kChunk = 50;  // frames of race, then the floor's replay of them
+        engine::PhysicsSubsystem& physics = *engine::PhysicsSubsystem::Current();
+        recording.Start(physics.world(), kChunk);
+        truefloor::Floor floor(physics, recording);
 
         // Allocations after "GO!" by cause: each frame's count goes to what the racers did in that frame.
         const std::vector<Trelvik::Statistics*> racerList = racebench::RaceEngine::Racers();
@@ -185,6 +199,16 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         uint64_t allocStart = 0, bulletStart = 0, allocs = 0, bulletAllocs = 0;
         int countedFrames = 0;
         bool counting = false, counted = false;
+        uint64_t floorAllocs = 0, floorAllocsCounted = 0, floorBulletCounted = 0;
+        const auto replay = [&] {
+            const uint64_t before = g_allocations.load(), bulletBefore = BulletAllocations();
+            floor.Replay(engine::Time::fixedDeltaTime());
+            recording.count = 0;
+            const uint64_t made = g_allocations.load() - before;
+            floorAllocs += made;
+            if (counting) floorAllocsCounted += made;
+            if (counting) floorBulletCounted += BulletAllocations() - bulletBefore;
+        };
         double nextSample = go + 5.0;
         int racers = static_cast<int>(racebench::RaceEngine::Racers().size());
         int finishedCheck = 0;
@@ -199,6 +223,7 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             const Clock::time_point before = Clock::now();
             engine.Step();
             const Clock::time_point after = Clock::now();
+            if (recording.count == kChunk) replay();
             if (const uint64_t stepAllocs = g_allocations.load() - allocsBefore) {
                 bool lapEnded = false, racerFinished = false;
                 for (size_t i = 0; i < racerList.size(); ++i) {
@@ -215,8 +240,8 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             if (counting) {
                 ++countedFrames;
                 if (engine::Time::time() - go >= kWarmUp + kCounted) {
-                    allocs = g_allocations.load() - allocStart;
-                    bulletAllocs = BulletAllocations() - bulletStart;
+                    allocs = g_allocations.load() - allocStart - floorAllocsCounted;
+                    bulletAllocs = BulletAllocations() - bulletStart - floorBulletCounted;
                     counting = false;
                     counted = true;
                 }
@@ -248,11 +273,8 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         const double drivers = driversFixed + driversScan;
         const double ranking = sums.ranking / samples;
 
-        // The floor on the same meshes, run here too so the ratio compares like with like.
-        const std::vector<floorbench::TrackMesh> meshes = racebench::RaceEngine::StaticMeshes();
-        floorbench::Floor floor(meshes, racebench::RaceEngine::RoutePoints());
-        floor.Run(2.0);
-        const floorbench::FloorResult f = floor.Run(60.0);
+        if (recording.count > 0) replay();
+        const double floorRtf = floor.steps() * engine::Time::fixedDeltaTime() / std::max(1e-9, floor.wall());
 
         state.counters["real_time_factor"] = rtf;
         state.counters["simulated_s"] = simulated;
@@ -266,8 +288,11 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         state.counters["vehicles_us"] = sums.fixedUpdate / n - driversFixed;
         state.counters["ranking_us"] = ranking;
         state.counters["rest_us"] = sums.rest / n;
-        state.counters["floor_rtf"] = f.realTimeFactor;
-        state.counters["floor_ratio"] = rtf / f.realTimeFactor;
+        state.counters["floor_rtf"] = floorRtf;
+        state.counters["floor_ratio"] = rtf / floorRtf;
+        state.counters["us_per_racer"] = sums.frame / n / std::max(1, racers);
+        state.counters["floor_allocs"] = static_cast<double>(floorAllocs);
+        state.counters["floor_drift_m"] = floor.meanDrift();
         state.counters["allocs_per_frame"] = countedFrames ? static_cast<double>(allocs) / countedFrames : -1;
         state.counters["bullet_allocs_per_frame"] =
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1;
@@ -275,15 +300,16 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         state.counters["ready_s"] = ready;
         state.counters["allocs_after_go"] = static_cast<double>(lapAllocs + finishAllocs + otherAllocs);
         std::printf(
-            "race %-22s %-9s %6.0f s simulated in %6.2f s: %5.0fx real time (floor %4.0fx, ratio %.2f); per frame "
-            "%6.1f us "
+            "race %-22s %-9s %6.0f s simulated in %6.2f s: %5.0fx real time (true floor %4.0fx, ratio %.2f, its cars "
+            "%.2f m off the race's after each second); per "
+            "frame %6.1f us (%.1f per racer) "
             "= physics %6.1f + fixed updates %5.1f (drivers %4.1f, vehicles %5.1f) + rest %5.1f (probe scans %4.1f, "
             "ranking %4.1f); "
             "allocations per frame %.3f (Bullet %.3f); peak %.0f MB\n",
-            track.c_str(), recordReplay ? "replay" : "no replay", simulated, wall, rtf, f.realTimeFactor,
-            rtf / f.realTimeFactor, sums.frame / n, sums.physics / n, sums.fixedUpdate / n, driversFixed,
-            sums.fixedUpdate / n - driversFixed, sums.rest / n, driversScan, ranking,
-            countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
+            track.c_str(), recordReplay ? "replay" : "no replay", simulated, wall, rtf, floorRtf, rtf / floorRtf,
+            floor.meanDrift(), sums.frame / n, sums.frame / n / std::max(1, racers), sums.physics / n,
+            sums.fixedUpdate / n, driversFixed, sums.fixedUpdate / n - driversFixed, sums.rest / n, driversScan,
+            ranking, countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
         std::printf(
             "race %-22s ready in %.3f s; allocations after \"GO!\" %llu: %llu in frames where a lap ended "

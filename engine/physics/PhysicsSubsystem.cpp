@@ -43,6 +43,12 @@ uint64_t PhysicsSubsystem::LibraryAllocations() {
     return PhysicsWorld::LibraryAllocations();
 }
 
+void PhysicsSubsystem::MakeCurrent() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    live.push_back(this);
+}
+
 PhysicsSubsystem* PhysicsSubsystem::Current() {
     auto& live = Live();
     return live.empty() ? nullptr : live.back();

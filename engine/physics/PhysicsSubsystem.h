@@ -28,6 +28,8 @@ public:
     static PhysicsSubsystem& Install(Engine& engine);
     // The current one, or null.
     static PhysicsSubsystem* Current();
+    // Makes this the current one (components that come alive join its world), as if it were the newest.
+    void MakeCurrent();
     // Heap allocations the physics library has made in this process (a steady race adds none).
     static uint64_t LibraryAllocations();
 
