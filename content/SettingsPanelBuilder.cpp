@@ -75,9 +75,9 @@ void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManage
     menu.playerName = name;
 
     Caption(content, 3, "STEERING");
-    menu.mobileTouchSteer = Choice(content, "TouchSteer", "BUTTONS", 3, 0);
-    menu.mobileTiltSteer = Choice(content, "TiltSteer", "TILT", 3, 158);
-    menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 316);
+    menu.mobileTouchSteer = Choice(content, "TouchSteer", "BUTTONS", 3, 0, 170.0f);
+    menu.mobileTiltSteer = Choice(content, "TiltSteer", "TILT", 3, 182, 120.0f);
+    menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 314, 140.0f);
 
     Caption(content, 4, "ACCELERATION");
     menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0, 260.0f);
