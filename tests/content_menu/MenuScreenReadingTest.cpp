@@ -43,8 +43,8 @@ TEST_P(MenuScreens, EveryPageIsReadableAndOnScreen) {
     Settle();
     menu.Settings();
     check("settings");
-    // The keyboard and gamepad page (SettingsPanel/ControlsPanel) is a desktop page made for 1280 units across:
-    // not checked here.
+    // The keyboard and gamepad page (SettingsPanel/ControlsPanel) is still a desktop page (860 units across, ten
+    // rows of 34-unit buttons): not checked here.
     menu.Back();
     Settle();
     menu.AskQuit();
