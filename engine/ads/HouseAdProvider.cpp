@@ -78,6 +78,7 @@ HouseAdProvider::~HouseAdProvider() {
     // Without a running engine its scene, and so the host, is gone already (this may run at program exit).
     if (!Engine::HasCurrent()) return;
     if (SceneObject* host = host_.get()) engine::DestroyImmediate(*host);
+    if (SceneObject* banners = bannerHost_.get()) engine::DestroyImmediate(*banners);
 }
 
 AdId HouseAdProvider::Create(AdKind kind, std::string_view unitId, AdSize size, AdPosition position) {
@@ -257,6 +258,17 @@ SceneObject* HouseAdProvider::Host() {
     return &canvas.gameObject();
 }
 
+SceneObject* HouseAdProvider::BannerHost() {
+    if (SceneObject* h = bannerHost_.get()) return h;
+    if (!Engine::HasCurrent()) return nullptr;
+    // Scaled as the game's own canvases are, so that a strip keeps clear of what they lay out round it.
+    Canvas& canvas = UiFactory::CreateCanvas("HouseAdBanners", settings_.sortingOrder - 1);
+    canvas.GetComponent<CanvasScaler>()->fitToScreen = true;
+    DontDestroyOnLoad(canvas.gameObject());
+    bannerHost_ = Ref<SceneObject>(canvas.gameObject());
+    return &canvas.gameObject();
+}
+
 void HouseAdProvider::OpenOverlay(const Ad& ad) {
     SceneObject* host = Host();
     if (!host) return;
@@ -372,7 +384,7 @@ void HouseAdProvider::RefreshBanner(Ad& ad) {
 }
 
 void HouseAdProvider::BuildBanner(Ad& ad) {
-    SceneObject* host = Host();
+    SceneObject* host = BannerHost();
     if (!host) return;
     const UiStyle& style = UiStyle::Default();
     const bool medium = ad.size == AdSize::MediumRectangle;

@@ -5,7 +5,8 @@
 // - an interstitial covers the screen with a promotion card; its Close button appears after closeDelay seconds;
 // - a rewarded ad counts down rewardSeconds with a progress bar, raises EarnedReward when the count reaches
 //   zero, and can be closed early (then it pays nothing); after the reward its button reads "Collect";
-// - banners are strips at their position (top, bottom-left, ...), shown once loaded until hidden.
+// - banners are strips at their position (top, bottom-left, ...), shown once loaded until hidden, on a canvas
+//   of their own ("HouseAdBanners", just under the overlay) that scales as the game's UI does on any screen shape.
 // A load takes loadSeconds and then succeeds or fails: failureRate is the share of loads that fail, drawn
 // from the provider's own seeded generator, so retry paths can be watched and replayed. All timing runs on
 // unscaled time: ads keep counting while the race is paused.
@@ -87,6 +88,7 @@ private:
     void RaiseFor(const Ad& ad, AdEventType type, std::string_view message = {});
     bool NextLoadFails();
     SceneObject* Host();
+    SceneObject* BannerHost();
     void OpenOverlay(const Ad& ad);
     void CloseOverlay();
     void RefreshOverlay();
@@ -105,6 +107,7 @@ private:
     int shownCountdown_ = -1;
 
     Ref<SceneObject> host_;
+    Ref<SceneObject> bannerHost_;
     Ref<SceneObject> overlay_;
     Ref<Text> countdown_;
     Ref<Image> progress_;

@@ -16,10 +16,15 @@ public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // Scale by the width on a screen narrower than the reference shape, by the height on any other (in place of
+    // matchWidthOrHeight): the whole reference layout stays on screen whatever its shape.
+    bool fitToScreen = false;
     float scaleFactor = 1.0f;
 
     // Pixels per canvas unit on a screen of this size (always above 0).
     float ScaleFor(const Vector2& screenSize) const;
+    // The blend fitToScreen uses on a screen of this size: 0 (by width) or 1 (by height).
+    static float FitMatch(const Vector2& screenSize, const Vector2& reference);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/presentation/RacerName.h"
 #include "game/race/RaceManager.h"
@@ -39,7 +40,20 @@ void RacerLabelStack::CollectLabels() {
         labels_.emplace_back(*label);
     }
     lift_.fill(0.0f);
+    overRoof_.fill(0.0f);
+    for (size_t i = 0; i < labels_.size(); ++i) overRoof_[i] = OverRoof(*labels_[i]);
     collected_ = true;
+}
+
+float RacerLabelStack::OverRoof(const RacerName& label) const {
+    const engine::Transform* racer = label.target.get();
+    if (!racer) return 0.0f;
+    // The top of the racer's body, seen upright as it stands on the grid.
+    float roof = -1e9f;
+    for (const engine::MeshRenderer* body : racer->gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+        roof = std::max(roof, body->bounds().max().y);
+    const float above = roof + roofClearance - label.transform().position().y;
+    return above > 0.0f ? above : 0.0f;
 }
 
 float RacerLabelStack::LiftOf(const RacerName& label) const {
@@ -48,7 +62,7 @@ float RacerLabelStack::LiftOf(const RacerName& label) const {
     return 0.0f;
 }
 
-bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& label, Block& block) {
+bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& label, float overRoof, Block& block) {
     const engine::Vector3 at = camera.WorldToScreenPoint(label.transform().position());
     if (at.z <= camera.nearClipPlane) return false;
     const float viewHeight = camera.orthographic
@@ -62,7 +76,7 @@ bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& lab
         engine::TextMesh* text = ref->get();
         if (!text || text->text().empty()) continue;
         const engine::Vector2 size = text->textSize() * text->transform().lossyScale().y;
-        const float base = text->transform().localPosition().y;
+        const float base = overRoof + text->transform().localPosition().y;
         halfWidth = std::max(halfWidth, size.x * 0.5f);
         bottom = any ? std::min(bottom, base) : base;
         top = any ? std::max(top, base + size.y) : base + size.y;
@@ -94,12 +108,12 @@ void RacerLabelStack::LateUpdate() {
         Block& block = blocks[static_cast<size_t>(count)];
         block.slot = static_cast<int>(i);
         const bool shown = camera && label->gameObject().activeInHierarchy() && lines->gameObject().activeSelf();
-        if (shown && Measure(*camera, *label, block)) {
+        if (shown && Measure(*camera, *label, overRoof_[i], block)) {
             ++count;
         } else {
             // Off screen: back in place, ready to show where it belongs.
             lift_[i] = 0.0f;
-            SetLift(*lines, 0.0f);
+            SetLift(*lines, overRoof_[i]);
         }
     }
     // Nearest first: the nearer label keeps its place and the farther one goes over it. A label already lifted
@@ -131,7 +145,7 @@ void RacerLabelStack::LateUpdate() {
         const size_t slot = static_cast<size_t>(block.slot);
         float& lift = lift_[slot];
         lift += (raise / block.pixelsPerMetre - lift) * ease;
-        if (engine::Transform* lines = LinesOf(*labels_[slot])) SetLift(*lines, lift);
+        if (engine::Transform* lines = LinesOf(*labels_[slot])) SetLift(*lines, overRoof_[slot] + lift);
     }
 }
 

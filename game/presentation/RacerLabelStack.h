@@ -5,6 +5,9 @@
 // the labels glide rather than jump. The labels themselves stay where they hang: only their first child (the
 // lines) moves, so the distance each label measures to the player is unchanged.
 //
+// A label hangs at the same height over every racer; over a vehicle taller than that (a truck) its lines start just
+// above the roof instead, so the body never hides them.
+//
 // The labels are collected once, when the race is first seen running; a frame only reads and moves them.
 #include <array>
 #include <vector>
@@ -23,6 +26,8 @@ public:
 
     // The camera the labels are seen through; the main camera when unset.
     engine::Ref<engine::Camera> view;
+    // Space left between a vehicle's roof and the label's lowest line, in metres.
+    float roofClearance = 0.25f;
     // Screen gap left between a lifted label and the one under it, in pixels.
     float gap = 2.0f;
     // How quickly a lift eases to where it should be (share of the way per second).
@@ -35,7 +40,7 @@ public:
 
     // Collects the scene's labels (the race does it itself when it starts running).
     void CollectLabels();
-    // How far a label's lines are lifted now, in metres; 0 for a label not collected.
+    // How far a label's lines are lifted now to clear other labels, in metres; 0 for a label not collected.
     float LiftOf(const RacerName& label) const;
 
 private:
@@ -46,10 +51,12 @@ private:
         float pixelsPerMetre = 0;
         int slot = 0;
     };
-    bool Measure(const engine::Camera& camera, const RacerName& label, Block& block);
+    bool Measure(const engine::Camera& camera, const RacerName& label, float overRoof, Block& block);
+    float OverRoof(const RacerName& label) const;
 
     std::vector<engine::Ref<RacerName>> labels_;
     std::array<float, kMaxLabels> lift_{};
+    std::array<float, kMaxLabels> overRoof_{};  // metres the lines start above the label, to clear the roof
     bool collected_ = false;
 };
 

@@ -6,8 +6,7 @@
 namespace Trelvik {
 
 float ScreenFit::MatchFor(const engine::Vector2& screen, const engine::Vector2& reference) {
-    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.y <= 0.0f) return 0.5f;
-    return screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
+    return engine::CanvasScaler::FitMatch(screen, reference);
 }
 
 void ScreenFit::Fit() {

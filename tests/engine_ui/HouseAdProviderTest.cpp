@@ -144,7 +144,7 @@ TEST(HouseAds, BannersSitInTheirCornerUntilHidden) {
     EXPECT_FALSE(s.ads.IsBannerVisible(banner));
     s.Seconds(1);
     ASSERT_TRUE(s.ads.IsBannerVisible(banner));
-    const std::string path = "HouseAds/Banner " + std::to_string(banner);
+    const std::string path = "HouseAdBanners/Banner " + std::to_string(banner);
     const auto corners = UiDriver::FindElement(path)->GetComponent<RectTransform>()->GetWorldCorners();
     EXPECT_EQ(Vector2(corners[0]), Vector2(0, 0));
     EXPECT_EQ(Vector2(corners[2]), Vector2(320, 50));
@@ -156,6 +156,22 @@ TEST(HouseAds, BannersSitInTheirCornerUntilHidden) {
     s.ads.Destroy(banner);
     s.Frames();
     EXPECT_EQ(UiDriver::FindElement(path), nullptr);
+}
+
+TEST(HouseAds, BannersScaleAsTheGamesCanvasesDoOnAnUprightScreen) {
+    UiScene s({720, 1280});
+    HouseAdProvider ads;
+    const AdId banner = ads.CreateBanner("house-banner", AdSize::Banner, AdPosition::Top);
+    ads.Load(banner);
+    s.Frames(60);
+    ASSERT_TRUE(ads.IsBannerVisible(banner));
+    // By the width, as the game's UI: 720 / 1280 of the strip, at the top edge's middle.
+    const auto corners = UiDriver::FindElement("HouseAdBanners/Banner " + std::to_string(banner))
+                             ->GetComponent<RectTransform>()
+                             ->GetWorldCorners();
+    EXPECT_NEAR(corners[2].x - corners[0].x, 180.0f, 0.01f);
+    EXPECT_NEAR(corners[2].y - corners[0].y, 28.125f, 0.01f);
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 360.0f, 0.01f);
 }
 
 TEST(HouseAds, LoadsFailAtTheSetRateInARepeatableOrder) {

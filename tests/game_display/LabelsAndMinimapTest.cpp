@@ -14,6 +14,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -188,6 +191,22 @@ TEST_F(LabelTest, LabelsThatWouldCoverEachOtherStackNearestLowestAndSettleBackWh
     EXPECT_EQ(stack.LiftOf(far), 0.0f);
     EXPECT_EQ(stack.LiftOf(near), 0.0f);
     EXPECT_EQ(far.transform().GetChild(0)->localPosition().y, 0.0f);
+}
+
+TEST_F(LabelTest, OverATallVehicleTheLinesStartAboveTheRoof) {
+    SceneObject& eye = CreateObject("Camera");
+    Camera& camera = eye.AddComponent<Camera>();
+    eye.AddComponent<RacerLabelStack>().view = camera;
+    RacerName& truck = Opponent({0, 0, 12.0f}, 1, RacerName::DisplayMode::AlwaysDisplay);
+    RacerName& car = Opponent({8, 0, 12.0f}, 2, RacerName::DisplayMode::AlwaysDisplay);
+    SceneObject& body = CreateObject("Body", truck.target.get());
+    body.transform().SetLocalPosition(Vector3(0, 1.5f, 0));  // 3 m tall
+    body.AddComponent<MeshFilter>(MeshBuilder::Box(Vector3(2, 3, 5)));
+    body.AddComponent<MeshRenderer>();
+    engine.RunFrames(2);
+    EXPECT_NEAR(truck.transform().GetChild(0)->position().y, 3.25f, 1e-3f);
+    EXPECT_NEAR(truck.transform().position().y, 0.0f, 1e-4f);  // the label itself hangs where it did
+    EXPECT_EQ(car.transform().GetChild(0)->localPosition().y, 0.0f);
 }
 
 TEST(RacerNameText, DistancesAreCutToWholeMetresAndLongNamesEndInAnEllipsis) {
