@@ -60,9 +60,10 @@ struct RaceEngine {
               seed, [](engine::Engine&) {}, [](engine::Engine&) {}) {}
 
     // Loads the track and steps until the racers stand on the grid with the computer driving every car.
-    bool Load(const std::string& track, uint32_t seed) {
+    bool Load(const std::string& track, uint32_t seed,
+              Trelvik::RaceManager::RaceType type = Trelvik::RaceManager::RaceType::Circuit) {
         content::RaceScene::Overrides o;
-        o.raceType = Trelvik::RaceManager::RaceType::Circuit;
+        o.raceType = type;
         o.laps = 3;
         o.opponents = 7;
         o.difficulty = Trelvik::OpponentControl::AiDifficulty::Meduim;

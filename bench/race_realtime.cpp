@@ -26,9 +26,13 @@
 //   allocs_after_go    every C++ heap allocation from "GO!" to the end of the race, listed by what happened in the
 //                      frame that allocated: a lap ended, a racer finished, or neither ("other");
 //   peak_rss_mb        the process's peak resident memory.
+// BM_RaceAllocations runs every race type on one track and lists its allocations after "GO!" by cause.
 // Each track runs twice: with the replay recording every racer every step (as the game does), and with
 // recording off (".../no_replay"), so the recording's cost is the difference.
 #include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -36,6 +40,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
 
 #include "RaceBenchScene.h"
@@ -47,17 +53,39 @@
 #include "game/race/RankManager.h"
 
 // ---- heap allocations of this program --------------------------------------------------------------------
+// While tracing (after "GO!"), each allocation's call stack is kept in a fixed table so the report can name the
+// code that allocated.
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+
+constexpr int kTraceDepth = 14;
+constexpr int kTraceCapacity = 8192;
+struct Trace {
+    void* frames[kTraceDepth];
+    int depth;
+};
+Trace g_traces[kTraceCapacity];
+int g_traceCount = 0;
+bool g_tracing = false;
+thread_local bool t_inTrace = false;
+
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!g_tracing || t_inTrace || g_traceCount >= kTraceCapacity) return;
+    t_inTrace = true;
+    Trace& t = g_traces[g_traceCount++];
+    t.depth = backtrace(t.frames, kTraceDepth);
+    t_inTrace = false;
 }
+}  // namespace
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -77,6 +105,7 @@ std::atomic<uint64_t> g_allocations{0};
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr const char* kAllocationTrack = "sunpeak_speedway";
 
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -150,6 +179,101 @@ double PeakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+std::string FrameName(void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_sname) return "?";
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : info.dli_sname;
+    std::free(demangled);
+    return name;
+}
+
+// The code that allocated: the innermost three frames of the game's own code (the engine, the game, the content),
+// past operator new and the standard library's containers, innermost first.
+std::string Cause(const Trace& t) {
+    std::string cause, fallback;
+    int own = 0;
+    for (int i = 1; i < t.depth && own < 3; ++i) {
+        std::string name = FrameName(t.frames[i]);
+        if (name.rfind("engine::", 0) == 0 || name.rfind("Trelvik::", 0) == 0 || name.rfind("content::", 0) == 0) {
+            if (const size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
+            cause += (own++ ? " < " : "") + name;
+        } else if (fallback.empty() && name != "?" && name.find("operator new") == std::string::npos &&
+                   name.find("Count") == std::string::npos) {
+            fallback = name;
+        }
+    }
+    return !cause.empty() ? cause : fallback.empty() ? "?" : fallback;
+}
+
+// The traced allocations grouped by cause, most first.
+void PrintCauses(const std::string& track) {
+    std::map<std::string, int> causes;
+    for (int i = 0; i < g_traceCount; ++i) ++causes[Cause(g_traces[i])];
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [cause, count] : causes) sorted.emplace_back(count, cause);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [count, cause] : sorted) std::printf("  %-22s %6d  %s\n", track.c_str(), count, cause.c_str());
+    if (g_traceCount >= kTraceCapacity)
+        std::printf("  %-22s (only the first %d traced)\n", track.c_str(), kTraceCapacity);
+}
+
+// Every heap allocation of the frames after "GO!", each frame's count put down to what the racers did in it (a
+// lap ended, a racer finished or dropped out, or neither), with the code that allocated.
+class AfterGo {
+public:
+    AfterGo() : racers_(racebench::RaceEngine::Racers()), laps_(racers_.size()), out_(racers_.size()) {
+        Snapshot();
+        void* warm[2];
+        backtrace(warm, 2);  // the first call loads the unwinder, which allocates
+        g_traceCount = 0;
+    }
+
+    void Step(engine::Engine& engine) {
+        const uint64_t before = g_allocations.load();
+        g_tracing = true;
+        engine.Step();
+        g_tracing = false;
+        bool lapEnded = false, racerOut = false;
+        for (size_t i = 0; i < racers_.size(); ++i) {
+            const bool lap = racers_[i]->lap != laps_[i];
+            const bool out = (racers_[i]->finishedRace || racers_[i]->knockedOut) != (out_[i] != 0);
+            lapEvents_ += lap;
+            outEvents_ += out;
+            lapEnded |= lap;
+            racerOut |= out;
+        }
+        (racerOut ? outAllocs_ : lapEnded ? lapAllocs_ : otherAllocs_) += g_allocations.load() - before;
+        Snapshot();
+    }
+
+    uint64_t total() const { return lapAllocs_ + outAllocs_ + otherAllocs_; }
+    uint64_t other() const { return otherAllocs_; }
+
+    void Print(const std::string& name) const {
+        std::printf(
+            "allocations after \"GO!\" %llu: %llu in frames where a lap ended (%d laps), %llu where a racer "
+            "finished or dropped out (%d), %llu other\n",
+            static_cast<unsigned long long>(total()), static_cast<unsigned long long>(lapAllocs_), lapEvents_,
+            static_cast<unsigned long long>(outAllocs_), outEvents_, static_cast<unsigned long long>(otherAllocs_));
+        PrintCauses(name);
+    }
+
+private:
+    void Snapshot() {
+        for (size_t i = 0; i < racers_.size(); ++i) {
+            laps_[i] = racers_[i]->lap;
+            out_[i] = racers_[i]->finishedRace || racers_[i]->knockedOut;
+        }
+    }
+
+    std::vector<Trelvik::Statistics*> racers_;
+    std::vector<int> laps_, out_;
+    uint64_t lapAllocs_ = 0, outAllocs_ = 0, otherAllocs_ = 0;
+    int lapEvents_ = 0, outEvents_ = 0;
+};
+
 void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool recordReplay) {
     constexpr uint32_t kSeed = 7;
     constexpr double kLongest = 900.0;  // simulated seconds: a race that takes longer is reported, not waited for
@@ -181,19 +305,7 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
         recording.Start(physics.world(), kChunk);
         truefloor::Floor floor(physics, recording);
 
-        // Allocations after "GO!" by cause: each frame's count goes to what the racers did in that frame.
-        const std::vector<Trelvik::Statistics*> racerList = racebench::RaceEngine::Racers();
-        std::vector<int> laps(racerList.size()), finished(racerList.size());
-        const auto snapshot = [&] {
-            for (size_t i = 0; i < racerList.size(); ++i) {
-                laps[i] = racerList[i]->lap;
-                finished[i] = racerList[i]->finishedRace || racerList[i]->knockedOut;
-            }
-        };
-        snapshot();
-        uint64_t lapAllocs = 0, finishAllocs = 0, otherAllocs = 0;
-        int lapEvents = 0, finishEvents = 0;
-
+        AfterGo afterGo;
         Sums sums;
         double wall = 0;
         uint64_t allocStart = 0, bulletStart = 0, allocs = 0, bulletAllocs = 0;
@@ -219,24 +331,10 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
                 allocStart = g_allocations.load();
                 bulletStart = BulletAllocations();
             }
-            const uint64_t allocsBefore = g_allocations.load();
             const Clock::time_point before = Clock::now();
-            engine.Step();
+            afterGo.Step(engine);
             const Clock::time_point after = Clock::now();
             if (recording.count == kChunk) replay();
-            if (const uint64_t stepAllocs = g_allocations.load() - allocsBefore) {
-                bool lapEnded = false, racerFinished = false;
-                for (size_t i = 0; i < racerList.size(); ++i) {
-                    lapEnded |= racerList[i]->lap != laps[i];
-                    racerFinished |= (racerList[i]->finishedRace || racerList[i]->knockedOut) != (finished[i] != 0);
-                }
-                (racerFinished ? finishAllocs : lapEnded ? lapAllocs : otherAllocs) += stepAllocs;
-            }
-            for (size_t i = 0; i < racerList.size(); ++i) {
-                lapEvents += racerList[i]->lap != laps[i];
-                finishEvents += (racerList[i]->finishedRace || racerList[i]->knockedOut) != (finished[i] != 0);
-            }
-            snapshot();
             if (counting) {
                 ++countedFrames;
                 if (engine::Time::time() - go >= kWarmUp + kCounted) {
@@ -298,7 +396,7 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1;
         state.counters["peak_rss_mb"] = PeakRssMb();
         state.counters["ready_s"] = ready;
-        state.counters["allocs_after_go"] = static_cast<double>(lapAllocs + finishAllocs + otherAllocs);
+        state.counters["allocs_after_go"] = static_cast<double>(afterGo.total());
         std::printf(
             "race %-22s %-9s %6.0f s simulated in %6.2f s: %5.0fx real time (true floor %4.0fx, ratio %.2f, its cars "
             "%.2f m off the race's after each second); per "
@@ -311,17 +409,55 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
             sums.fixedUpdate / n, driversFixed, sums.fixedUpdate / n - driversFixed, sums.rest / n, driversScan,
             ranking, countedFrames ? static_cast<double>(allocs) / countedFrames : -1.0,
             countedFrames ? static_cast<double>(bulletAllocs) / countedFrames : -1.0, PeakRssMb());
-        std::printf(
-            "race %-22s ready in %.3f s; allocations after \"GO!\" %llu: %llu in frames where a lap ended "
-            "(%d laps), %llu where a racer finished (%d), %llu other\n",
-            track.c_str(), ready, static_cast<unsigned long long>(lapAllocs + finishAllocs + otherAllocs),
-            static_cast<unsigned long long>(lapAllocs), lapEvents, static_cast<unsigned long long>(finishAllocs),
-            finishEvents, static_cast<unsigned long long>(otherAllocs));
+        std::printf("race %-22s ready in %.3f s; ", track.c_str(), ready);
+        afterGo.Print(track);
+
+        std::fflush(stdout);
+    }
+}
+
+// Every race type on one track, 3 laps, 8 cars where the type races a field: the allocations after "GO!" until
+// every racer is done (at most 300 simulated seconds), listed by cause. "other" must stay 0.
+void BM_RaceAllocations(benchmark::State& state, Trelvik::RaceManager::RaceType type, const std::string& name) {
+    constexpr uint32_t kSeed = 7;
+    for (auto _ : state) {
+        racebench::RaceEngine race(kSeed);
+        if (!race.Load(kAllocationTrack, kSeed, type)) {
+            state.SkipWithError("the track did not load");
+            return;
+        }
+        engine::Engine& engine = *race.engine;
+        while (!racebench::RaceEngine::Started() && engine::Time::time() < 60.0) engine.Step();
+        const double go = engine::Time::time();
+        AfterGo afterGo;
+        int check = 0;
+        while (engine::Time::time() - go < 300.0) {
+            afterGo.Step(engine);
+            if (++check % 50 == 0 && racebench::RaceEngine::AllFinished()) break;
+        }
+        state.counters["allocs_after_go"] = static_cast<double>(afterGo.total());
+        state.counters["other_allocs"] = static_cast<double>(afterGo.other());
+        state.counters["simulated_s"] = engine::Time::time() - go;
+        std::printf("%-11s %s %.0f s: ", name.c_str(), kAllocationTrack, engine::Time::time() - go);
+        afterGo.Print(name);
         std::fflush(stdout);
     }
 }
 
 const bool registered = [] {
+    using RaceType = Trelvik::RaceManager::RaceType;
+    const std::pair<RaceType, const char*> types[] = {{RaceType::Circuit, "Circuit"},
+                                                      {RaceType::LapKnockout, "LapKnockout"},
+                                                      {RaceType::TimeTrial, "TimeTrial"},
+                                                      {RaceType::SpeedTrap, "SpeedTrap"},
+                                                      {RaceType::Checkpoints, "Checkpoints"},
+                                                      {RaceType::Elimination, "Elimination"},
+                                                      {RaceType::Drift, "Drift"}};
+    for (const auto& [type, name] : types)
+        benchmark::RegisterBenchmark((std::string("BM_RaceAllocations/") + name).c_str(), BM_RaceAllocations, type,
+                                     std::string(name))
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     for (const std::string& track : racebench::Tracks())
         for (const bool record : {true, false})
             benchmark::RegisterBenchmark(("BM_RaceRealtime/" + track + (record ? "" : "/no_replay")).c_str(),

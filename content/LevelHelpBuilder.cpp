@@ -195,7 +195,9 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
         label->raycastTarget = false;
         label->fontSize = 20;
     }
-    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {24, 258}, {140, 48});
+    // In the row of the pause button, left of the touch screen's camera and respawn buttons: the radar minimap
+    // hangs right under that row.
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {264, 198}, {140, 48});
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 

@@ -6,10 +6,10 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency) {}
+    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency), sampleCount_(-1) {}
 
-AudioClip::AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency)
-    : name_(std::move(name)), recipe_(std::move(recipe)), frequency_(frequency) {}
+AudioClip::AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency, int sampleCount)
+    : name_(std::move(name)), recipe_(std::move(recipe)), frequency_(frequency), sampleCount_(sampleCount) {}
 
 const std::vector<float>& AudioClip::data() const {
     std::call_once(made_, [this] {

@@ -2,6 +2,8 @@
 // AudioClip: a mono sound held in memory as float samples (-1 .. 1) at a sample rate. Clips are engine objects,
 // so a source's Ref<AudioClip> reads as null if the clip is ever released. A clip can also be given the recipe
 // of its samples instead: they are made the first time anything reads them (a sound never played costs nothing).
+// A recipe may also say how many samples it makes, so the clip's length is known without making them (a race
+// with no sound device times its voices by length alone and never makes a sample).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -15,13 +17,13 @@ namespace engine {
 class AudioClip : public Object {
 public:
     AudioClip(std::string name, std::vector<float> samples, int frequency);
-    AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency);
+    AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency, int sampleCount = -1);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
-    int samples() const { return static_cast<int>(data().size()); }
+    int samples() const { return sampleCount_ >= 0 ? sampleCount_ : static_cast<int>(data().size()); }
     // Seconds at pitch 1.
-    float length() const { return frequency_ > 0 ? static_cast<float>(data().size()) / frequency_ : 0.0f; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / frequency_ : 0.0f; }
     const std::vector<float>& data() const;
     // The samples as signed 16-bit PCM (clamped), for devices that want integers.
     std::vector<int16_t> ToPcm16() const;
@@ -32,6 +34,7 @@ private:
     mutable std::once_flag made_;
     mutable std::vector<float> data_;
     int frequency_;
+    int sampleCount_;  // as the recipe declared it, or -1: count the samples
 };
 
 }  // namespace engine

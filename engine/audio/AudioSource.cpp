@@ -90,10 +90,10 @@ float AudioSource::time() const {
     return audio ? audio->backend().Time(playback_.voice) : 0.0f;
 }
 
-void AudioSource::PlayClipAtPoint(Ref<AudioClip> clip, const Vector3& position, float volume) {
+void AudioSource::PlayClipAtPoint(Ref<AudioClip> clip, const Vector3& position, float volume, float minDistance) {
     AudioSubsystem* audio = AudioSubsystem::Current();
     if (!audio || !clip) return;
-    audio->PlayAt(*clip, position, volume);
+    audio->PlayAt(*clip, position, volume, minDistance);
 }
 
 void AudioSource::OnEnable() {

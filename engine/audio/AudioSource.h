@@ -49,8 +49,10 @@ public:
     // The voice the clip started with Play() sounds on (tools and tests).
     VoiceId voice() const { return playback_.voice; }
 
-    // A fire-and-forget positional sound at a point in the world (fully positional, min distance 1).
-    static void PlayClipAtPoint(Ref<AudioClip> clip, const Vector3& position, float volume = 1.0f);
+    // A fire-and-forget positional sound at a point in the world (fully positional): no object of its own, so
+    // firing one during a race costs no allocation.
+    static void PlayClipAtPoint(Ref<AudioClip> clip, const Vector3& position, float volume = 1.0f,
+                                float minDistance = 1.0f);
 
     void OnEnable() override;
     void OnDisable() override;

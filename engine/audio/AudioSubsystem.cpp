@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@ AudioSubsystem::AudioSubsystem(std::unique_ptr<AudioBackend> backend) : backend_
 }
 
 AudioSubsystem::~AudioSubsystem() {
+    if (clipMaker_.joinable()) clipMaker_.join();
     for (auto& ref : sources_)
         if (AudioSource* s = ref.get()) s->playback_.Reset();
     std::erase(Live(), this);
@@ -54,7 +56,9 @@ AudioSubsystem& AudioSubsystem::Install(Engine& engine, std::unique_ptr<AudioBac
 
 AudioSubsystem& AudioSubsystem::InstallDefault(Engine& engine) {
     if (engine.headless()) return Install(engine, std::make_unique<NullAudioBackend>());
-    return Install(engine, OpenBackend(AudioDevice::Default));
+    AudioSubsystem& audio = Install(engine, OpenBackend(AudioDevice::Default));
+    audio.clipMaker_ = std::thread([] { ClipLibrary::Build(); });
+    return audio;
 }
 
 float AudioSubsystem::Attenuation(float distance, float minDistance, float maxDistance) {
@@ -117,17 +121,17 @@ VoiceId AudioSubsystem::Start(const AudioClip& clip, AudioSource& source, float 
     return backend_->Play(clip, p, oneShot);
 }
 
-void AudioSubsystem::PlayAt(const AudioClip& clip, const Vector3& position, float volume) {
+void AudioSubsystem::PlayAt(const AudioClip& clip, const Vector3& position, float volume, float minDistance) {
     PointShot* slot = nullptr;
     for (PointShot& s : pointShots_)
         if (backend_->State(s.voice) == VoiceState::Stopped) {
             slot = &s;
             break;
         }
-    VoiceParams p = ParamsAt(position, volume, 1.0f, 1.0f, 500.0f, Listener());
+    VoiceParams p = ParamsAt(position, volume, 1.0f, minDistance, 500.0f, Listener());
     VoiceId voice = backend_->Play(clip, p, true);
     // With every slot busy the sound still plays; it just stays where the listener was when it started.
-    if (slot) *slot = {voice, position, volume};
+    if (slot) *slot = {voice, position, volume, minDistance};
 }
 
 void AudioSubsystem::UpdateSource(AudioSource& s, const Ears& ears) {
@@ -160,7 +164,7 @@ void AudioSubsystem::LateFrame() {
         if (backend_->State(shot.voice) == VoiceState::Stopped)
             shot.voice = {};
         else
-            backend_->Update(shot.voice, ParamsAt(shot.position, shot.volume, 1.0f, 1.0f, 500.0f, ears));
+            backend_->Update(shot.voice, ParamsAt(shot.position, shot.volume, 1.0f, shot.minDistance, 500.0f, ears));
     }
     backend_->Advance(Time::unscaledDeltaTime());
 }

@@ -5,6 +5,7 @@
 // does not stop the music; the game silences it through AudioListener::volume.
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -54,6 +55,7 @@ private:
         VoiceId voice;
         Vector3 position{0.0f};
         float volume = 1.0f;
+        float minDistance = 1.0f;
     };
 
     Ears Listener() const;
@@ -63,13 +65,16 @@ private:
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
     VoiceId Start(const AudioClip& clip, AudioSource& source, float volumeScale, bool oneShot);
-    void PlayAt(const AudioClip& clip, const Vector3& position, float volume);
+    void PlayAt(const AudioClip& clip, const Vector3& position, float volume, float minDistance);
     void UpdateSource(AudioSource& source, const Ears& ears);
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;
     std::array<PointShot, kMaxPointShots> pointShots_{};
     bool warnedNoListener_ = false;
+    // With a sound device, every clip is made in the background from the start, so a race's first sounds do not
+    // wait for their samples (a clip not done yet is finished by whoever reads it first).
+    std::thread clipMaker_;
 };
 
 }  // namespace engine

@@ -132,9 +132,14 @@ struct Chord {
     bool minor;
 };
 
+// Songs last a whole number of beats.
+float SongSeconds(float bpm, int beats) {
+    return static_cast<float>(beats) * (60.0f / bpm);
+}
+
 class Song {
 public:
-    Song(float bpm, int beats, uint32_t seed) : spb_(60.0f / bpm), synth_(kRate, beats * spb_, true, seed) {}
+    Song(float bpm, int beats, uint32_t seed) : spb_(60.0f / bpm), synth_(kRate, SongSeconds(bpm, beats), true, seed) {}
 
     void Melody(const std::vector<Note>& notes, Wave wave, float amp, const Synth::Envelope& env) {
         for (const Note& n : notes)
@@ -359,32 +364,37 @@ std::vector<float> MusicEnd() {
 struct Recipe {
     const char* name;
     bool loop;
+    float seconds;  // the length its synth is made with, so a clip's length is known before it is made
     std::function<std::vector<float>()> make;
 };
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
-        {"engine", true, Engine},
-        {"nitro", true, Nitro},
-        {"skid", true, Skid},
-        {"crash1", false, [] { return Crash(0); }},
-        {"crash2", false, [] { return Crash(1); }},
-        {"crash3", false, [] { return Crash(2); }},
-        {"countdown", false, [] { return Beep(880.0f, 0.25f, 0.12f); }},
-        {"go", false, [] { return Beep(1760.0f, 0.7f, 0.45f); }},
-        {"checkpoint", false, Checkpoint},
-        {"speedtrap", false, SpeedTrap},
-        {"click", false, Click},
-        {"pickup", false, Pickup},
-        {"music_menu", true, MusicMenu},
-        {"music_race", true, MusicRace},
-        {"music_race2", true, MusicRace2},
-        {"music_race3", true, MusicRace3},
-        {"music_complete", true, MusicComplete},
-        {"music_fail", true, MusicFail},
-        {"music_end", true, MusicEnd},
+        {"engine", true, 1.0f, Engine},
+        {"nitro", true, 1.5f, Nitro},
+        {"skid", true, 1.0f, Skid},
+        {"crash1", false, 0.45f, [] { return Crash(0); }},
+        {"crash2", false, 0.6f, [] { return Crash(1); }},
+        {"crash3", false, 0.9f, [] { return Crash(2); }},
+        {"countdown", false, 0.25f, [] { return Beep(880.0f, 0.25f, 0.12f); }},
+        {"go", false, 0.7f, [] { return Beep(1760.0f, 0.7f, 0.45f); }},
+        {"checkpoint", false, 0.8f, Checkpoint},
+        {"speedtrap", false, 0.55f, SpeedTrap},
+        {"click", false, 0.04f, Click},
+        {"pickup", false, 0.4f, Pickup},
+        {"music_menu", true, SongSeconds(110.0f, 16), MusicMenu},
+        {"music_race", true, SongSeconds(140.0f, 32), MusicRace},
+        {"music_race2", true, SongSeconds(118.0f, 32), MusicRace2},
+        {"music_race3", true, SongSeconds(160.0f, 32), MusicRace3},
+        {"music_complete", true, SongSeconds(120.0f, 8), MusicComplete},
+        {"music_fail", true, SongSeconds(80.0f, 8), MusicFail},
+        {"music_end", true, SongSeconds(100.0f, 16), MusicEnd},
     };
     return recipes;
+}
+
+int SampleCount(const Recipe& r) {
+    return static_cast<int>(Synth::SampleCount(kRate, r.seconds));
 }
 
 const Recipe* FindRecipe(std::string_view name) {
@@ -402,7 +412,7 @@ struct Store {
     Store() {
         for (const Recipe& r : Recipes()) {
             names.emplace_back(r.name);
-            clips.push_back(std::make_unique<AudioClip>(r.name, r.make, kRate));
+            clips.push_back(std::make_unique<AudioClip>(r.name, r.make, kRate, SampleCount(r)));
         }
     }
 };

@@ -60,10 +60,11 @@ struct Biquad {
 }  // namespace
 
 Synth::Synth(int frequency, float seconds, bool loop, uint32_t seed)
-    : rate_(frequency),
-      loop_(loop),
-      state_(seed ? seed : 1u),
-      buffer_(static_cast<size_t>(std::lround(seconds * frequency)), 0.0f) {}
+    : rate_(frequency), loop_(loop), state_(seed ? seed : 1u), buffer_(SampleCount(frequency, seconds), 0.0f) {}
+
+size_t Synth::SampleCount(int frequency, float seconds) {
+    return static_cast<size_t>(std::lround(seconds * frequency));
+}
 
 float Synth::MidiToHz(float note) {
     return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);

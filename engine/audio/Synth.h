@@ -22,6 +22,8 @@ public:
     };
 
     Synth(int frequency, float seconds, bool loop, uint32_t seed);
+    // How many samples a synth of this length makes.
+    static size_t SampleCount(int frequency, float seconds);
 
     int frequency() const { return rate_; }
     int length() const { return static_cast<int>(buffer_.size()); }

@@ -98,8 +98,17 @@ void Scene::RefreshActivation(SceneObject& o, bool parentActive) {
         }
     }
     // Snapshot: a hook above may have re-parented something.
-    auto children = o.transform_->children();
-    for (Transform* child : children) RefreshActivation(child->gameObject(), now);
+    const size_t first = PushChildren(o);
+    const size_t end = walk_.size();
+    for (size_t i = first; i < end; ++i) RefreshActivation(walk_[i]->gameObject(), now);
+    walk_.resize(first);
+}
+
+size_t Scene::PushChildren(const SceneObject& o) {
+    const size_t first = walk_.size();
+    const std::vector<Transform*>& children = o.transform_->children();
+    walk_.insert(walk_.end(), children.begin(), children.end());
+    return first;
 }
 
 void Scene::OnObjectActivationChanged(SceneObject& o) {
@@ -111,8 +120,10 @@ void Scene::WakeTree(SceneObject& root) {
     if (!root.activeInHierarchy_) return;
     for (size_t i = 0; i < root.components_.size(); ++i)
         if (root.components_[i]) Wake(*root.components_[i]);
-    auto children = root.transform_->children();
-    for (Transform* child : children) WakeTree(child->gameObject());
+    const size_t first = PushChildren(root);
+    const size_t end = walk_.size();
+    for (size_t i = first; i < end; ++i) WakeTree(walk_[i]->gameObject());
+    walk_.resize(first);
 }
 
 void Scene::EndBuild() {

@@ -98,6 +98,10 @@ private:
     void DestroyComponentNow(Component& c);
     void CopyTree(const SceneObject& source, Transform* parent, RefRemap& remap, std::vector<SceneObject*>& created);
     void WakeTree(SceneObject& root);
+    // Appends the object's children to walk_ and returns where they start: the walks above take their snapshot of
+    // the children there (nested walks append after it and cut back), so switching objects on and off allocates
+    // nothing once walk_ has grown to the deepest walk.
+    size_t PushChildren(const SceneObject& object);
     void MarkPendingTree(SceneObject& root);
     void Adopt(std::unique_ptr<SceneObject> object);
 
@@ -108,6 +112,7 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Transform*> walk_;
     bool needsCompaction_ = false;
     uint64_t structure_ = 0;  // bumped whenever objects or components come, go or move between scenes
     HookList fixedHooks_, updateHooks_, lateHooks_;

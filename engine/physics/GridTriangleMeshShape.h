@@ -6,6 +6,7 @@
 // grid; sweeps that Bullet casts against the shape itself still use the tree.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/StaticRayGrid.h"
@@ -23,8 +24,29 @@ public:
     // The triangles in the shape's own frame, for ray casts.
     const StaticRayGrid& grid() const { return grid_; }
 
+    // Bullet's internal-edge data (btGenerateInternalEdgeInfo: the angle at each edge a triangle shares, so a
+    // car sliding over a seam is not kicked up by the edge). Bullet's pass asks, triangle by triangle in index
+    // order, for every triangle within that one's bounds and keeps those that share an edge with it; on a long
+    // track's ground those box queries were most of the start-up. Here each of its queries is answered with
+    // just the triangles that share two corners with the asking one (found once from the corners' positions),
+    // so Bullet's own edge code sees what it would have kept and makes the same data.
+    void GenerateInternalEdgeInfo(btTriangleInfoMap* map, const std::vector<btVector3>& vertices,
+                                  const std::vector<int>& indices);
+
 private:
+    struct EdgePass {
+        const std::vector<btVector3>* vertices;
+        const std::vector<int>* indices;
+        std::vector<uint32_t> starts;      // the neighbours of triangle t: neighbours[starts[t] .. starts[t + 1])
+        std::vector<uint32_t> neighbours;  // in index order
+        size_t next = 0;                   // the triangle whose query comes next
+    };
+    void AnswerEdgeQuery(EdgePass& pass, btTriangleCallback* callback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) const;
+    void Corners(const EdgePass& pass, size_t triangle, btVector3 (&out)[3]) const;
+
     StaticRayGrid grid_;
+    mutable EdgePass* edgePass_ = nullptr;  // set only while GenerateInternalEdgeInfo runs
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "engine/core/Log.h"
@@ -101,7 +100,7 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
         static_cast<int>(sizeof(btVector3)));
     auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
     s->triangleInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(mesh.get(), s->triangleInfo.get());
+    mesh->GenerateInternalEdgeInfo(s->triangleInfo.get(), s->meshVertices, s->meshIndices);
     s->shape = std::move(mesh);
     s->concave = true;
     s->volume = 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/GrayscaleEffect.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -58,6 +61,9 @@ struct RenderSubsystem::Impl {
     // The samples follow the quality level (the window asked for no fixed count, on a graphics card).
     bool samplesFollowQuality = false;
     int maxSamples = 0;
+    // Draws the standard faces' distance fields while the first scene loads, so the first frame with text does
+    // not wait for them (a face not done yet is finished by whoever asks first).
+    std::thread fontBake;
 
     GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
@@ -73,9 +79,14 @@ RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size
     : Renderer(size), impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
     impl_->samples = msaaSamples;
+    impl_->fontBake = std::thread([] {
+        for (const std::shared_ptr<Font>& font : {Font::Default(), Font::DefaultBold(), Font::DefaultMono()})
+            font->atlas();
+    });
 }
 
 RenderSubsystem::~RenderSubsystem() {
+    if (impl_->fontBake.joinable()) impl_->fontBake.join();
     if (!impl_->window) return;
     impl_->window->MakeCurrent();
     // GL objects go before the context they live in.

@@ -8,6 +8,7 @@ namespace engine {
 
 TextMesh::TextMesh() : font(Font::Default()) {
     mesh_.MarkDynamic();
+    Reserve(kReservedGlyphs);
 }
 
 TextMesh::TextMesh(const TextMesh& other)
@@ -21,6 +22,16 @@ TextMesh::TextMesh(const TextMesh& other)
       font(other.font),
       text_(other.text_) {
     mesh_.MarkDynamic();
+    Reserve(std::max(text_.size(), kReservedGlyphs));
+}
+
+void TextMesh::Reserve(size_t glyphs) {
+    if (text_.capacity() < glyphs) text_.reserve(glyphs);
+    if (positions_.capacity() >= 4 * glyphs) return;
+    positions_.reserve(4 * glyphs);
+    uvs_.reserve(4 * glyphs);
+    indices_.reserve(6 * glyphs);
+    mesh_.Reserve(static_cast<int>(4 * glyphs), static_cast<int>(6 * glyphs));
 }
 
 TextMesh::~TextMesh() {
@@ -75,6 +86,8 @@ void TextMesh::Rebuild() {
     const float left = (a % 3 == 0) ? 0 : (a % 3 == 1) ? -width * 0.5f : -width;
     const float top = (a / 3 == 0) ? 0 : (a / 3 == 1) ? height * 0.5f : height;
 
+    // A glyph per byte at most: room for all of them at once, rather than growing glyph by glyph.
+    Reserve(text_.size());
     positions_.clear();
     uvs_.clear();
     indices_.clear();

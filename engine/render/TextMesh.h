@@ -32,6 +32,10 @@ public:
     bool faceCamera = false;
     std::shared_ptr<Font> font;
 
+    // Every text mesh has room for this many glyphs (and bytes of text) from the start, so a label whose text
+    // changes during a race (a distance, a position) lays itself out without allocating.
+    static constexpr size_t kReservedGlyphs = 32;
+
     const std::string& text() const { return text_; }
     // Changing the text rebuilds the mesh before it is next drawn; the same text again costs nothing.
     void SetText(std::string_view text);
@@ -52,6 +56,7 @@ private:
         const Font* font = nullptr;
     };
     void Rebuild();
+    void Reserve(size_t glyphs);
 
     std::string text_;
     Layout built_;

@@ -30,6 +30,9 @@ Text::Text() {
 
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
+    // Room for a usual label from the first text on, so a label whose text changes as the race goes (a name and
+    // a speed, a lap time) does not allocate each time it first gets longer.
+    if (text.size() > text_.capacity()) text_.reserve(std::max<size_t>(text.size(), kTypicalLength));
     text_.assign(text.data(), text.size());
     ++textVersion_;
 }

@@ -39,6 +39,9 @@ public:
     Color shadowColor{0, 0, 0, 0};
     Vector2 shadowOffset{2.0f, -2.0f};
 
+    // A label's text gets at least this much room when it is first set.
+    static constexpr size_t kTypicalLength = 32;
+
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
 

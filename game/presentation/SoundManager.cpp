@@ -61,22 +61,7 @@ void SoundManager::PlaySoundAtLocation(std::string_view name, const engine::Vect
 
 void SoundManager::PlayClip(const engine::Ref<engine::AudioClip>& clip, const engine::Vector3& position, float volume,
                             float minDistance) {
-    const engine::AudioClip* sound = clip.get();
-    if (!sound) return;
-    engine::SceneObject& object = engine::CreateObject("One shot audio");
-    object.transform().SetPosition(position);
-    engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
-    source.clip = clip;
-    source.spatialBlend = 1.0f;
-    source.volume = volume;
-    source.minDistance = minDistance;
-    source.Play();
-    StartRoutine(DestroyAfter(object, sound->length()));
-}
-
-engine::Routine SoundManager::DestroyAfter(engine::Ref<engine::SceneObject> object, float seconds) {
-    co_await engine::WaitSeconds(seconds);
-    if (engine::SceneObject* done = object.get()) engine::Destroy(*done);
+    engine::AudioSource::PlayClipAtPoint(clip, position, volume, minDistance);
 }
 
 void SoundManager::StartMusic() {

@@ -54,7 +54,7 @@ public:
     void PlaySound(std::string_view name, bool sound2D);
     // Plays every named sound called `name` once at a place in the world.
     void PlaySoundAtLocation(std::string_view name, const engine::Vector3& position);
-    // A positioned one-shot on an object of its own, gone when the clip ends.
+    // A positioned one-shot at a point in the world (no object is made for it).
     void PlayClip(const engine::Ref<engine::AudioClip>& clip, const engine::Vector3& position, float volume,
                   float minDistance);
     // Starts the background music playlist.
@@ -64,7 +64,6 @@ public:
 
 private:
     void PlayTrack(int index);
-    engine::Routine DestroyAfter(engine::Ref<engine::SceneObject> object, float seconds);
     int RandomTrack() const;
 };
 

@@ -329,6 +329,7 @@ TEST_F(Ghost, TheBestLapDrivesAgainFromTheLine) {
     stats->GhostVehicleLogic(true, false);
     GhostVehicle* ghost = TheGhost();
     ASSERT_NE(ghost, nullptr);
+    const engine::ObjectId ghostId = ghost->id();
     EXPECT_TRUE(recorder->vehicleState.empty()) << "the next lap is recorded afresh";
     EXPECT_LT(glm::distance(ghost->transform().position(), first.front()), 0.01f) << "it starts on the line";
 
@@ -348,7 +349,8 @@ TEST_F(Ghost, TheBestLapDrivesAgainFromTheLine) {
     const std::vector<Vector3> slow = DriveLap(2.4f);
     stats->GhostVehicleLogic(false, false);
     ASSERT_NE(TheGhost(), nullptr);
-    EXPECT_NE(TheGhost(), ghost) << "one ghost at a time, a new copy each lap";
+    // Compared by object id: the new copy may well be made in the old one's memory.
+    EXPECT_FALSE(TheGhost()->id() == ghostId) << "one ghost at a time, a new copy each lap";
     EXPECT_LT(glm::distance(GhostStart(), first.front()), 1e-4f);
     EXPECT_EQ(TheGhost()->vehicleState.size(), first.size());
 

@@ -108,4 +108,24 @@ TEST(AudioClip, ARecipeIsMadeOnceOnFirstReadAndGivesTheLibrarysSamples) {
     const Ref<AudioClip> engine = ClipLibrary::Get("engine");
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->data(), ClipLibrary::Synthesize("engine")->data());
+
+    // A recipe that says how many samples it makes gives its length without making them.
+    made = 0;
+    AudioClip told(
+        "t",
+        [&] {
+            ++made;
+            return std::vector<float>(6, 0.0f);
+        },
+        4, 6);
+    EXPECT_FLOAT_EQ(told.length(), 1.5f);
+    EXPECT_EQ(made, 0);
+}
+
+TEST(ClipLibrary, EveryClipsLengthIsKnownBeforeItIsMadeAndMatchesItsSamples) {
+    for (const std::string& name : ClipLibrary::Names()) {
+        const Ref<AudioClip> clip = ClipLibrary::Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->samples(), static_cast<int>(ClipLibrary::Synthesize(name)->data().size())) << name;
+    }
 }

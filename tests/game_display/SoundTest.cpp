@@ -123,20 +123,29 @@ TEST_F(SoundTest, EveryNamedSoundOfTheNameIsPlayedAndEveryButtonClickSoundsButto
     EXPECT_EQ(audio.CountPlays("click"), 1);
 }
 
-TEST_F(SoundTest, ACollisionOneShotPlaysWhereItHappensAndGoesAwayAfterTheClip) {
+TEST_F(SoundTest, ACollisionOneShotPlaysWhereItHappensWithoutAnObjectOfItsOwn) {
     SoundManager& sound = Manager();
-    sound.PlayClip(Clip("crash", 0.25f), Vector3(3, 0, 4), 0.5f, 1.0f);
-    SceneObject* shot = Find("One shot audio");
-    ASSERT_NE(shot, nullptr);
-    const AudioSource* source = shot->GetComponent<AudioSource>();
-    EXPECT_FLOAT_EQ(source->spatialBlend, 1.0f);
-    EXPECT_FLOAT_EQ(source->volume, 0.5f);
-    EXPECT_FLOAT_EQ(source->minDistance, 1.0f);
-    EXPECT_EQ(audio.CountPlays("crash"), 1);
-    engine.RunFrames(10);  // 0.17 s of a 0.25 s clip
-    EXPECT_NE(Find("One shot audio"), nullptr);
-    engine.RunFrames(10);
-    EXPECT_EQ(Find("One shot audio"), nullptr);
+    const size_t objects = engine.scene().objects().size();
+    // Heard from the origin, 5 m away: full loudness within the min distance, min / distance beyond it.
+    struct Case {
+        float minDistance, gain;
+    };
+    for (const Case c : {Case{1.0f, 0.1f}, Case{5.0f, 0.5f}}) {
+        SCOPED_TRACE(c.minDistance);
+        const Ref<AudioClip> crash = Clip("crash", 0.25f);
+        sound.PlayClip(crash, Vector3(3, 0, 4), 0.5f, c.minDistance);
+        ASSERT_FALSE(audio.plays().empty());
+        const auto& play = audio.plays().back();
+        EXPECT_EQ(play.clip, "crash");
+        EXPECT_TRUE(play.oneShot);
+        EXPECT_NEAR(play.volume, c.gain, 1e-5f);
+        EXPECT_EQ(audio.playingCount(), 1);
+        EXPECT_EQ(engine.scene().objects().size(), objects);
+        engine.RunFrames(10);  // 0.17 s of a 0.25 s clip
+        EXPECT_EQ(audio.playingCount(), 1);
+        engine.RunFrames(10);
+        EXPECT_EQ(audio.playingCount(), 0);
+    }
 }
 
 TEST_F(SoundTest, MusicSwitchedOffSilencesOnlyTheAudioManager) {
