@@ -197,7 +197,7 @@ void LevelHelpBuilder::BuildControlSettingsButton(Trelvik::RaceUI& display, Trel
     }
     // In the row of the pause button, left of the touch screen's camera and respawn buttons: the radar minimap
     // hangs right under that row.
-    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {264, 198}, {140, 48});
+    button.GetComponent<engine::RectTransform>()->Place(Anchor::TopRight, {264, 194}, {140, 64});
     button.onClick.AddCall(race, "ShowControlSettings");
 }
 

@@ -92,14 +92,10 @@ const char* const kHints[] = {
 
 // ---- widgets ----
 
-// Where a rectangle goes on a screen held upright: the canvas is as wide as the reference there and much taller,
-// so the menu stacks its parts and draws them larger.
+// Where a rectangle goes on a screen held upright: the canvas is 720 units wide there (the reference turned
+// upright) and much taller, so the menu stacks its parts.
 void Tall(SceneObject& object, Anchor anchor, Vector2 at, float scale, Vector2 size = {0, 0}) {
-    engine::TallScreenPlacement& tall = object.AddComponent<engine::TallScreenPlacement>();
-    tall.anchor = anchor;
-    tall.position = at;
-    tall.scale = scale;
-    tall.size = size;
+    engine::TallScreenPlacement::Add(object, anchor, at, size, scale);
 }
 
 template <class Widget>
@@ -108,17 +104,20 @@ Widget& Tall(Widget& widget, Anchor anchor, Vector2 at, float scale, Vector2 siz
     return widget;
 }
 
-// Buttons along the bottom on a tall screen: a little larger, at these distances from the left or right edge.
-constexpr float kTallButtons = 1.45f;
+// Buttons along the bottom on a tall screen: a little larger, at these distances from the left or right edge and
+// the bottom (a second row stands kTallSecondRow up).
+constexpr float kTallButtons = 1.1f;
+constexpr float kTallSecondRow = 112.0f;
 struct TallButton {
     const char* name;
     Anchor anchor;
     float x;
+    float y = 24.0f;
 };
 
 void TallButtons(Transform& panel, std::initializer_list<TallButton> buttons) {
     for (const TallButton& b : buttons)
-        if (Transform* t = panel.Find(b.name)) Tall(t->gameObject(), b.anchor, {b.x, 24}, kTallButtons);
+        if (Transform* t = panel.Find(b.name)) Tall(t->gameObject(), b.anchor, {b.x, b.y}, kTallButtons);
 }
 
 // ---- the other widgets ----
@@ -163,7 +162,7 @@ Transform& Modal(Transform& parent, std::string name, Vector2 cardSize, engine::
     out = dim.gameObject();
     Image& card = Panel(dim.transform(), "Card", Style().panel, 18);
     card.rectTransform()->Place(Anchor::Center, {0, 0}, cardSize);
-    Tall(card, Anchor::Center, {0, 0}, 1.6f);
+    Tall(card, Anchor::Center, {0, 0}, 1.0f);
     return card.transform();
 }
 
@@ -303,11 +302,12 @@ void BuildTopBar(Transform& canvas, MenuManager& menu) {
     const auto& s = Style();
     Text& title = Label(canvas, "ScreenTitle", "", 40, s.text, TextAnchor::MiddleCenter, true);
     title.rectTransform()->Place(Anchor::Top, {0, 18}, {640, 56});
-    Tall(title, Anchor::Top, {0, 120}, 1.5f);
+    Tall(title, Anchor::Top, {0, 130}, 1.0f);
     menu.menuState = title;
     Image& purse = Panel(canvas, "Purse", kCard, 14);
     purse.rectTransform()->Place(Anchor::TopRight, {24, 20}, {270, 56});
-    Tall(purse, Anchor::TopRight, {24, 20}, 1.5f);
+    // Upright, the purse reaches the middle of the top edge: it sits below the banner strip there.
+    Tall(purse, Anchor::TopRight, {24, 64}, 1.0f);
     Coin(purse.transform(), Anchor::Left, {14, 0}, 32);
     Text& money = Label(purse.transform(), "Currency", "", 30, s.accent, TextAnchor::MiddleRight, true);
     money.rectTransform()->Stretch(56, 0, 16, 0);
@@ -320,11 +320,11 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Text& title = Label(p, "Title", "BRONTAL RACE", 76, s.text, TextAnchor::MiddleLeft, true);
     title.rectTransform()->Place(Anchor::TopLeft, {60, 60}, {700, 96});
-    Tall(title, Anchor::Top, {0, 250}, 1.6f);
+    Tall(title, Anchor::Top, {0, 180}, 1.0f, {600, 96});
     title.shadowOffset = Vector2(4, -4);
     Text& tagline = Label(p, "Tagline", "Race. Win. Build your garage.", 26, s.accent, TextAnchor::MiddleLeft);
     tagline.rectTransform()->Place(Anchor::TopLeft, {66, 150}, {600, 40});
-    Tall(tagline, Anchor::Top, {0, 420}, 1.6f);
+    Tall(tagline, Anchor::Top, {0, 280}, 1.0f);
     struct Entry {
         const char* name;
         const char* label;
@@ -340,7 +340,7 @@ void BuildMainPanel(Transform& canvas, MenuManager& menu) {
         const Entry& e = entries[i];
         Button& b =
             MenuButton(p, e.name, e.label, e.color, menu, e.method, Anchor::TopLeft, {60, 240 + 82.0f * i}, {340, 66});
-        Tall(b, Anchor::Bottom, {0, 90 + 125.0f * static_cast<float>(std::size(entries) - 1 - i)}, 1.6f);
+        Tall(b, Anchor::Bottom, {0, 70 + 100.0f * static_cast<float>(std::size(entries) - 1 - i)}, 1.2f);
     }
     menu.mainPanel = panel;
 }
@@ -406,7 +406,7 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     // The stat bars, bottom-left, in the garage and the customise screen.
     Image& stats = Panel(canvas, "VehicleStats", kCard, 14);
     stats.rectTransform()->Place(Anchor::BottomLeft, {24, 104}, {340, 186});
-    Tall(stats, Anchor::Bottom, {0, 300}, 1.6f);
+    Tall(stats, Anchor::Bottom, {0, 2 * kTallSecondRow + 10}, 1.0f);
     Label(stats.transform(), "Caption", "PERFORMANCE", 18, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
         ->Place(Anchor::TopLeft, {18, 10}, {300, 30});
@@ -422,7 +422,7 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
     // The price tag with its padlock, over the bottom buttons: a vehicle's or a level's price, or the cart.
     RectTransform& tag = UiFactory::CreateRect("PriceTag", canvas);
     tag.Place(Anchor::Bottom, {0, 104}, {360, 64});
-    Tall(tag, Anchor::Bottom, {0, 150}, 1.6f);
+    Tall(tag, Anchor::Bottom, {0, 2 * kTallSecondRow + 206}, 1.0f);
     menu.locked = Padlock(tag.transform(), "Padlock", Anchor::Left, {20, 0}, 40);
     Text& price = Label(tag.transform(), "Price", "", 36, s.accent, TextAnchor::MiddleLeft, true);
     price.rectTransform()->Stretch(78, 0, 0, 0);
@@ -432,8 +432,8 @@ void BuildSharedGarageParts(Transform& canvas, MenuManager& menu) {
                               {30, 0}, {84, 120});
     Button& next = MenuButton(canvas, "NextArrow", "\u25B6", s.buttonSecondary, menu, "NextArrow", Anchor::Right,
                               {30, 0}, {84, 120});
-    Tall(prev, Anchor::Left, {24, 0}, 1.4f);
-    Tall(next, Anchor::Right, {24, 0}, 1.4f);
+    Tall(prev, Anchor::Left, {12, 0}, 1.0f);
+    Tall(next, Anchor::Right, {12, 0}, 1.0f);
     menu.prevArrow = prev;
     menu.nextArrow = next;
 }
@@ -444,7 +444,7 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& plate = Panel(p, "NamePlate", kCard, 14);
     plate.rectTransform()->Place(Anchor::Top, {0, 84}, {460, 92});
-    Tall(plate, Anchor::Top, {0, 230}, 1.6f);
+    Tall(plate, Anchor::Top, {0, 200}, 1.0f);
     Text& name = Label(plate.transform(), "VehicleName", "", 44, s.text, TextAnchor::MiddleCenter, true);
     name.rectTransform()->Place(Anchor::Top, {0, 4}, {440, 56});
     Text& resource = Label(plate.transform(), "ResourceName", "", 18, s.mutedText, TextAnchor::MiddleCenter);
@@ -462,9 +462,9 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
                                       Anchor::BottomRight, {240, 24}, {220, 66});
     MenuButton(p, "ToLevels", "RACE \u25B6", s.good, menu, "TrackSelect", Anchor::BottomRight, {24, 24}, {200, 66});
     TallButtons(p, {{"Back", Anchor::BottomLeft, 20},
-                    {"BuyVehicle", Anchor::BottomLeft, 295},
-                    {"SelectVehicle", Anchor::BottomLeft, 295},
-                    {"CustomizeVehicle", Anchor::BottomLeft, 570},
+                    {"BuyVehicle", Anchor::BottomLeft, 20, 24 + kTallSecondRow},
+                    {"SelectVehicle", Anchor::BottomLeft, 20, 24 + kTallSecondRow},
+                    {"CustomizeVehicle", Anchor::BottomRight, 20, 24 + kTallSecondRow},
                     {"ToLevels", Anchor::BottomRight, 20}});
     menu.vehicleSelectPanel = panel;
 }
@@ -499,12 +499,12 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
 
     Image& pagesCard = Panel(p, "LevelPages", kCard, 16);
     pagesCard.rectTransform()->Place(Anchor::TopLeft, {134, 90}, {500, 480});
-    Tall(pagesCard, Anchor::Top, {0, 200}, 1.8f);
+    Tall(pagesCard, Anchor::Top, {0, 196}, 1.0f);
     BuildLevelPages(pagesCard.transform(), menu);
 
     Image& details = Panel(p, "LevelDetails", kCard, 16);
     details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 512});
-    Tall(details, Anchor::Top, {0, 1090}, 1.8f);
+    Tall(details, Anchor::Top, {0, 684}, 0.96f);
     Transform& d = details.transform();
     Image& frame = Panel(d, "PictureFrame", Color::FromHex(0x0B0E14), 10);
     frame.rectTransform()->Place(Anchor::TopLeft, {24, 20}, {180, 180});
@@ -543,9 +543,8 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
         MenuButton(p, "BuyTrack", "BUY LEVEL", s.accent, menu, "Buy", Anchor::BottomRight, {244, 24}, {210, 66});
     menu.raceButton =
         MenuButton(p, "Race", "RACE \u25B6", s.good, menu, "Play", Anchor::BottomRight, {24, 24}, {200, 66});
-    TallButtons(
-        p,
-        {{"Back", Anchor::BottomLeft, 20}, {"BuyTrack", Anchor::BottomRight, 330}, {"Race", Anchor::BottomRight, 20}});
+    TallButtons(p,
+                {{"Back", Anchor::BottomLeft, 20}, {"BuyTrack", Anchor::Bottom, 0}, {"Race", Anchor::BottomRight, 20}});
     menu.trackSelectPanel = panel;
 }
 
@@ -555,7 +554,7 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& card = Panel(p, "Colors", kCard, 16);
     card.rectTransform()->Place(Anchor::TopRight, {134, 90}, {430, 420});
-    Tall(card, Anchor::Top, {0, 230}, 1.8f);
+    Tall(card, Anchor::Top, {0, 200}, 1.2f);
     Transform& c = card.transform();
     Label(c, "Caption", "BODY COLOUR", 20, s.text, TextAnchor::MiddleLeft, true)
         .rectTransform()
@@ -591,7 +590,7 @@ void BuildCustomize(Transform& canvas, MenuManager& menu) {
     Image& cart = UiFactory::CreateImage("Cart", p, Sprite::RoundedRect(8), s.accent);
     cart.raycastTarget = false;
     cart.rectTransform()->Place(Anchor::Bottom, {-224, 116}, {64, 36});
-    Tall(cart, Anchor::Bottom, {-340, 165}, 1.6f);
+    Tall(cart, Anchor::Bottom, {-230, 116}, 1.0f);
     Label(cart.transform(), "Caption", "CART", 16, Color::FromHex(0x3A2600), TextAnchor::MiddleCenter, true)
         .rectTransform()
         ->Stretch();
@@ -613,7 +612,7 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Image& card = Panel(p, "Card", kCard, 16);
     card.rectTransform()->Place(Anchor::Center, {0, 10}, {760, 460});
-    Tall(card, Anchor::Center, {0, 0}, 1.6f);
+    Tall(card, Anchor::Center, {0, 0}, 0.92f);
     // The settings page's own widgets go under Content.
     RectTransform& content = UiFactory::CreateRect("Content", card.transform());
     content.Stretch(24, 24, 24, 70);
@@ -638,14 +637,14 @@ void BuildLoading(Transform& canvas, MenuManager& menu) {
     Transform& p = panel.transform();
     Text& loading = Label(p, "Title", "LOADING", 56, s.text, TextAnchor::MiddleCenter, true);
     loading.rectTransform()->Place(Anchor::Center, {0, 90}, {600, 80});
-    Tall(loading, Anchor::Center, {0, 180}, 1.6f);
+    Tall(loading, Anchor::Center, {0, 120}, 1.0f);
     Text& hint = Label(p, "Hint", "", 26, s.mutedText, TextAnchor::MiddleCenter);
     hint.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     hint.rectTransform()->Place(Anchor::Center, {0, 10}, {1100, 70});
-    Tall(hint, Anchor::Center, {0, 20}, 1.6f, {740, 110});
+    Tall(hint, Anchor::Center, {0, 10}, 1.0f, {660, 110});
     Image& track = Panel(p, "Bar", kBarTrack, 10);
     track.rectTransform()->Place(Anchor::Center, {0, -60}, {760, 22});
-    Tall(track, Anchor::Center, {0, -130}, 1.4f);
+    Tall(track, Anchor::Center, {0, -90}, 1.0f, {640, 22});
     Image& fill = Panel(track.transform(), "Fill", s.accent, 10);
     fill.rectTransform()->Stretch();
     fill.type = Image::Type::Filled;
@@ -690,7 +689,7 @@ void BuildQuit(Transform& canvas, MenuManager& menu) {
 
 void BuildCanvas(engine::Scene& scene, MenuManager& menu) {
     engine::Canvas& canvas = UiFactory::CreateCanvas(scene, MenuScene::kCanvasName);
-    canvas.gameObject().AddComponent<Trelvik::ScreenFit>();
+    canvas.gameObject().AddComponent<Trelvik::ScreenFit>().upright = true;
     Transform& c = canvas.transform();
     // Draw order is sibling order: the panels, then what they share, then the modals, the fade on top.
     BuildMainPanel(c, menu);

@@ -23,6 +23,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/UiFactory.h"
 #include "game/presentation/InnerMap.h"
 #include "game/presentation/MapArrow.h"
@@ -66,6 +67,8 @@ const Color kMapGround = Color::FromHex(0x1A1F29);
 
 // Right of the position box, clear of the lap times, the mission counters and the on-screen controls.
 const Vector2 kTrackMapAt{290, 20};
+// On a screen held upright (a 720-unit canvas) the lap times take that place: the map goes under the standings.
+const Vector2 kUprightTrackMapAt{24, 460};
 constexpr float kTrackMapBorder = 4.0f;
 // How long a pointer reads on the track map, in canvas units: the player's a little larger.
 constexpr float kOpponentPointerLength = 12.0f;
@@ -243,6 +246,7 @@ Trelvik::MapCanvasController& MinimapBuilder::Build(Transform& panel) {
 
     // The track map: a frame round the minimap camera's picture, shown while that camera draws.
     engine::RectTransform& spot = Rect("TrackMap", panel, Anchor::TopLeft, kTrackMapAt, {kTrackMapSize, kTrackMapSize});
+    engine::TallScreenPlacement::Add(spot.gameObject(), Anchor::TopLeft, kUprightTrackMapAt);
     engine::Image& frame = Picture("TrackMapFrame", spot.transform(), engine::Sprite::RoundedRect(6), kFace);
     frame.rectTransform()->Stretch();
     engine::RawImage& picture = UiFactory::CreateRawImage("TrackMapPicture", frame.transform(), nullptr);

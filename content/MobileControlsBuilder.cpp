@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiStyle.h"
@@ -37,24 +38,32 @@ constexpr int kRadius = 22;
 
 // Canvas-unit places from the bottom corners. The speedometer and its gear and nitro captions take the bottom
 // 300 units of the right edge's first 340; the standings list ends 270 units above the bottom of a 720-unit
-// screen; the lap times and the pause button take the right edge's top 250.
+// screen; the lap times and the pause button take the right edge's top 250. On a screen held upright (a canvas
+// 720 units wide) the speedometer stands 300 units higher and the pedals take the bottom-right corner instead.
 struct Place {
     Anchor anchor;
     Vector2 at;
     Vector2 size;
 };
-const Place kSteerLeft{Anchor::BottomLeft, {32, 32}, {150, 150}};
-const Place kSteerRight{Anchor::BottomLeft, {200, 32}, {150, 150}};
-const Place kAccelerate{Anchor::BottomRight, {356, 32}, {140, 200}};
-const Place kBrakePedal{Anchor::BottomRight, {512, 32}, {130, 130}};
-const Place kHandbrake{Anchor::BottomRight, {512, 178}, {130, 70}};
-const Place kNitroButton{Anchor::BottomRight, {356, 248}, {140, 70}};
-const Place kTiltBrake{Anchor::BottomLeft, {32, 32}, {170, 200}};
-const Place kTiltAccelerate{Anchor::BottomRight, {356, 32}, {170, 200}};
+struct Spot {
+    Place wide;
+    Place upright;
+};
+constexpr Spot Same(Place p) {
+    return {p, p};
+}
+const Spot kSteerLeft = Same({Anchor::BottomLeft, {32, 32}, {150, 150}});
+const Spot kSteerRight = Same({Anchor::BottomLeft, {200, 32}, {150, 150}});
+const Spot kAccelerate{{Anchor::BottomRight, {356, 32}, {140, 200}}, {Anchor::BottomRight, {32, 32}, {140, 200}}};
+const Spot kBrakePedal{{Anchor::BottomRight, {512, 32}, {130, 130}}, {Anchor::BottomRight, {188, 32}, {130, 130}}};
+const Spot kHandbrake{{Anchor::BottomRight, {512, 178}, {130, 70}}, {Anchor::BottomRight, {188, 178}, {130, 70}}};
+const Spot kNitroButton{{Anchor::BottomRight, {356, 248}, {140, 70}}, {Anchor::BottomRight, {32, 248}, {140, 70}}};
+const Spot kTiltBrake = Same({Anchor::BottomLeft, {32, 32}, {170, 200}});
+const Spot kTiltAccelerate{{Anchor::BottomRight, {356, 32}, {170, 200}}, {Anchor::BottomRight, {32, 32}, {170, 200}}};
 const Place kWheel{Anchor::BottomLeft, {32, 32}, {230, 230}};
-const Place kPause{Anchor::TopRight, {24, 194}, {64, 56}};
-const Place kCamera{Anchor::TopRight, {96, 194}, {76, 56}};
-const Place kRespawn{Anchor::TopRight, {180, 194}, {76, 56}};
+const Spot kPause = Same({Anchor::TopRight, {24, 194}, {64, 64}});
+const Spot kCamera = Same({Anchor::TopRight, {96, 194}, {76, 64}});
+const Spot kRespawn = Same({Anchor::TopRight, {180, 194}, {76, 64}});
 
 class Builder {
 public:
@@ -75,11 +84,16 @@ public:
         t.rectTransform()->Stretch();
     }
     // A rounded key that takes the finger, with its caption.
-    Trelvik::UIButton& Key(std::string name, Transform& panel, const Place& place, Action action, const Color& color,
+    Trelvik::UIButton& Key(std::string name, Transform& panel, const Spot& spot, Action action, const Color& color,
                            std::string_view caption, float captionSize = 30.0f) {
         Image& face = F::CreatePanel(std::move(name), panel, color, kRadius);
         face.raycastTarget = true;
-        face.rectTransform()->Place(place.anchor, place.at, place.size);
+        face.rectTransform()->Place(spot.wide.anchor, spot.wide.at, spot.wide.size);
+        if (spot.upright.anchor != spot.wide.anchor || spot.upright.at != spot.wide.at ||
+            spot.upright.size != spot.wide.size) {
+            engine::TallScreenPlacement::Add(face.gameObject(), spot.upright.anchor, spot.upright.at,
+                                             spot.upright.size);
+        }
         Caption(face.transform(), caption, captionSize);
         Trelvik::UIButton& button = face.gameObject().AddComponent<Trelvik::UIButton>();
         button.buttonAction = action;

@@ -3,7 +3,7 @@
 // steering method, laid out for thumbs and clear of the HUD on the 1280 × 720 reference screen and on the
 // shapes ScreenFit turns phones into (portrait 720 × 1280 and 1080 × 2340, landscape 2340 × 1080):
 //   - "TouchPanel": steer left and right bottom-left; accelerate, brake, handbrake and nitro bottom-right, left of
-//     the speedometer;
+//     the speedometer (upright, in the corner under it);
 //   - "TiltPanel": the pedals only, brake under the left thumb and accelerate under the right;
 //   - "SteerPanel": the steering wheel bottom-left and the four pedals of the touch panel;
 //   - "Actions": camera, respawn and pause under the lap times (the pause takes the display's own pause button's

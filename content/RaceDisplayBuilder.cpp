@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiNavigator.h"
@@ -55,7 +56,11 @@ const Color kSilver = Color::FromHex(0xC9CED6);
 const Color kBronze = Color::FromHex(0xCD7F32);
 const Color kPlayerRow = Color::FromHex(0x1E7A4C, 0.95f);
 const Color kOtherRow = Color::FromHex(0x1B2029, 0.9f);
-const Color kHudCard = Color::FromHex(0x11151D, 0.6f);
+// Dark enough that white, gold and green words read on it over a white sky.
+const Color kGearDisc = Color::FromHex(0x1D4FA0);
+const Color kHudCard = Color::FromHex(0x11151D, 0.8f);
+// Words straight over the race (no card under them) carry a strong shadow.
+const Color kHudShadow(0.0f, 0.0f, 0.0f, 0.75f);
 
 // The speedometer's dial sweeps 240°, from eight o'clock to four o'clock. The needle points up when its angle is
 // 0, and the display turns it by minus the needle angle (−20° at rest), so its holder starts 100° round.
@@ -138,6 +143,25 @@ SceneObject& Inactive(SceneObject& object) {
     return object;
 }
 
+// Where a part goes on a screen held upright, whose canvas is 720 units wide: placed anew as Place takes it
+// (a zero size keeps the wide one), scaled about its anchor.
+void Upright(SceneObject& object, Anchor anchor, Vector2 at, Vector2 size = {0, 0}, float scale = 1.0f) {
+    engine::TallScreenPlacement::Add(object, anchor, at, size, scale);
+}
+template <class Part>
+void Upright(Part& part, Anchor anchor, Vector2 at, Vector2 size = {0, 0}, float scale = 1.0f) {
+    Upright(part.gameObject(), anchor, at, size, scale);
+}
+
+// The upright card of the results: as wide as the canvas allows, its parts stacked.
+constexpr float kUprightCardWidth = 696.0f;
+constexpr float kUprightInner = kUprightCardWidth - 64.0f;
+// Its title and purse take the top 130 units, the reward strip and its offer the next 180, the table (or a mission
+// or drift summary) 276, the buttons two rows at the bottom.
+constexpr float kUprightRewardTop = 136.0f;
+constexpr float kUprightTableTop = 320.0f;
+constexpr float kUprightCardHeight = 800.0f;
+
 // ---- in-race display --------------------------------------------------------------------------------------
 
 void BuildPositionAndLap(Ui& ui, Transform& panel, RaceUI& display) {
@@ -146,7 +170,7 @@ void BuildPositionAndLap(Ui& ui, Transform& panel, RaceUI& display) {
     box.rectTransform()->Place(Anchor::TopLeft, {24, 20}, {250, 116});
     Text& rank = ui.Label("Rank", box.transform(), "", 50, s.text, TextAnchor::MiddleLeft, true);
     Place(rank, Anchor::TopLeft, {18, 6}, {226, 64});
-    Text& lap = ui.Label("Lap", box.transform(), "", 28, s.mutedText, TextAnchor::MiddleLeft);
+    Text& lap = ui.Label("Lap", box.transform(), "", 28, s.text, TextAnchor::MiddleLeft);
     Place(lap, Anchor::TopLeft, {20, 70}, {226, 38});
     display.racingUI.rank = rank;
     display.racingUI.lap = lap;
@@ -183,7 +207,7 @@ void BuildTimes(Ui& ui, Transform& panel, RaceUI& display) {
     };
     display.racingUI.currentLapTime = row("Current", 0, s.text);
     display.racingUI.previousLapTime = row("Last", 1, s.text);
-    display.racingUI.bestLapTime = row("Best", 2, s.accent);
+    display.racingUI.bestLapTime = row("Best", 2, s.text);
     Text& caption = ui.Mono("BestCaption", laps.transform(), "Best", 22, s.accent, TextAnchor::MiddleLeft);
     Place(caption, Anchor::TopLeft, {16, 10.0f + 31.0f * 2}, {80, 30});
 
@@ -199,26 +223,33 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     Text& countdown = ui.Label("Countdown", panel, "", kCountdownSize, s.text, TextAnchor::MiddleCenter, true);
     Place(countdown, Anchor::Center, {0, 70}, {520, 200});
-    countdown.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.55f);
+    Upright(countdown, Anchor::Center, {0, -60});
+    countdown.shadowColor = kHudShadow;
     countdown.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.countdown = countdown;
 
     Text& info = ui.Label("RaceInfo", panel, "", 38, s.text, TextAnchor::MiddleCenter, true);
     Place(info, Anchor::Center, {0, 210}, {900, 60});
+    Upright(info, Anchor::Center, {0, -180}, {680, 60});
+    info.shadowColor = kHudShadow;
     display.racingUI.raceInfo = info;
 
     RectTransform& finished = ui.Rect("Finished", panel, Anchor::Center, {0, 40}, {1100, 130});
+    Upright(finished, Anchor::Center, {0, 40}, {680, 130});
     Text& word = ui.Label("FinishedText", finished.transform(), "", 84, s.accent, TextAnchor::MiddleCenter, true);
     word.rectTransform()->Stretch();
+    word.shadowColor = kHudShadow;
     word.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.finishedText = word;
 
     // "Wrong Way!" on a red sign; the sign shows only while the player goes the wrong way.
     RectTransform& wrong = ui.Rect("WrongWay", panel, Anchor::Center, {0, 130}, {380, 70});
+    Upright(wrong, Anchor::Center, {0, -100});
     Image& sign = ui.Panel("Sign", wrong.transform(), s.bad.WithAlpha(0.9f), 20);
     sign.rectTransform()->Stretch();
     sign.SetEnabled(false);
     Text& warning = ui.Label("Text", wrong.transform(), "", 40, s.text, TextAnchor::MiddleCenter, true);
+    warning.shadowColor = kHudShadow;
     warning.rectTransform()->Stretch();
     display.racingUI.wrongwayImage = sign;
     display.racingUI.wrongwayText = warning;
@@ -239,6 +270,8 @@ void BuildDriftCounters(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     Image& box = ui.Panel("DriftPanel", panel, kHudCard, 14);
     box.rectTransform()->Place(Anchor::Top, {0, 20}, {440, 156});
+    // Upright the top corners leave no room between them: the counters go under the map.
+    Upright(box, Anchor::TopRight, {24, 450}, {0, 0}, 0.9f);
     Transform& b = box.transform();
     Trelvik::DriftingUI& d = display.driftUI;
     d.driftPanel = box.gameObject();
@@ -253,7 +286,7 @@ void BuildDriftCounters(Ui& ui, Transform& panel, RaceUI& display) {
     const auto medal = [&](const char* name, const Color& c, float x) -> Text& {
         Image& dot = ui.Picture(std::string(name) + "Medal", b, Sprite::Circle(), c);
         dot.rectTransform()->Place(Anchor::BottomLeft, {x, 10}, {16, 16});
-        Text& t = ui.Label(name, b, "", 18, s.mutedText, TextAnchor::MiddleLeft);
+        Text& t = ui.Label(name, b, "", 18, s.text, TextAnchor::MiddleLeft);
         Place(t, Anchor::BottomLeft, {x + 22, 6}, {110, 24});
         return t;
     };
@@ -267,12 +300,14 @@ void BuildMissionCounters(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     Image& target = ui.Panel("Target", panel, kHudCard, 14);
     target.rectTransform()->Place(Anchor::Top, {0, 20}, {300, 60});
+    Upright(target, Anchor::TopRight, {24, 450});
     Text& count = ui.Label("Text", target.transform(), "", 34, s.text, TextAnchor::MiddleCenter, true);
     count.rectTransform()->Stretch();
     display.targetTxtObj = target.gameObject();
     display.targetTxt = count;
     Image& timer = ui.Panel("MissionTimer", panel, kHudCard, 14);
     timer.rectTransform()->Place(Anchor::Top, {0, 88}, {300, 44});
+    Upright(timer, Anchor::TopRight, {24, 518});
     Text& clock = ui.Mono("Text", timer.transform(), "", 24, s.accent, TextAnchor::MiddleCenter);
     clock.rectTransform()->Stretch();
     // The mission clock: it stands still while its card is hidden, as it is in every race but a mission.
@@ -280,9 +315,13 @@ void BuildMissionCounters(Ui& ui, Transform& panel, RaceUI& display) {
     display.timerTxtObj = timer.gameObject();
 }
 
+// Upright the speedometer stands higher: the bottom-right corner is the right thumb's (the on-screen pedals).
+constexpr float kUprightGaugeLift = 300.0f;
+
 void BuildSpeedometer(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     RectTransform& gauge = ui.Rect("Speedometer", panel, Anchor::BottomRight, {24, 52}, {240, 240});
+    Upright(gauge, Anchor::BottomRight, {24, 52 + kUprightGaugeLift});
     Transform& g = gauge.transform();
     ui.Picture("Face", g, Sprite::Circle(), s.panel.WithAlpha(0.78f)).rectTransform()->Stretch();
     Image& track = ui.Picture("Track", g, Sprite::Ring(0.12f), s.track);
@@ -314,22 +353,28 @@ void BuildSpeedometer(Ui& ui, Transform& panel, RaceUI& display) {
     Text& speed = ui.Label("Speed", g, "0  MPH", 30, s.text, TextAnchor::MiddleCenter, true);
     Place(speed, Anchor::Center, {0, -54}, {200, 40});
     // The gear beside the dial, clear of the needle's sweep.
-    Image& gearDisc = ui.Picture("Gear", panel, Sprite::Circle(), s.button);
+    Image& gearDisc = ui.Picture("Gear", panel, Sprite::Circle(), kGearDisc);
     gearDisc.rectTransform()->Place(Anchor::BottomRight, {272, 62}, {58, 58});
+    Upright(gearDisc, Anchor::BottomRight, {272, 62 + kUprightGaugeLift});
     Text& gear = ui.Label("Text", gearDisc.transform(), "1", 32, s.text, TextAnchor::MiddleCenter, true);
     gear.rectTransform()->Stretch();
-    Text& gearCaption = ui.Label("GearCaption", panel, "GEAR", 16, s.mutedText, TextAnchor::MiddleCenter, true);
+    Text& gearCaption = ui.Label("GearCaption", panel, "GEAR", 16, s.text, TextAnchor::MiddleCenter, true);
+    gearCaption.shadowColor = kHudShadow;
     Place(gearCaption, Anchor::BottomRight, {266, 124}, {70, 22});
+    Upright(gearCaption, Anchor::BottomRight, {266, 124 + kUprightGaugeLift});
 
     Image& nitroTrack = ui.Panel("Nitro", panel, s.track, 8);
     nitroTrack.rectTransform()->Place(Anchor::BottomRight, {44, 22}, {200, 18});
+    Upright(nitroTrack, Anchor::BottomRight, {44, 22 + kUprightGaugeLift});
     Image& nitro = ui.Panel("Fill", nitroTrack.transform(), kNitro, 8);
     nitro.rectTransform()->Stretch();
     nitro.type = Image::Type::Filled;
     nitro.fillMethod = Image::FillMethod::Horizontal;
     nitro.fillAmount = 0.0f;
     Text& caption = ui.Label("NitroCaption", panel, "NITRO", 16, kNitro, TextAnchor::MiddleRight, true);
+    caption.shadowColor = kHudShadow;
     Place(caption, Anchor::BottomRight, {252, 18}, {70, 26});
+    Upright(caption, Anchor::BottomRight, {252, 18 + kUprightGaugeLift});
 
     Trelvik::VehicleUI& v = display.vehicleUI;
     v.currentSpeed = speed;
@@ -352,7 +397,7 @@ void BuildRacePanel(Ui& ui, Transform& canvas, RaceUI& display) {
     MinimapBuilder::Build(p);
     BuildCentre(ui, p, display);
     engine::Button& pause = ui.Button("Pause", p, "II", Style().buttonSecondary, display, "PauseResume");
-    pause.GetComponent<RectTransform>()->Place(Anchor::TopRight, {24, 194}, {64, 56});
+    pause.GetComponent<RectTransform>()->Place(Anchor::TopRight, {24, 194}, {64, 64});
     Inactive(panel.gameObject());
 }
 
@@ -381,10 +426,10 @@ void BuildStartingGrid(Ui& ui, Transform& canvas, RaceUI& display) {
     // is the grid's own button, the one a computer player presses.
     engine::Button& go =
         ui.Button("Start", card, "START \u25B6", s.good, display, "WatchVideoToGetFullNitro_NoBtnClicked");
-    go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {180, 22}, {260, 60});
+    go.GetComponent<RectTransform>()->Place(Anchor::Bottom, {180, 22}, {260, 64});
     engine::Button& nitro =
         ui.Button("FullNitro", card, "VIDEO: FULL NITRO", s.button, display, "WatchVideoToGetFullNitro_YesBtnClicked");
-    nitro.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-150, 22}, {340, 60});
+    nitro.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-150, 22}, {340, 64});
     display.fullNitroOffer = nitro.gameObject();
     Text& status = ui.Label("FullNitroStatus", card, "", 18, kNitro, TextAnchor::MiddleCenter);
     Place(status, Anchor::Bottom, {0, 90}, {620, 30});
@@ -436,6 +481,7 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     const auto& s = Style();
     Image& strip = ui.Panel("Reward", card, s.field, 12);
     strip.rectTransform()->Place(Anchor::TopLeft, {32, 112}, {936, 88});
+    Upright(strip, Anchor::TopLeft, {32, kUprightRewardTop}, {kUprightInner, 88});
     Transform& r = strip.transform();
     Text& place = ui.Label("Place", r, "", 64, s.text, TextAnchor::MiddleRight, true);
     Place(place, Anchor::Left, {14, 0}, {86, 84});
@@ -455,7 +501,9 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     Text& reward = ui.Label("Currency", r, "", 44, s.accent, TextAnchor::MiddleLeft, true);
     Place(reward, Anchor::Left, {290, 8}, {200, 56});
     engine::Button& twice = ui.Button("DoubleReward", r, "\u00D72 WATCH VIDEO", s.button, display, "VideoDoubleReward");
-    twice.GetComponent<RectTransform>()->Place(Anchor::Right, {16, 0}, {280, 60});
+    twice.GetComponent<RectTransform>()->Place(Anchor::Right, {16, 0}, {280, 64});
+    // Upright the offer goes under the strip.
+    Upright(twice.gameObject(), Anchor::Bottom, {0, -72}, {320, 64});
     display.doubleRewardOffer = twice.gameObject();
     Trelvik::Rewards& texts = display.rewardTexts;
     texts.RacePosTxt = place;
@@ -463,38 +511,48 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     texts.rewardCurrency = reward;
 
     Image& purse = ui.Picture("PurseCoin", card, Sprite::Circle(), s.accent);
-    purse.rectTransform()->Place(Anchor::TopRight, {32, 36}, {32, 32});
+    // Left of the replay button; upright, under it.
+    purse.rectTransform()->Place(Anchor::TopRight, {220, 36}, {32, 32});
+    Upright(purse, Anchor::TopRight, {32, 96});
     Text& total = ui.Label("Currency", card, "", 30, s.accent, TextAnchor::MiddleRight, true);
-    Place(total, Anchor::TopRight, {72, 30}, {260, 44});
+    Place(total, Anchor::TopRight, {260, 30}, {220, 44});
+    Upright(total, Anchor::TopRight, {72, 90});
     display.TotalCurrencytxt = total;
 }
 
 void BuildResultsTable(Ui& ui, Transform& card, RaceUI& display) {
     const auto& s = Style();
-    RectTransform& table = ui.Rect("RaceResults", card, Anchor::TopLeft, {32, 214},
-                                   {936, 36.0f + 40.0f * RaceDisplayBuilder::kResultRows});
+    const float height = 36.0f + 40.0f * RaceDisplayBuilder::kResultRows;
+    RectTransform& table = ui.Rect("RaceResults", card, Anchor::TopLeft, {32, 214}, {936, height});
+    Upright(table, Anchor::TopLeft, {32, kUprightTableTop}, {kUprightInner, height});
     display.raceResultsPanel = table.gameObject();
     Transform& t = table.transform();
     struct Column {
         const char* title;
         float x, width;
+        float uprightX, uprightWidth;
         TextAnchor align;
     };
-    const Column columns[] = {{"POS", 10, 50, TextAnchor::MiddleCenter},
-                              {"DRIVER", 76, 300, TextAnchor::MiddleLeft},
-                              {"VEHICLE", 386, 220, TextAnchor::MiddleLeft},
-                              {"BEST LAP", 610, 150, TextAnchor::MiddleRight},
-                              {"TIME", 770, 150, TextAnchor::MiddleRight}};
-    for (const Column& c : columns)
-        Place(ui.Label(c.title, t, c.title, 16, s.mutedText, c.align, true), Anchor::TopLeft, {c.x, 4}, {c.width, 28});
+    const Column columns[] = {{"POS", 10, 50, 6, 40, TextAnchor::MiddleCenter},
+                              {"DRIVER", 76, 300, 54, 200, TextAnchor::MiddleLeft},
+                              {"VEHICLE", 386, 220, 262, 116, TextAnchor::MiddleLeft},
+                              {"BEST LAP", 610, 150, 384, 116, TextAnchor::MiddleRight},
+                              {"TIME", 770, 150, 508, 116, TextAnchor::MiddleRight}};
+    for (const Column& c : columns) {
+        Text& title = ui.Label(c.title, t, c.title, 16, s.mutedText, c.align, true);
+        Place(title, Anchor::TopLeft, {c.x, 4}, {c.width, 28});
+        Upright(title, Anchor::TopLeft, {c.uprightX, 4}, {c.uprightWidth, 28});
+    }
     for (int i = 0; i < RaceDisplayBuilder::kResultRows; ++i) {
         Image& row = ui.Panel("Row" + std::to_string(i + 1), t, Color(1.0f, 1.0f, 1.0f, i % 2 ? 0.03f : 0.07f), 8);
         row.rectTransform()->Place(Anchor::TopLeft, {0, 36.0f + 40.0f * i}, {936, 36});
+        Upright(row, Anchor::TopLeft, {0, 36.0f + 40.0f * i}, {kUprightInner, 36});
         Transform& r = row.transform();
         const auto cell = [&](int c, float size, const Color& color, bool bold, bool mono) -> engine::Ref<Text> {
             Text& label = mono ? ui.Mono(columns[c].title, r, "", size, color, columns[c].align)
                                : ui.Label(columns[c].title, r, "", size, color, columns[c].align, bold);
             Place(label, Anchor::Left, {columns[c].x, 0}, {columns[c].width, 36});
+            Upright(label, Anchor::Left, {columns[c].uprightX, 0}, {columns[c].uprightWidth, 36});
             return label;
         };
         RacerInfoUI info;
@@ -517,12 +575,14 @@ void BuildDriftResults(Ui& ui, Transform& card, RaceUI& display) {
     Image& backing = ui.Panel("DriftResults", card, Color::FromHex(0x161A22), 12);
     RectTransform& box = *backing.rectTransform();
     box.Place(Anchor::TopLeft, {32, 214}, {936, 276});
+    Upright(box, Anchor::TopLeft, {32, kUprightTableTop}, {kUprightInner, 276});
     display.driftResultsPanel = box.gameObject();
     Transform& b = box.transform();
     Trelvik::DriftResults& d = display.driftResults;
     const auto line = [&](const char* name, int i) -> engine::Ref<Text> {
         Text& t = ui.Label(name, b, "", 28, i == 0 ? s.text : s.mutedText, TextAnchor::MiddleLeft, i == 0);
         Place(t, Anchor::TopLeft, {24, 16.0f + 60.0f * i}, {620, 50});
+        Upright(t, Anchor::TopLeft, {24, 16.0f + 60.0f * i}, {400, 50});
         return t;
     };
     d.totalPoints = line("TotalPoints", 0);
@@ -548,19 +608,23 @@ engine::Ref<SceneObject> BuildMissionResult(Ui& ui, Transform& card, const char*
                                             engine::Ref<Text>& score) {
     const auto& s = Style();
     RectTransform& box = ui.Rect(name, card, Anchor::TopLeft, {32, 214}, {936, 276});
+    Upright(box, Anchor::TopLeft, {32, kUprightTableTop}, {kUprightInner, 276});
     Transform& b = box.transform();
-    ui.Label("Caption", b, caption, 26, s.mutedText, TextAnchor::MiddleLeft, true)
-        .rectTransform()
-        ->Place(Anchor::TopLeft, {24, 20}, {400, 40});
+    Text& title = ui.Label("Caption", b, caption, 26, s.mutedText, TextAnchor::MiddleLeft, true);
+    Place(title, Anchor::TopLeft, {24, 20}, {400, 40});
+    Upright(title, Anchor::TopLeft, {24, 20}, {280, 40});
     collected = ui.Label("Collected", b, "", 40, s.text, TextAnchor::MiddleLeft, true);
     Place(*collected, Anchor::TopLeft, {24, 70}, {400, 56});
+    Upright(*collected, Anchor::TopLeft, {24, 70}, {280, 56});
     coins = ui.Label("Coins", b, "", 26, s.accent, TextAnchor::MiddleLeft);
     Place(*coins, Anchor::TopLeft, {24, 140}, {400, 40});
-    ui.Label("ScoreCaption", b, "LEVEL SCORE", 18, s.mutedText, TextAnchor::MiddleRight, true)
-        .rectTransform()
-        ->Place(Anchor::TopRight, {24, 20}, {300, 26});
+    Upright(*coins, Anchor::TopLeft, {24, 140}, {280, 40});
+    Text& scoreCaption = ui.Label("ScoreCaption", b, "LEVEL SCORE", 18, s.mutedText, TextAnchor::MiddleRight, true);
+    Place(scoreCaption, Anchor::TopRight, {24, 20}, {300, 26});
+    Upright(scoreCaption, Anchor::TopRight, {24, 20}, {280, 26});
     score = ui.Label("Score", b, "", 56, s.accent, TextAnchor::MiddleRight, true);
     Place(*score, Anchor::TopRight, {24, 52}, {300, 70});
+    Upright(*score, Anchor::TopRight, {24, 52}, {280, 70});
     Inactive(box.gameObject());
     return box.gameObject();
 }
@@ -570,8 +634,10 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
     SceneObject& screen = ui.Screen("RaceCompletePanel", canvas);
     display.raceCompletePanel = screen;
     Transform& card = ui.Card(screen.transform(), {1000, 620});
+    Upright(card.gameObject(), Anchor::Center, {0, 0}, {kUprightCardWidth, kUprightCardHeight});
     Text& title = ui.Label("Title", card, "RACE COMPLETE", s.titleFontSize, s.text, TextAnchor::MiddleLeft, true);
     Place(title, Anchor::TopLeft, {32, 20}, {560, 56});
+    Upright(title, Anchor::TopLeft, {32, 20}, {440, 56});
     Text& stage = ui.Label("Stage", card, "", 22, s.mutedText, TextAnchor::MiddleLeft);
     Place(stage, Anchor::TopLeft, {34, 74}, {300, 28});
     display.Currentlvltxt = stage;
@@ -584,19 +650,23 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
     display.flagCollectResultPanel =
         BuildMissionResult(ui, card, "FlagResults", "FLAGS", display.targetFlagPointCollected,
                            display.flagTotalCoinsTxt, display.levelScoreFlagTxt);
-    const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
+    // A row of five; upright three over two, the next level bottom right under the thumb.
+    const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x,
+                            Vector2 upright, float uprightWidth) {
         engine::Button& b = ui.Button(name, card, label, c, display, method);
         b.GetComponent<RectTransform>()->Place(Anchor::BottomLeft, {x, 28}, {176, 66});
+        Upright(b.gameObject(), Anchor::BottomLeft, upright, {uprightWidth, 66});
     };
-    button("Restart", "RESTART", s.button, "Restart", 32);
-    button("Menu", "MENU", s.buttonSecondary, "Exit", 222);
-    button("Garage", "GARAGE", s.buttonSecondary, "NextLevel", 412);
-    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 602);
-    button("NextLevel", "NEXT \u25B6", s.good, "PlayNextLevel", 792);
+    constexpr float kThird = (kUprightInner - 32.0f) / 3.0f, kHalf = (kUprightInner - 16.0f) / 2.0f;
+    button("Restart", "RESTART", s.button, "Restart", 32, {32, 110}, kThird);
+    button("Menu", "MENU", s.buttonSecondary, "Exit", 222, {48 + kThird, 110}, kThird);
+    button("Garage", "GARAGE", s.buttonSecondary, "NextLevel", 412, {64 + 2 * kThird, 110}, kThird);
+    button("MoreGames", "MORE GAMES", s.buttonSecondary, "MoreGames", 602, {32, 28}, kHalf);
+    button("NextLevel", "NEXT \u25B6", s.good, "PlayNextLevel", 792, {48 + kHalf, 28}, kHalf);
     // Watching the race again, offered while there is a recording to watch.
     if (Trelvik::ReplayPanel* controls = canvas.gameObject().GetComponent<Trelvik::ReplayPanel>()) {
         engine::Button& replay = ui.Button("Replay", card, "\u25B6 REPLAY", s.buttonSecondary, *controls, "ViewReplay");
-        replay.GetComponent<RectTransform>()->Place(Anchor::TopRight, {32, 24}, {176, 56});
+        replay.GetComponent<RectTransform>()->Place(Anchor::TopRight, {32, 20}, {176, 64});
         controls->viewReplayButton = replay.gameObject();
     }
     Inactive(screen);
@@ -605,7 +675,9 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
 void BuildReplayBar(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     Image& bar = ui.Panel("ReplayPanel", canvas, s.panel, 14);
-    bar.rectTransform()->Place(Anchor::Bottom, {0, 24}, {1180, 128});
+    bar.rectTransform()->Place(Anchor::Bottom, {0, 24}, {1180, 140});
+    // Upright the controls take two rows.
+    Upright(bar, Anchor::Bottom, {0, 24}, {kUprightCardWidth, 250});
     Transform& b = bar.transform();
     Trelvik::ReplayPanel& controls = canvas.gameObject().AddComponent<Trelvik::ReplayPanel>();
     Image& dot = ui.Picture("Rec", b, Sprite::Circle(), s.bad);
@@ -623,25 +695,31 @@ void BuildReplayBar(Ui& ui, Transform& canvas, RaceUI& display) {
         const char* method;
         float width;
     };
-    const Control row[] = {{"RewindFast", "-4\u00D7", "RewindFast", 78},
-                           {"Rewind", "-2\u00D7", "Rewind", 78},
-                           {"Normal", "1\u00D7", "NormalSpeed", 78},
-                           {"Fast", "2\u00D7", "Fast", 78},
-                           {"Faster", "4\u00D7", "Faster", 78},
-                           {"Pause", "II", "PauseReplay", 70},
-                           {"StepBack", "<", "StepBack", 56},
-                           {"StepForward", ">", "StepForward", 56},
-                           {"Restart", "RESTART", "RestartReplay", 130},
+    // Upright the second row starts at the step buttons.
+    const Control row[] = {{"RewindFast", "-4\u00D7", "RewindFast", 80},
+                           {"Rewind", "-2\u00D7", "Rewind", 80},
+                           {"Normal", "1\u00D7", "NormalSpeed", 80},
+                           {"Fast", "2\u00D7", "Fast", 80},
+                           {"Faster", "4\u00D7", "Faster", 80},
+                           {"Pause", "II", "PauseReplay", 80},
+                           {"StepBack", "<", "StepBack", 72},
+                           {"StepForward", ">", "StepForward", 72},
+                           {"Restart", "RESTART", "RestartReplay", 140},
                            {"Exit", "EXIT", "ExitReplay", 100}};
     float x = 290;
+    Vector2 upright(20, 60);
     for (const Control& c : row) {
         const Color& color = std::string_view(c.name) == "Exit" ? s.buttonSecondary : s.button;
         engine::Button& button = ui.Button(c.name, b, c.label, color, controls, c.method);
-        button.GetComponent<RectTransform>()->Place(Anchor::TopLeft, {x, 12}, {c.width - 8, 48});
+        button.GetComponent<RectTransform>()->Place(Anchor::TopLeft, {x, 10}, {c.width - 8, 64});
+        if (std::string_view(c.name) == "StepBack") upright = {20, 132};
+        Upright(button.gameObject(), Anchor::TopLeft, upright);
         x += c.width;
+        upright.x += c.width;
     }
     Image& track = ui.Panel("Track", b, s.track, 8);
     track.rectTransform()->Place(Anchor::Bottom, {0, 22}, {1130, 26});
+    Upright(track, Anchor::Bottom, {0, 22}, {kUprightCardWidth - 40.0f, 26});
     // The bar takes presses and drags: the replay jumps to where the finger is.
     track.raycastTarget = true;
     track.gameObject().AddComponent<Trelvik::ReplaySeekBar>();
@@ -684,7 +762,8 @@ void BuildFade(Ui& ui, Transform& canvas, RaceUI& display) {
 Trelvik::RaceUI& RaceDisplayBuilder::Build(engine::Scene& scene) {
     Ui ui;
     SceneObject& canvas = UiFactory::CreateCanvas(scene, kCanvasName).gameObject();
-    canvas.AddComponent<Trelvik::ScreenFit>();
+    // A phone held upright gets a 720-unit-wide canvas: the parts too wide for it take their upright places.
+    canvas.AddComponent<Trelvik::ScreenFit>().upright = true;
     RaceUI& display = canvas.AddComponent<RaceUI>();
     display.menuScene = kMenuScene;
     display.moreGamesUrl = GameSettings::Shipped().storeUrl;

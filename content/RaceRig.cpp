@@ -44,6 +44,8 @@ const engine::Color kMinimapClear = engine::Color::FromHex(0x1A1F29);
 // The missions' close-up stands this high over the player, above any track's hills.
 constexpr float kMissionMapHeight = 1000.0f;
 
+constexpr float kWideScreenAspect = 16.0f / 9.0f;
+
 // Where the grid cameras stand, in the pole slot's own axes, and what they look at (a point above the slot).
 struct GridShot {
     const char* name;
@@ -62,6 +64,8 @@ engine::Camera& AddCamera(engine::Scene& scene, const std::string& name, Transfo
     SceneObject& object = scene.CreateObject(name, &parent);
     engine::Camera& camera = object.AddComponent<engine::Camera>();
     camera.SetEnabled(enabled);
+    // A phone held upright sees as much of the road from side to side as a 16:9 screen does.
+    camera.keepWidthBelowAspect = kWideScreenAspect;
     camera.cullingMask &= ~engine::LayerMask::GetMask({"Minimap"});
     return camera;
 }

@@ -263,7 +263,9 @@ SceneObject* HouseAdProvider::BannerHost() {
     if (!Engine::HasCurrent()) return nullptr;
     // Scaled as the game's own canvases are, so that a strip keeps clear of what they lay out round it.
     Canvas& canvas = UiFactory::CreateCanvas("HouseAdBanners", settings_.sortingOrder - 1);
-    canvas.GetComponent<CanvasScaler>()->fitToScreen = true;
+    CanvasScaler& scaler = *canvas.GetComponent<CanvasScaler>();
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    scaler.uprightOnTallScreens = true;
     DontDestroyOnLoad(canvas.gameObject());
     bannerHost_ = Ref<SceneObject>(canvas.gameObject());
     return &canvas.gameObject();

@@ -40,6 +40,17 @@ float Camera::aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::FieldOfViewKeepingWidth(float fieldOfView, float referenceAspect, float aspect, float maxFieldOfView) {
+    if (aspect <= 0.0f || aspect >= referenceAspect) return fieldOfView;
+    const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * referenceAspect / aspect);
+    return std::min(maxFieldOfView, glm::degrees(2.0f * half));
+}
+
+float Camera::renderedFieldOfView() const {
+    if (keepWidthBelowAspect <= 0.0f) return fieldOfView;
+    return FieldOfViewKeepingWidth(fieldOfView, keepWidthBelowAspect, aspect(), std::max(fieldOfView, maxFieldOfView));
+}
+
 Matrix4 Camera::ViewMatrix(const Matrix4& cameraWorld) {
     Vector3 x = glm::normalize(Vector3(cameraWorld[0])), y = Vector3(cameraWorld[1]), z = Vector3(cameraWorld[2]);
     // Drop any scale and shear: build an orthonormal frame on forward and up.
@@ -70,7 +81,7 @@ Matrix4 Camera::ProjectionMatrix() const {
     }
     // The quality level's draw distance shortens what a perspective camera sees.
     const float seen = std::max(n + 1e-3f, std::min(f, QualitySettings::Current().drawDistance));
-    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, n, seen);
+    return glm::perspective(glm::radians(std::clamp(renderedFieldOfView(), 1e-3f, 179.0f)), a, n, seen);
 }
 
 Matrix4 Camera::RenderMatrix(float alpha) const {
@@ -102,7 +113,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 
 Vector3 Camera::ViewportToLocal(const Vector3& viewport) const {
     const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
-    const float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
+    const float halfH =
+        orthographic ? orthographicSize : std::tan(glm::radians(renderedFieldOfView()) * 0.5f) * viewport.z;
     return Vector3(nx * halfH * aspect(), ny * halfH, viewport.z);
 }
 

@@ -33,6 +33,11 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;
     float fieldOfView = 60.0f;
+    // Above 0: on a picture narrower than this shape (width / height) the vertical field of view widens, up to
+    // maxFieldOfView, so the picture shows as much from side to side as it does at this shape: a phone held
+    // upright sees as much of the road's width as a wide screen. 0 draws with fieldOfView at every shape.
+    float keepWidthBelowAspect = 0.0f;
+    float maxFieldOfView = 150.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
@@ -53,6 +58,11 @@ public:
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
     float aspect() const;
+    // The vertical field of view the camera draws with, degrees (fieldOfView, widened as keepWidthBelowAspect says).
+    float renderedFieldOfView() const;
+    // The vertical field of view that shows as wide a view at aspect as fieldOfView shows at referenceAspect, at
+    // most maxFieldOfView; fieldOfView itself at referenceAspect or wider.
+    static float FieldOfViewKeepingWidth(float fieldOfView, float referenceAspect, float aspect, float maxFieldOfView);
 
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     // x, y a screen point; z the distance in front of the camera.

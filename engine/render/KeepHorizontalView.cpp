@@ -9,10 +9,7 @@
 namespace engine {
 
 float KeepHorizontalView::FieldOfViewFor(float aspect) const {
-    if (aspect <= 0.0f || aspect >= referenceAspect) return fieldOfView;
-    constexpr float kDegrees = 57.2957795f;
-    const float half = std::atan(std::tan(fieldOfView * 0.5f / kDegrees) * referenceAspect / aspect);
-    return std::min(maxFieldOfView, 2.0f * half * kDegrees);
+    return Camera::FieldOfViewKeepingWidth(fieldOfView, referenceAspect, aspect, maxFieldOfView);
 }
 
 void KeepHorizontalView::Fit() {
@@ -20,6 +17,8 @@ void KeepHorizontalView::Fit() {
     if (!camera) return;
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
     camera->fieldOfView = FieldOfViewFor(aspect);
+    // The angle is widened here: the camera's own widening would widen it twice.
+    camera->keepWidthBelowAspect = 0.0f;
 }
 
 }  // namespace engine

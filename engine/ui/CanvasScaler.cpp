@@ -7,20 +7,22 @@
 
 namespace engine {
 
-float CanvasScaler::FitMatch(const Vector2& screenSize, const Vector2& reference) {
-    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || reference.y <= 0.0f) return 0.5f;
-    return screenSize.x / screenSize.y < reference.x / reference.y ? 0.0f : 1.0f;
+Vector2 CanvasScaler::ReferenceFor(const Vector2& screenSize) const {
+    const bool turn =
+        uprightOnTallScreens && screenSize.y > screenSize.x && referenceResolution.x > referenceResolution.y;
+    return turn ? Vector2(referenceResolution.y, referenceResolution.x) : referenceResolution;
 }
 
 float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
     float scale = scaleFactor;
-    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0 &&
-        screenSize.x > 0 && screenSize.y > 0) {
-        const float logWidth = std::log2(screenSize.x / referenceResolution.x);
-        const float logHeight = std::log2(screenSize.y / referenceResolution.y);
-        const float match =
-            fitToScreen ? FitMatch(screenSize, referenceResolution) : Mathf::Clamp01(matchWidthOrHeight);
-        scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    const Vector2 reference = ReferenceFor(screenSize);
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && reference.x > 0 && reference.y > 0 && screenSize.x > 0 &&
+        screenSize.y > 0) {
+        const float logWidth = std::log2(screenSize.x / reference.x);
+        const float logHeight = std::log2(screenSize.y / reference.y);
+        const float match = Mathf::Clamp01(matchWidthOrHeight);
+        scale = screenMatchMode == ScreenMatchMode::Expand ? std::exp2(std::min(logWidth, logHeight))
+                                                           : std::exp2(logWidth + (logHeight - logWidth) * match);
     }
     return std::isfinite(scale) && scale > 1e-4f ? scale : 1e-4f;
 }

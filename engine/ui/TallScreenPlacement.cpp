@@ -1,5 +1,6 @@
 #include "engine/ui/TallScreenPlacement.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -8,6 +9,16 @@ namespace engine {
 bool TallScreenPlacement::ScreenIsTall() {
     const Vector2 screen = Canvas::ScreenSize();
     return screen.y > screen.x;
+}
+
+TallScreenPlacement& TallScreenPlacement::Add(SceneObject& object, Anchor anchor, Vector2 position, Vector2 size,
+                                              float scale) {
+    TallScreenPlacement& tall = object.AddComponent<TallScreenPlacement>();
+    tall.anchor = anchor;
+    tall.position = position;
+    tall.size = size;
+    tall.scale = scale;
+    return tall;
 }
 
 void TallScreenPlacement::Apply() {

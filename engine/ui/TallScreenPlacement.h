@@ -20,6 +20,11 @@ public:
     Vector2 size{0.0f};
     float scale = 1.0f;
 
+    // Gives object its upright place: anchor, position and size as RectTransform::Place takes them (a zero size
+    // keeps the wide one), grown by scale about the anchor.
+    static TallScreenPlacement& Add(SceneObject& object, Anchor anchor, Vector2 position, Vector2 size = {0.0f, 0.0f},
+                                    float scale = 1.0f);
+
     void OnEnable() override { Apply(); }
     void LateUpdate() override { Apply(); }
 

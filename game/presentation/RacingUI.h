@@ -33,7 +33,7 @@ struct RacingUI {
     std::vector<engine::Color> RefColor;
     engine::Color playerColor{0.0f, 1.0f, 0.0f, 1.0f};
     engine::Color normalColor = engine::Color::White();
-    engine::Color knockedOutColor{0.5f, 0.5f, 0.5f, 0.8f};  // a racer knocked out of the race, in the standings
+    engine::Color knockedOutColor{0.72f, 0.72f, 0.72f, 1.0f};  // a racer knocked out of the race, in the standings
     // "Wrong Way!" and its sign.
     engine::Ref<engine::Text> wrongwayText;
     engine::Ref<engine::Image> wrongwayImage;

@@ -2,22 +2,13 @@
 // HUD's numbers (position, lap, standings, lap times, speed, gear and nitro, the countdown).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "content/MobileControlsBuilder.h"
-#include "content/RaceDisplayBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "RaceScreenRig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSubsystem.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSubsystem.h"
-#include "game/control/MobileControlManager.h"
-#include "game/presentation/RaceUI.h"
 
 namespace {
 
@@ -43,18 +34,13 @@ class ControlsLayout : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
     const glm::ivec2 screen = GetParam();
-    engine::Log::SetStderrEnabled(false);
-    engine::Engine engine;
-    engine::InputSubsystem::InstallScripted(engine);
-    engine.AddSubsystem(std::make_unique<engine::NullRenderer>(screen));
-    engine::UiSubsystem::Install(engine);
-    engine::Scene& scene = engine.scene();
-    scene.BeginBuild();
-    Trelvik::RaceUI& display = content::RaceDisplayBuilder::Build(scene);
-    Trelvik::MobileControlManager& controls =
-        content::MobileControlsBuilder::Build(display.transform(), true, display.racePanel.get());
-    scene.EndBuild();
-    engine.RunFrames(2);
+    racescreen::Rig rig(screen);
+    engine::Engine& engine = rig.engine;
+    Trelvik::RaceUI& display = *rig.display;
+    Trelvik::MobileControlManager& controls = *rig.controls;
+    // The race panel as it is while racing.
+    display.racePanel->SetActive(true);
+    engine.RunFrames(1);
 
     const engine::Transform& race = display.racePanel->transform();
     std::vector<Box> hud;
@@ -64,6 +50,10 @@ TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
         hud.push_back(ScreenBox(t->gameObject(), name));
     }
     for (const char* panel : kPanels) {
+        // Shown as the manager shows it: upright screens place the keys anew as the panel comes up.
+        engine::SceneObject& shown = controls.transform().Find(panel)->gameObject();
+        shown.SetActive(true);
+        engine.RunFrames(1);
         std::vector<Box> keys;
         for (const char* group : {panel, "Actions"})
             for (engine::Transform* key : controls.transform().Find(group)->children())
@@ -75,14 +65,10 @@ TEST_P(ControlsLayout, EveryControlIsOnScreenClearOfTheHudAndOfEachOther) {
             for (size_t j = i + 1; j < keys.size(); ++j)
                 EXPECT_FALSE(k.Overlaps(keys[j])) << k.name << " on " << keys[j].name;
         }
+        shown.SetActive(false);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ControlsLayout,
-                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(1080, 2340),
-                                           glm::ivec2(2340, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(Phones, ControlsLayout, racescreen::kScreens, racescreen::ScreenName);
 
 }  // namespace

@@ -92,3 +92,24 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
     DestroyImmediate(chase.gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+TEST(CameraKeepsWidth, AnUprightScreenSeesAsWideAsAWideOne) {
+    // The side-to-side angle a camera sees: between the rays through the left and right edges' middles.
+    const auto across = [](glm::ivec2 screen, float keepBelow) {
+        Engine engine;
+        engine.AddSubsystem(std::make_unique<NullRenderer>(screen));
+        Camera& cam = CreateObject("cam").AddComponent<Camera>();
+        cam.fieldOfView = 50.0f;
+        cam.keepWidthBelowAspect = keepBelow;
+        const Vector3 left = cam.ViewportPointToRay({0.0f, 0.5f}).direction;
+        const Vector3 right = cam.ViewportPointToRay({1.0f, 0.5f}).direction;
+        const Vector3 drawnRight = cam.ViewportToWorldPoint(cam.WorldToViewportPoint(right * 10.0f));
+        EXPECT_NEAR(glm::distance(drawnRight, right * 10.0f), 0.0f, 1e-3f);  // the projection agrees
+        return glm::degrees(std::acos(glm::dot(glm::normalize(left), glm::normalize(right))));
+    };
+    const float wide = across({1280, 720}, 16.0f / 9.0f);
+    EXPECT_NEAR(across({720, 1280}, 16.0f / 9.0f), wide, 0.05f);
+    EXPECT_NEAR(across({1080, 2340}, 16.0f / 9.0f), wide, 0.05f);
+    EXPECT_NEAR(across({2340, 1080}, 16.0f / 9.0f), across({2340, 1080}, 0.0f), 1e-3f);  // wider: as authored
+    EXPECT_LT(across({720, 1280}, 0.0f), wide * 0.5f);  // without it an upright phone sees a slot
+}

@@ -165,12 +165,12 @@ TEST(HouseAds, BannersScaleAsTheGamesCanvasesDoOnAnUprightScreen) {
     ads.Load(banner);
     s.Frames(60);
     ASSERT_TRUE(ads.IsBannerVisible(banner));
-    // By the width, as the game's UI: 720 / 1280 of the strip, at the top edge's middle.
+    // By the shorter side, as the game's UI: the whole strip at the top edge's middle.
     const auto corners = UiDriver::FindElement("HouseAdBanners/Banner " + std::to_string(banner))
                              ->GetComponent<RectTransform>()
                              ->GetWorldCorners();
-    EXPECT_NEAR(corners[2].x - corners[0].x, 180.0f, 0.01f);
-    EXPECT_NEAR(corners[2].y - corners[0].y, 28.125f, 0.01f);
+    EXPECT_NEAR(corners[2].x - corners[0].x, 320.0f, 0.01f);
+    EXPECT_NEAR(corners[2].y - corners[0].y, 50.0f, 0.01f);
     EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 360.0f, 0.01f);
 }
 

@@ -37,6 +37,24 @@ TEST(Layout, ScalerMatchesWidthHeightOrBetween) {
     }
 }
 
+TEST(Layout, ExpandKeepsTheReferenceWholeAndUprightScreensScaleByTheirShorterSide) {
+    CanvasScaler scaler;
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    struct Case {
+        bool upright;
+        Vector2 screen;
+        float scale;
+    };
+    const Case cases[] = {{false, {1280, 720}, 1.0f},  {false, {1024, 768}, 0.8f},  // 4:3: by the width
+                          {false, {2340, 1080}, 1.5f}, {false, {720, 1280}, 0.5625f},
+                          {true, {720, 1280}, 1.0f},   {true, {1080, 2340}, 1.5f},  // upright: by the shorter side
+                          {true, {2340, 1080}, 1.5f},  {true, {768, 1024}, 0.8f}};  // a tablet keeps 1280 tall
+    for (const Case& c : cases) {
+        scaler.uprightOnTallScreens = c.upright;
+        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-3f) << c.upright << " " << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST(Layout, AnchoredCornersStayInTheirCorners) {
     const struct {
         Anchor anchor;

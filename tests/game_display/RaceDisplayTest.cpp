@@ -7,7 +7,6 @@
 #include "engine/core/Quat.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Tween.h"
-#include "game/presentation/ScreenFit.h"
 #include "game/race/DriftPointController.h"
 #include "game/vehicle/Car_Controller.h"
 
@@ -336,14 +335,6 @@ TEST_F(RaceDisplayTest, CountdownPopsFromNothingAndAQuarterTurn) {
     EXPECT_EQ(countdown.color, ui->racingUI.goColor);
     ui->SetCountDownText("");
     EXPECT_EQ(countdown.color, Color::White());
-}
-
-TEST_F(RaceDisplayTest, ScreenFitKeepsTheReferenceScreenWhole) {
-    const engine::Vector2 reference(1280, 720);
-    EXPECT_EQ(Trelvik::ScreenFit::MatchFor({720, 1280}, reference), 0.0f);   // upright phone: by width
-    EXPECT_EQ(Trelvik::ScreenFit::MatchFor({1024, 768}, reference), 0.0f);   // 4:3
-    EXPECT_EQ(Trelvik::ScreenFit::MatchFor({2340, 1080}, reference), 1.0f);  // 19.5:9: by height
-    EXPECT_EQ(Trelvik::ScreenFit::MatchFor({1280, 720}, reference), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Every screen of a race on the screens of phones and the desktop: the HUD, the on-screen controls, the grid,
+// pause, fail and results cards, the replay bar and the help cards, each with every row and part switched on.
+// Texts stay at least 16 pixels high, buttons at least 64 pixels, all on the screen, no button on another; the
+// HUD's words stand out from their cards over a bright sky.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RaceScreenRig.h"
+#include "ScreenReading.h"
+#include "content/LevelHelpBuilder.h"
+#include "engine/core/SceneObject.h"
+#include "game/career/Levelmanager.h"
+#include "game/race/RaceManager.h"
+
+namespace {
+
+using engine::SceneObject;
+
+void SwitchOnAll(SceneObject& o) {
+    o.SetActive(true);
+    for (engine::Transform* child : o.transform().children()) SwitchOnAll(child->gameObject());
+}
+
+class RaceScreens : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
+    const glm::ivec2 screen = GetParam();
+    racescreen::Rig rig(screen, [](engine::Scene& scene, Trelvik::RaceUI& display) {
+        SceneObject& manager = scene.CreateObject("Race");
+        Trelvik::Levelmanager& level = manager.AddComponent<Trelvik::Levelmanager>();
+        content::LevelHelpBuilder::Build(display, level, true);
+        content::LevelHelpBuilder::BuildControlSettingsButton(display, manager.AddComponent<Trelvik::RaceManager>());
+    });
+    engine::Engine& engine = rig.engine;
+    Trelvik::RaceUI& display = *rig.display;
+    Trelvik::MobileControlManager& controls = *rig.controls;
+
+    const engine::Transform& canvas = display.transform();
+    for (const char* name :
+         {"RacePanel", "ReplayPanel", "StartingGridPanel", "PausePanel", "FailRacePanel", "RaceCompletePanel",
+          "HelpPopups", "MobileControlsHelp", "RaceHelp", "CheckPointHelp", "FlagHelp", "ControlSettings"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* panel = canvas.Find(name);
+        ASSERT_NE(panel, nullptr);
+        SwitchOnAll(panel->gameObject());
+        engine.RunFrames(2);
+        screenreading::CheckScreen(panel->gameObject(), screen);
+        if (panel->gameObject().name() == "RacePanel") {
+            screenreading::CheckContrast(panel->gameObject());
+            // The standings' colours for the player and for a racer knocked out.
+            const engine::SceneObject& row = panel->Find("Standings/Row1")->gameObject();
+            for (const engine::Color& c : {display.racingUI.playerColor, display.racingUI.knockedOutColor})
+                screenreading::CheckContrast(row, &c);
+        }
+        panel->gameObject().SetActive(false);
+    }
+    for (const char* name : {"TouchPanel", "TiltPanel", "SteerPanel", "Actions"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* panel = controls.transform().Find(name);
+        ASSERT_NE(panel, nullptr);
+        panel->gameObject().SetActive(true);
+        engine.RunFrames(2);
+        screenreading::CheckScreen(panel->gameObject(), screen);
+        panel->gameObject().SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RaceScreens, racescreen::kScreens, racescreen::ScreenName);
+
+}  // namespace
