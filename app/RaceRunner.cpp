@@ -448,9 +448,12 @@ private:
     }
 
     void Frame() {
-        // The script's times count from the race scene coming up, in game seconds.
-        if (script_ && watcher_.sawRace())
-            script_->Play(engine_, &renderer_, engine::Time::time() - watcher_.raceStartTime());
+        // The script's times count from the race scene coming up, in game seconds, plus the seconds the game clock
+        // stood still or slowed (a pause): a script that pauses the race must still reach its resume and quit steps.
+        if (script_ && watcher_.sawRace()) {
+            scriptLag_ += static_cast<double>(engine::Time::unscaledDeltaTime()) - engine::Time::deltaTime();
+            script_->Play(engine_, &renderer_, engine::Time::time() - watcher_.raceStartTime() + scriptLag_);
+        }
         clock_.Advance();
         ++frames_;
         if (o_.autopilot) autopilot_.TakeWheel();
@@ -500,6 +503,7 @@ private:
     size_t printed_ = 0;
     int frames_ = 0;
     bool settingsShown_ = false;
+    double scriptLag_ = 0;  // seconds the game clock fell behind the real one since the race came up
     bool stoppedAtLimit_ = false;
     bool lapsDriven_ = false;
 };

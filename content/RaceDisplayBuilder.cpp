@@ -174,6 +174,7 @@ void BuildPositionAndLap(Ui& ui, Transform& panel, RaceUI& display) {
     Place(lap, Anchor::TopLeft, {20, 70}, {226, 38});
     display.racingUI.rank = rank;
     display.racingUI.lap = lap;
+    display.positionBg = box.gameObject();
 }
 
 void BuildStandings(Ui& ui, Transform& panel, RaceUI& display) {

@@ -151,6 +151,7 @@ void RaceUI::RemapRefs(engine::RefRemap& remap) {
     remap(raceArrow);
     remap(checkPointArrow);
     remap(standingsObj);
+    remap(positionBg);
     remap(timerBg);
     remap(totalTimeBg);
     remap(targetTxt);
@@ -262,6 +263,7 @@ void RaceUI::SetUpGameMode() {
     } else if (InGameMode(GameData::checkPointType) || InGameMode(GameData::flagType)) {
         SetActive(raceMiniCamera, false);
         SetActive(standingsObj, false);
+        SetActive(positionBg, false);
         SetActive(timerBg, false);
         SetActive(totalTimeBg, false);
         SetLabelEnabled(racingUI.rank, false);

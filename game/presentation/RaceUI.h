@@ -60,6 +60,8 @@ public:
     engine::Ref<engine::SceneObject> raceArrow;
     engine::Ref<engine::SceneObject> checkPointArrow;
     engine::Ref<engine::SceneObject> standingsObj;
+    // The card behind the place and lap; a mission has neither, so it goes with them.
+    engine::Ref<engine::SceneObject> positionBg;
     engine::Ref<engine::SceneObject> timerBg;
     engine::Ref<engine::SceneObject> totalTimeBg;
     // The mission counter and clock; the missions write them.

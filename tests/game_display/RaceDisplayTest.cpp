@@ -243,8 +243,11 @@ TEST_F(RaceDisplayTest, StartingGridShowsAPlayerBeyondTheSixthRowInTheSixthRowTo
 TEST_F(RaceDisplayTest, CheckpointMissionTurnsTheRaceLabelsOff) {
     engine::KeyValueStore::SetString(GameData::gameType, GameData::checkPointType);
     Race(RaceType::Checkpoints);
-    ui->racingUI.rank = Label("Rank");
-    ui->racingUI.lap = Label("Lap");
+    // The card the place and lap sit on goes too: no empty card left in the corner.
+    SceneObject& box = Panel("PositionBox");
+    ui->positionBg = box;
+    ui->racingUI.rank = Label("Rank", &box.transform());
+    ui->racingUI.lap = Label("Lap", &box.transform());
     SceneObject& camera = Panel("MiniCamera");
     SceneObject& arrow = Panel("CheckpointArrow");
     arrow.SetActive(false);
@@ -260,6 +263,7 @@ TEST_F(RaceDisplayTest, CheckpointMissionTurnsTheRaceLabelsOff) {
     engine.RunFrames(1);
     EXPECT_FALSE(ui->racingUI.rank->enabled());
     EXPECT_FALSE(ui->racingUI.lap->enabled());
+    EXPECT_FALSE(box.activeSelf());
     EXPECT_FALSE(camera.activeSelf());
     EXPECT_TRUE(arrow.activeSelf());
     racers[0]->goingWrongway = true;
