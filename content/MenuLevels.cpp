@@ -152,7 +152,7 @@ void BuildLevelPages(engine::Transform& card, Trelvik::MenuManager& menu) {
             num.shadowColor = Color(0, 0, 0, 0.6f);
             num.shadowOffset = {3, -3};
             num.raycastTarget = false;
-            engine::Text& type = UiFactory::CreateText("Type", button.transform(), GameTypeCaption(level), 17, s.accent,
+            engine::Text& type = UiFactory::CreateText("Type", button.transform(), GameTypeCaption(level), 18, s.accent,
                                                        TextAnchor::MiddleCenter, true);
             type.rectTransform()->Place(Anchor::Bottom, {0, 12}, {210, 26});
             type.shadowColor = Color(0, 0, 0, 0.6f);

@@ -469,13 +469,16 @@ void BuildVehicleSelect(Transform& canvas, MenuManager& menu) {
     menu.vehicleSelectPanel = panel;
 }
 
-void DetailRow(Transform& card, const char* caption, engine::Ref<Text>& value, float y) {
+// The level details' +/- step buttons: a finger's width on a phone.
+constexpr float kAdjusterSize = 64.0f;
+
+void DetailRow(Transform& card, const char* caption, engine::Ref<Text>& value, float y, float height = 30.0f) {
     const auto& s = Style();
     Label(card, std::string(caption) + "Caption", caption, 19, s.mutedText, TextAnchor::MiddleLeft, true)
         .rectTransform()
-        ->Place(Anchor::TopLeft, {24, y}, {160, 32});
+        ->Place(Anchor::TopLeft, {24, y}, {160, height});
     Text& v = Label(card, caption, "", 24, s.text, TextAnchor::MiddleRight, true);
-    v.rectTransform()->Place(Anchor::TopRight, {24, y}, {270, 32});
+    v.rectTransform()->Place(Anchor::TopRight, {24, y}, {270, height});
     value = v;
 }
 
@@ -484,11 +487,14 @@ void DetailRow(Transform& card, const char* caption, engine::Ref<Text>& value, f
 void AdjusterRow(Transform& card, const char* caption, engine::Ref<Text>& value, float y, MenuManager& menu,
                  const std::string& method) {
     const auto& s = Style();
-    DetailRow(card, caption, value, y);
-    if (Text* v = value.get()) v->rectTransform()->Place(Anchor::TopRight, {64, y}, {200, 32});
-    MenuButton(card, method + "Down", "\u2212", s.buttonSecondary, menu, nullptr, Anchor::TopRight, {270, y}, {36, 32})
+    DetailRow(card, caption, value, y, kAdjusterSize);
+    if (Text* v = value.get())
+        v->rectTransform()->Place(Anchor::TopRight, {24 + kAdjusterSize + 4, y}, {134, kAdjusterSize});
+    MenuButton(card, method + "Down", "\u2212", s.buttonSecondary, menu, nullptr, Anchor::TopRight,
+               {24 + kAdjusterSize + 142, y}, {kAdjusterSize, kAdjusterSize})
         .onClick.AddCall(menu, method + "(-1)");
-    MenuButton(card, method + "Up", "+", s.buttonSecondary, menu, nullptr, Anchor::TopRight, {20, y}, {36, 32})
+    MenuButton(card, method + "Up", "+", s.buttonSecondary, menu, nullptr, Anchor::TopRight, {24, y},
+               {kAdjusterSize, kAdjusterSize})
         .onClick.AddCall(menu, method + "(1)");
 }
 
@@ -499,43 +505,46 @@ void BuildTrackSelect(Transform& canvas, MenuManager& menu) {
 
     Image& pagesCard = Panel(p, "LevelPages", kCard, 16);
     pagesCard.rectTransform()->Place(Anchor::TopLeft, {134, 90}, {500, 480});
-    Tall(pagesCard, Anchor::Top, {0, 196}, 1.0f);
+    Tall(pagesCard, Anchor::Top, {0, 196}, 0.9f);
     BuildLevelPages(pagesCard.transform(), menu);
 
     Image& details = Panel(p, "LevelDetails", kCard, 16);
-    details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 512});
-    Tall(details, Anchor::Top, {0, 684}, 0.96f);
+    details.rectTransform()->Place(Anchor::TopRight, {134, 90}, {500, 536});
+    Tall(details, Anchor::Top, {0, 636}, 1.0f);
     Transform& d = details.transform();
     Image& frame = Panel(d, "PictureFrame", Color::FromHex(0x0B0E14), 10);
-    frame.rectTransform()->Place(Anchor::TopLeft, {24, 20}, {180, 180});
+    frame.rectTransform()->Place(Anchor::TopLeft, {24, 16}, {132, 132});
     Image& picture = UiFactory::CreateImage("Picture", frame.transform(), nullptr, Color::White());
     picture.raycastTarget = false;
     picture.preserveAspect = true;
     picture.rectTransform()->Stretch(6, 6, 6, 6);
     menu.trackImage = picture;
-    Text& number = Label(d, "LevelNumber", "", 64, s.accent, TextAnchor::MiddleRight, true);
-    number.rectTransform()->Place(Anchor::TopRight, {24, 24}, {200, 76});
+    Text& number = Label(d, "LevelNumber", "", 56, s.accent, TextAnchor::MiddleRight, true);
+    number.rectTransform()->Place(Anchor::TopRight, {24, 12}, {200, 64});
     menu.trackLength = number;
     Label(d, "LevelCaption", "LEVEL", 18, s.mutedText, TextAnchor::MiddleRight, true)
         .rectTransform()
-        ->Place(Anchor::TopRight, {24, 100}, {200, 24});
+        ->Place(Anchor::TopRight, {24, 76}, {200, 22});
+    // The name beside the picture.
     Text& name = Label(d, "TrackName", "", 30, s.text, TextAnchor::MiddleLeft, true);
-    name.rectTransform()->Place(Anchor::TopLeft, {24, 214}, {452, 40});
+    name.rectTransform()->Place(Anchor::TopLeft, {172, 104}, {304, 40});
     menu.trackName = name;
-    AdjusterRow(d, "RACE TYPE", menu.raceType, 256, menu, "AdjustRaceType");
-    AdjusterRow(d, "LAPS", menu.lapCount, 292, menu, "AdjustLaps");
-    AdjusterRow(d, "OPPONENTS", menu.aiCount, 328, menu, "AdjustAiCount");
-    AdjusterRow(d, "DIFFICULTY", menu.aiDifficulty, 364, menu, "AdjustAiDifficulty");
+    constexpr float kAdjusterTop = 160.0f, kAdjusterStep = kAdjusterSize + 4.0f;
+    AdjusterRow(d, "RACE TYPE", menu.raceType, kAdjusterTop, menu, "AdjustRaceType");
+    AdjusterRow(d, "LAPS", menu.lapCount, kAdjusterTop + kAdjusterStep, menu, "AdjustLaps");
+    AdjusterRow(d, "OPPONENTS", menu.aiCount, kAdjusterTop + 2 * kAdjusterStep, menu, "AdjustAiCount");
+    AdjusterRow(d, "DIFFICULTY", menu.aiDifficulty, kAdjusterTop + 3 * kAdjusterStep, menu, "AdjustAiDifficulty");
     // The race takes as many opponents as the grid has places for.
     menu.maxOpponents = GameData::maxOpponents;
-    DetailRow(d, "BEST LAP", menu.bestTime, 400);
-    DetailRow(d, "REWARD", menu.Levelrewardtxt, 436);
+    constexpr float kFactsTop = kAdjusterTop + 4 * kAdjusterStep;
+    DetailRow(d, "BEST LAP", menu.bestTime, kFactsTop);
+    DetailRow(d, "REWARD", menu.Levelrewardtxt, kFactsTop + 30);
     if (Text* reward = menu.Levelrewardtxt.get()) reward->color = s.accent;
     Label(d, "PurseCaption", "YOU HAVE", 19, s.mutedText, TextAnchor::MiddleLeft, true)
         .rectTransform()
-        ->Place(Anchor::TopLeft, {24, 472}, {160, 32});
+        ->Place(Anchor::TopLeft, {24, kFactsTop + 60}, {160, 30});
     Text& purse = Label(d, "Currency", "", 24, s.accent, TextAnchor::MiddleRight, true);
-    purse.rectTransform()->Place(Anchor::TopRight, {24, 472}, {270, 32});
+    purse.rectTransform()->Place(Anchor::TopRight, {24, kFactsTop + 60}, {270, 30});
     menu.LS_Currency = purse;
 
     MenuButton(p, "Back", "\u25C0 BACK", s.buttonSecondary, menu, "Back", Anchor::BottomLeft, {24, 24}, {180, 66});
@@ -611,8 +620,8 @@ void BuildSettings(Transform& canvas, MenuManager& menu) {
     SceneObject& panel = FullScreen(canvas, "SettingsPanel");
     Transform& p = panel.transform();
     Image& card = Panel(p, "Card", kCard, 16);
-    card.rectTransform()->Place(Anchor::Center, {0, 10}, {760, 460});
-    Tall(card, Anchor::Center, {0, 0}, 0.92f);
+    card.rectTransform()->Place(Anchor::Center, {0, 10}, {700, 520});
+    Tall(card, Anchor::Center, {0, 0}, 1.0f);
     // The settings page's own widgets go under Content.
     RectTransform& content = UiFactory::CreateRect("Content", card.transform());
     content.Stretch(24, 24, 24, 70);

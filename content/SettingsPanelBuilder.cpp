@@ -16,9 +16,10 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float kRowHeight = 52.0f;
-constexpr float kRowGap = 10.0f;
-constexpr float kCaptionWidth = 210.0f;
+// Rows a finger can hit on a phone.
+constexpr float kRowHeight = 64.0f;
+constexpr float kRowGap = 8.0f;
+constexpr float kCaptionWidth = 180.0f;
 
 float RowTop(int row) {
     return static_cast<float>(row) * (kRowHeight + kRowGap);
@@ -51,10 +52,11 @@ void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManage
     const auto& s = engine::UiStyle::Default();
 
     Caption(content, 0, "VOLUME");
-    menu.masterVolume = InRow(UiFactory::CreateSlider("MasterVolume", content, 0.0f, 1.0f, 1.0f), 0, 0, 360);
+    menu.masterVolume = InRow(UiFactory::CreateSlider("MasterVolume", content, 0.0f, 1.0f, 1.0f), 0, 0, 300);
     // The mute switch: a full disc while sound is on, a ring while it is off.
     engine::Button& sound = UiFactory::CreateButton("SoundButton", content, "");
-    sound.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {kCaptionWidth + 400, RowTop(0) + 2}, {48, 48});
+    sound.GetComponent<engine::RectTransform>()->Place(Anchor::TopLeft, {kCaptionWidth + 316, RowTop(0)},
+                                                       {kRowHeight, kRowHeight});
     sound.onClick.AddCall(menu, "CheckVolume");
     menu.soundOn = engine::Sprite::Circle();
     menu.SoundOff = engine::Sprite::Ring(0.22f);
@@ -73,9 +75,9 @@ void SettingsPanelBuilder::Build(engine::Transform& content, Trelvik::MenuManage
     menu.playerName = name;
 
     Caption(content, 3, "STEERING");
-    menu.mobileTouchSteer = Choice(content, "TouchSteer", "BUTTONS", 3, 0);
-    menu.mobileTiltSteer = Choice(content, "TiltSteer", "TILT", 3, 160);
-    menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 320);
+    menu.mobileTouchSteer = Choice(content, "TouchSteer", "BUTTONS", 3, 0, 170.0f);
+    menu.mobileTiltSteer = Choice(content, "TiltSteer", "TILT", 3, 182, 120.0f);
+    menu.mobileSteeringWheel = Choice(content, "SteeringWheel", "WHEEL", 3, 314, 140.0f);
 
     Caption(content, 4, "ACCELERATION");
     menu.mobileAutoAcceleration = Choice(content, "AutoAcceleration", "AUTOMATIC", 4, 0, 260.0f);

@@ -21,12 +21,10 @@ TEST_P(MenuScreens, EveryPageIsReadableAndOnScreen) {
     MenuManager& menu = Menu();
     engine::SceneObject* canvas = engine.scene().Find(content::MenuScene::kCanvasName);
     ASSERT_NE(canvas, nullptr);
-    // Still smaller than a finger: the settings rows (52 units high, the sound button 48) and the level details'
-    // +/- adjusters (36 × 32). Their texts are checked all the same.
     const auto check = [&](const char* page) {
         SCOPED_TRACE(page);
         Settle();
-        screenreading::CheckScreen(*canvas, screen, {"SettingsPanel/Card/Content/", "LevelDetails/Adjust"});
+        screenreading::CheckScreen(*canvas, screen);
     };
     check("front page");
     menu.VehicleSelect();
@@ -45,8 +43,8 @@ TEST_P(MenuScreens, EveryPageIsReadableAndOnScreen) {
     Settle();
     menu.Settings();
     check("settings");
-    // The keyboard and gamepad page (SettingsPanel/ControlsPanel) is a desktop page made for 1280 units across:
-    // not checked here.
+    // The keyboard and gamepad page (SettingsPanel/ControlsPanel) is still a desktop page (860 units across, ten
+    // rows of 34-unit buttons): not checked here.
     menu.Back();
     Settle();
     menu.AskQuit();
