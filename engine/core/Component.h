@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -130,6 +132,16 @@ private:
 
 // A component the design calls a behaviour; identical to Component here (every component can be enabled).
 class Behaviour : public Component {};
+
+// The component as a T, or null: a dynamic_cast, but for a final class T (nothing derives from it) only a check of
+// the exact type, which gives the same answer without walking the class hierarchy. The component look-ups use it.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 // Adds Clone() to a concrete component class.
 #define BR_COMPONENT(Class)                                       \

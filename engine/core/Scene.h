@@ -53,7 +53,7 @@ public:
         for (const auto& o : objects_)
             if (o && !o->destroyPending() && (includeInactive || o->activeInHierarchy()))
                 for (const auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }

@@ -276,9 +276,21 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         }
         return true;
     };
+    // The whole segment's bounds, a little wider: a box clear of them is clear of the ray (cheaper than meets()).
+    btVector3 segLo = from, segHi = from;
+    segLo.setMin(to);
+    segHi.setMax(to);
+    segLo -= pad * 2;
+    segHi += pad * 2;
     auto cast = [&](btCollisionObject* object) {
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
-        if (!handle || !meets(handle->m_aabbMin - pad, handle->m_aabbMax + pad)) return;
+        if (!handle) return;
+        const btVector3& boxLo = handle->m_aabbMin;
+        const btVector3& boxHi = handle->m_aabbMax;
+        if (boxLo.x() > segHi.x() || boxHi.x() < segLo.x() || boxLo.z() > segHi.z() || boxHi.z() < segLo.z() ||
+            boxLo.y() > segHi.y() || boxHi.y() < segLo.y())
+            return;
+        if (!meets(boxLo - pad, boxHi + pad)) return;
         if (!cb.needsCollision(handle)) return;
         const btCollisionShape* shape = object->getCollisionShape();
         if (!shape->isCompound()) {

@@ -18,7 +18,7 @@ class RigidBody;
 
 namespace Trelvik {
 
-class Statistics : public engine::Behaviour {
+class Statistics final : public engine::Behaviour {
     BR_COMPONENT(Statistics)
 public:
     RacerDetails racerDetails;
