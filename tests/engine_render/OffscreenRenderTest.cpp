@@ -385,6 +385,9 @@ TEST_F(OffscreenRenderTest, SteadyFramesAllocateNothingAndDynamicMeshesUploadOnc
         renderer->Render(1.0f);
     };
     for (int i = 0; i < 60; ++i) frameWork(i);
+    // The renderer bakes the standard faces on a thread of its own from start-up; this scene draws only one of
+    // them, so wait for the others here, or that thread's allocations would be counted against the frames.
+    for (const std::shared_ptr<Font>& font : {Font::Default(), Font::DefaultBold(), Font::DefaultMono()}) font->atlas();
     const uint64_t uploads = renderer->meshUploads();
     const uint64_t allocations = testalloc::Count();
     for (int i = 60; i < 90; ++i) frameWork(i);
