@@ -12,6 +12,22 @@
 
 namespace benchframes {
 
+// A hidden window's renderer, without vsync, added to the engine; null (and the benchmark skipped) when this machine
+// gives no OpenGL context.
+inline engine::RenderSubsystem* AddHiddenRenderer(benchmark::State& state, engine::Engine& engine,
+                                                  engine::WindowConfig window) {
+    window.vsync = false;
+    window.hidden = true;
+    auto created = engine::RenderSubsystem::Create(window);
+    if (!created) {
+        state.SkipWithError("no OpenGL context");
+        return nullptr;
+    }
+    engine::RenderSubsystem* renderer = created.get();
+    engine.AddSubsystem(std::move(created));
+    return renderer;
+}
+
 inline void MeasureFrames(benchmark::State& state, engine::Engine& engine, engine::RenderSubsystem& renderer,
                           int frames) {
     std::vector<double> ms;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
@@ -44,16 +45,9 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
     engine::InputSubsystem::InstallScripted(engine);
     engine::AudioSubsystem::InstallNull(engine);
     engine::PhysicsSubsystem::Install(engine);
-    engine::WindowConfig window;
-    window.vsync = false;
-    window.hidden = true;
-    auto created = engine::RenderSubsystem::Create(window);
-    if (!created) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
+    engine::RenderSubsystem* created = benchframes::AddHiddenRenderer(state, engine, engine::WindowConfig{});
+    if (!created) return;
     engine::RenderSubsystem& renderer = *created;
-    engine.AddSubsystem(std::move(created));
     engine::UiSubsystem::Install(engine);
 
     content::RaceScene::Overrides o;

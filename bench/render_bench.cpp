@@ -28,15 +28,9 @@ void DrawFrames(benchmark::State& state, bool (*build)(engine::Scene&, float)) {
     window.width = static_cast<int>(state.range(0));
     window.height = static_cast<int>(state.range(1));
     window.msaaSamples = static_cast<int>(state.range(2));
-    window.vsync = false;
-    window.hidden = true;
-    auto created = engine::RenderSubsystem::Create(window);
-    if (!created) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
+    engine::RenderSubsystem* created = benchframes::AddHiddenRenderer(state, engine, window);
+    if (!created) return;
     engine::RenderSubsystem& renderer = *created;
-    engine.AddSubsystem(std::move(created));
     if (!build(engine.scene(), static_cast<float>(window.width) / static_cast<float>(window.height))) {
         state.SkipWithError("the scene could not be built");
         return;
