@@ -61,9 +61,7 @@ TEST_P(TemplateCopies, NoCopyPointsBackAtItsOriginal) {
     overrides.laps = 1;
     overrides.opponents = 3;
     overrides.seed = 4242;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("kestrel_pass"));
-    engine.RunFrames(1);
+    ASSERT_TRUE(testsupport::LoadShippedRace(engine, "kestrel_pass", overrides));
     // Past the countdown and a few seconds into the race, so the racers' drivers, trackers and the display hold
     // what they hold mid-race.
     engine.RunGameSeconds(8.0);

@@ -76,9 +76,7 @@ protected:
     void Load(const std::string& track) {
         content::RaceScene::Overrides overrides;
         overrides.seed = 12345;
-        content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-        ASSERT_TRUE(engine.scenes().LoadSceneNow(track));
-        engine.RunFrames(1);
+        ASSERT_TRUE(testsupport::LoadShippedRace(engine, track, overrides));
         player = engine::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
         car = player->GetComponent<Trelvik::Car_Controller>();

@@ -59,9 +59,7 @@ protected:
         overrides.seed = 12345;
         overrides.laps = 1;
         overrides.opponents = 1;
-        content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-        ASSERT_TRUE(engine.scenes().LoadSceneNow(kTrack));
-        engine.RunFrames(1);
+        ASSERT_TRUE(testsupport::LoadShippedRace(engine, kTrack, overrides));
         for (int frame = 0; frame < 30 * 50 && !(RaceManager::instance && RaceManager::instance->raceStarted); ++frame)
             engine.RunFrames(1);
         ASSERT_TRUE(RaceManager::instance && RaceManager::instance->raceStarted);

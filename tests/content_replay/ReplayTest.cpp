@@ -50,9 +50,7 @@ protected:
         overrides.raceType = type;
         overrides.opponents = opponents;
         overrides.laps = 3;
-        content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-        ASSERT_TRUE(engine.scenes().LoadSceneNow(kTrack));
-        engine.RunFrames(1);
+        ASSERT_TRUE(testsupport::LoadShippedRace(engine, kTrack, overrides));
         replay = ReplayManager::instance.get();
         ASSERT_TRUE(replay && RaceManager::instance);
         if (maxRecordingSeconds > 0.0f) replay->maxRecordingSeconds = maxRecordingSeconds;

@@ -51,9 +51,7 @@ TEST_P(RaceAllocation, RacingFramesAllocateNothingBetweenLapsAndFinishes) {
     overrides.laps = 3;
     overrides.opponents = 7;
     overrides.seed = 7;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("sunpeak_speedway"));
-    engine.RunFrames(1);
+    ASSERT_TRUE(testsupport::LoadShippedRace(engine, "sunpeak_speedway", overrides));
     ASSERT_NE(Trelvik::Statistics::mee.get(), nullptr);
     Trelvik::Autopilot().TakeWheel();
     ASSERT_TRUE(engine.RunUntil(

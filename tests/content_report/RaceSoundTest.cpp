@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRace.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -53,9 +54,7 @@ TEST(RaceSound, EveryCueIsHeardWhenItHappens) {
     overrides.laps = 1;
     overrides.opponents = 1;
     overrides.seed = 12345;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("sunpeak_speedway"));
-    engine.RunFrames(1);
+    ASSERT_TRUE(testsupport::LoadShippedRace(engine, "sunpeak_speedway", overrides));
     Trelvik::Statistics* player = Trelvik::Statistics::mee.get();
     ASSERT_NE(player, nullptr);
     player->AIMode();

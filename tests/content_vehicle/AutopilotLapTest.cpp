@@ -54,9 +54,7 @@ TEST_P(AutopilotLap, ComputerDriverLapsWithoutARespawn) {
     overrides.opponents = kOpponents;
     overrides.vehicle = vehicle;
     overrides.seed = 12345;
-    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
-    ASSERT_TRUE(engine.scenes().LoadSceneNow(track));
-    engine.RunFrames(1);
+    ASSERT_TRUE(testsupport::LoadShippedRace(engine, track, overrides));
     // The player's car under the computer driver from the grid on, as --autopilot hands it over.
     ASSERT_NE(Trelvik::Statistics::mee.get(), nullptr);
     Trelvik::Autopilot().TakeWheel();

@@ -1,9 +1,13 @@
 #pragma once
 // HeadlessRace: an engine set up as a headless race run has it — scripted devices, silent audio, physics and the
 // UI, a fixed frame time, the store in memory and the log quiet — for tests that load real race scenes.
+#include <string>
+
+#include "content/RaceScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputBackend.h"
@@ -43,5 +47,15 @@ private:
         return engine::InputSubsystem::InstallScripted(e);
     }
 };
+
+// Registers the shipped tracks with these race settings, loads `track` and runs its first frame, in which the racers
+// come onto the grid. False when the track does not load.
+inline bool LoadShippedRace(engine::Engine& engine, const std::string& track,
+                            const content::RaceScene::Overrides& overrides) {
+    content::RaceScene::RegisterShippedTracks(engine.scenes(), overrides);
+    if (!engine.scenes().LoadSceneNow(track)) return false;
+    engine.RunFrames(1);
+    return true;
+}
 
 }  // namespace testsupport
