@@ -239,6 +239,10 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     Upright(finished, Anchor::Center, {0, 40}, {680, 130});
     Text& word = ui.Label("FinishedText", finished.transform(), "", 84, s.accent, TextAnchor::MiddleCenter, true);
     word.rectTransform()->Stretch();
+    // "RACE COMPLETED" at full size is wider than an upright screen: it shrinks to the width it has.
+    word.resizeTextForBestFit = true;
+    word.resizeTextMinSize = 40;
+    word.resizeTextMaxSize = 84;
     word.shadowColor = kHudShadow;
     word.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.finishedText = word;

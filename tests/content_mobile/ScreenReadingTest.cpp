@@ -44,6 +44,8 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         engine::Transform* panel = canvas.Find(name);
         ASSERT_NE(panel, nullptr);
         SwitchOnAll(panel->gameObject());
+        // The longest words the race writes in the middle of the screen.
+        if (panel->gameObject().name() == "RacePanel") display.racingUI.finishedText->SetText("RACE COMPLETED");
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
         if (panel->gameObject().name() == "RacePanel") {
