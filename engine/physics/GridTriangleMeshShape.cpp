@@ -35,8 +35,29 @@ PointKey KeyOf(const btVector3& v) {
 
 GridTriangleMeshShape::GridTriangleMeshShape(btStridingMeshInterface* mesh, const std::vector<btVector3>& vertices,
                                              const std::vector<int>& indices)
-    : btBvhTriangleMeshShape(mesh, true, true) {
+    : btBvhTriangleMeshShape(mesh, true, false), sweepShape_(*this) {
     grid_.Build(vertices, indices);
+}
+
+GridTriangleMeshShape::SweepShape::SweepShape(const GridTriangleMeshShape& mesh) : mesh_(mesh) {
+    m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+}
+
+void GridTriangleMeshShape::SweepShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                                            const btVector3& aabbMax) const {
+    // Bullet asks for the triangles within the swept box; a triangle a hair outside it can still be reported
+    // touching at the end of the sweep (the cast stops short of contact by a millimetre), and the tree handed
+    // those over too (its boxes are rounded outwards).
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    mesh_.processAllTriangles(callback, aabbMin - pad, aabbMax + pad);
+}
+
+void GridTriangleMeshShape::SweepShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    mesh_.getAabb(t, aabbMin, aabbMax);
+}
+
+const btVector3& GridTriangleMeshShape::SweepShape::getLocalScaling() const {
+    return mesh_.getLocalScaling();
 }
 
 void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -753,7 +753,7 @@ void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
     lo -= reach;
     hi += reach;
     if (StaticMeshMayTouch(lo, hi)) {
-        dynamics_->convexSweepTest(&ball, fromPose, toPose, sweep);
+        Sweep(ball, fromPose, toPose, sweep);
     } else {
         // A car running above the road, clear of the barriers: only bodies and other static colliders can be met,
         // so the sweep skips the track meshes' trees (most of its cost) and looks at those alone.
