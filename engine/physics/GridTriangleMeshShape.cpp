@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -84,50 +83,81 @@ void GridTriangleMeshShape::GenerateInternalEdgeInfo(btTriangleInfoMap* map, con
     pass.indices = &indices;
     const size_t count = indices.size() / 3;
 
-    // One number per distinct corner position.
-    std::unordered_map<PointKey, uint32_t, PointHash> corners;
-    corners.reserve(vertices.size());
+    // One number per distinct corner position (an open-addressed table of vertex ids, keyed by position bits).
     std::vector<uint32_t> cornerOf(vertices.size());
-    for (size_t v = 0; v < vertices.size(); ++v)
-        cornerOf[v] = corners.try_emplace(KeyOf(vertices[v]), static_cast<uint32_t>(corners.size())).first->second;
-    // The triangles at each corner (counted, then filled in), from which each triangle's neighbours are the
-    // triangles met at two of its corners.
-    std::vector<uint32_t> atStart(corners.size() + 1, 0), at(count * 3);
-    const auto cornerOfTriangle = [&](size_t t, size_t k) { return cornerOf[static_cast<size_t>(indices[3 * t + k])]; };
-    for (size_t t = 0; t < count; ++t)
-        for (size_t k = 0; k < 3; ++k) ++atStart[cornerOfTriangle(t, k) + 1];
-    for (size_t c = 0; c < corners.size(); ++c) atStart[c + 1] += atStart[c];
+    uint32_t corners = 0;
+    {
+        size_t size = 16;
+        while (size < vertices.size() * 2) size *= 2;
+        std::vector<uint32_t> slots(size, UINT32_MAX);  // a vertex with the slot's position
+        std::vector<PointKey> keys(vertices.size());
+        const PointHash hash;
+        for (size_t v = 0; v < vertices.size(); ++v) {
+            keys[v] = KeyOf(vertices[v]);
+            for (size_t s = hash(keys[v]) & (size - 1);; s = (s + 1) & (size - 1)) {
+                if (slots[s] == UINT32_MAX) {
+                    slots[s] = static_cast<uint32_t>(v);
+                    cornerOf[v] = corners++;
+                    break;
+                }
+                if (keys[slots[s]] == keys[v]) {
+                    cornerOf[v] = cornerOf[slots[s]];
+                    break;
+                }
+            }
+        }
+    }
+    // Each triangle's distinct corners (a triangle with two corners at one point has two).
+    const auto distinctCorners = [&](size_t t, uint32_t(&out)[3]) {
+        int n = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t c = cornerOf[static_cast<size_t>(indices[3 * t + k])];
+            if (std::find(out, out + n, c) == out + n) out[n++] = c;
+        }
+        return n;
+    };
+    // The triangles at each corner, in index order: at[atStart[c] .. atStart[c + 1]).
+    std::vector<uint32_t> atStart(corners + 1, 0), at;
+    for (size_t t = 0; t < count; ++t) {
+        uint32_t c[3];
+        const int n = distinctCorners(t, c);
+        for (int k = 0; k < n; ++k) ++atStart[c[k] + 1];
+    }
+    for (size_t c = 0; c < corners; ++c) atStart[c + 1] += atStart[c];
+    at.resize(atStart[corners]);
     {
         std::vector<uint32_t> fill(atStart.begin(), atStart.end() - 1);
-        for (size_t t = 0; t < count; ++t)
-            for (size_t k = 0; k < 3; ++k) {
-                const uint32_t c = cornerOfTriangle(t, k);
-                // A triangle with two corners at one point is listed there once.
-                if (k > 0 && cornerOfTriangle(t, 0) == c) continue;
-                if (k > 1 && cornerOfTriangle(t, 1) == c) continue;
-                at[fill[c]++] = static_cast<uint32_t>(t);
-            }
-        for (size_t c = 0; c < corners.size(); ++c)
-            std::fill(at.begin() + fill[c], at.begin() + atStart[c + 1], UINT32_MAX);
+        for (size_t t = 0; t < count; ++t) {
+            uint32_t c[3];
+            const int n = distinctCorners(t, c);
+            for (int k = 0; k < n; ++k) at[fill[c[k]]++] = static_cast<uint32_t>(t);
+        }
     }
+    // A triangle's neighbours are the others met at two (or three) of its corners: a merge of its corners'
+    // lists, which are in index order, so the neighbours come out in index order too.
     pass.starts.assign(count + 1, 0);
     pass.neighbours.reserve(count * 3);
-    std::vector<uint32_t> met;
     for (size_t t = 0; t < count; ++t) {
-        met.clear();
-        for (size_t k = 0; k < 3; ++k) {
-            const uint32_t c = cornerOfTriangle(t, k);
-            if ((k > 0 && cornerOfTriangle(t, 0) == c) || (k > 1 && cornerOfTriangle(t, 1) == c)) continue;
-            for (uint32_t e = atStart[c]; e < atStart[c + 1]; ++e)
-                if (at[e] != t && at[e] != UINT32_MAX) met.push_back(at[e]);
+        uint32_t c[3];
+        const int n = distinctCorners(t, c);
+        const uint32_t* head[3];
+        const uint32_t* end[3];
+        for (int k = 0; k < n; ++k) {
+            head[k] = at.data() + atStart[c[k]];
+            end[k] = at.data() + atStart[c[k] + 1];
         }
-        // A triangle met at two (or three) corners shares an edge with this one.
-        std::sort(met.begin(), met.end());
-        for (size_t i = 0; i + 1 < met.size();) {
-            size_t j = i;
-            while (j < met.size() && met[j] == met[i]) ++j;
-            if (j - i >= 2) pass.neighbours.push_back(met[i]);
-            i = j;
+        for (;;) {
+            uint32_t next = UINT32_MAX;
+            for (int k = 0; k < n; ++k)
+                if (head[k] != end[k]) next = std::min(next, *head[k]);
+            if (next == UINT32_MAX) break;
+            int met = 0;
+            for (int k = 0; k < n; ++k)
+                if (head[k] != end[k] && *head[k] == next) {
+                    ++met;
+                    ++head[k];
+                }
+            if (met >= 2 && next != t) pass.neighbours.push_back(next);
         }
         pass.starts[t + 1] = static_cast<uint32_t>(pass.neighbours.size());
     }
