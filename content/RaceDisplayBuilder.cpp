@@ -506,6 +506,11 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     // Upright the offer goes under the strip.
     Upright(twice.gameObject(), Anchor::Bottom, {0, -72}, {320, 64});
     display.doubleRewardOffer = twice.gameObject();
+    // What became of the video, over the button; upright, under it.
+    Text& video = ui.Label("DoubleRewardStatus", card, "", 18, s.accent, TextAnchor::MiddleCenter);
+    Place(video, Anchor::TopRight, {8, 78}, {360, 30});
+    Upright(video, Anchor::TopLeft, {32, 296}, {kUprightInner, 24});
+    display.doubleRewardText = video;
     Trelvik::Rewards& texts = display.rewardTexts;
     texts.RacePosTxt = place;
     texts.racePosTag = tag;
