@@ -710,6 +710,14 @@ void RaceUI::KnockOutActions() {
         music->StopAllMusic();
         music->PlayMusic(kFailMusic);
     }
+    PutAwayPlayerVehicle();
+}
+
+void RaceUI::PutAwayPlayerVehicle() {
+    // A replay drives the car in front of the cinematic camera: it stays.
+    if (const ReplayManager* replay = ReplayManager::instance.get();
+        replay && replay->replayState == ReplayManager::ReplayState::Playing)
+        return;
     if (Statistics* stats = player.get()) stats->gameObject().SetActive(false);
 }
 
@@ -894,7 +902,7 @@ void RaceUI::LevelCompleteBgMusic() {
         music->StopAllMusic();
         music->PlayMusic(kLevelCompleteMusic);
     }
-    if (Statistics* stats = player.get()) stats->gameObject().SetActive(false);
+    PutAwayPlayerVehicle();
 }
 
 // ---- fades and scene changes --------------------------------------------------------------------------------

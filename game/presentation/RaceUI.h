@@ -231,6 +231,8 @@ private:
     void WriteTimes();
     void LevelCompleteActions();
     void KnockOutActions();
+    // The player's car leaves the scene behind the results and fail screens, unless a replay is showing it.
+    void PutAwayPlayerVehicle();
     void LoadScene(const std::string& scene);
     void LeaveTo(const std::string& scene);
     void PayCurrency(int amount);
