@@ -86,8 +86,8 @@ void BM_InternalEdgeInfo(benchmark::State& state, const std::string& track) {
     state.counters["box_ms"] = boxMs;
     state.counters["edges_ms"] = edgesMs;
     state.counters["identical"] = identical ? 1 : 0;
-    std::printf("edges %-22s %7zu triangles: whole mesh %7.1f ms, one by one %6.1f ms, %s\n", track.c_str(),
-                triangles, boxMs, edgesMs, identical ? "identical" : "DIFFERENT");
+    std::printf("edges %-22s %7zu triangles: whole mesh %7.1f ms, one by one %6.1f ms, %s\n", track.c_str(), triangles,
+                boxMs, edgesMs, identical ? "identical" : "DIFFERENT");
 }
 
 const bool registered = [] {
