@@ -514,6 +514,10 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     display.doubleRewardOffer = twice.gameObject();
     // What became of the video, over the button; upright, under it.
     Text& video = ui.Label("DoubleRewardStatus", card, "", 18, s.accent, TextAnchor::MiddleCenter);
+    video.horizontalOverflow = HorizontalWrapMode::Overflow;  // one line, shrunk to fit
+    video.resizeTextForBestFit = true;
+    video.resizeTextMinSize = 12;
+    video.resizeTextMaxSize = 18;
     Place(video, Anchor::TopRight, {8, 78}, {360, 30});
     Upright(video, Anchor::TopLeft, {32, 296}, {kUprightInner, 24});
     display.doubleRewardText = video;
