@@ -23,7 +23,7 @@ class ContactTracker {
 public:
     ContactTracker();
 
-    // During a step: a trigger pair found overlapping without a contact manifold (see TriggerDispatcher), with
+    // During a step: a trigger pair found overlapping without a contact manifold (see PairDispatcher), with
     // the compound parts that overlap (-1 for none). BeginTouches starts the step's list.
     void BeginTouches() { touches_.clear(); }
     void AddTouch(Proxy* a, Proxy* b, int partA, int partB) { touches_.push_back({a, b, partA, partB}); }

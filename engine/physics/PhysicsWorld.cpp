@@ -14,7 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/GridTriangleMeshShape.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/TriggerDispatcher.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/VehicleSolver.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -110,7 +110,7 @@ uint64_t PhysicsWorld::LibraryAllocations() {
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<TriggerDispatcher>(config_.get(), contacts_);
+    dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), contacts_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =

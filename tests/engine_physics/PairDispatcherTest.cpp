@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "engine/physics/TriggerDispatcher.h"
+#include "engine/physics/PairDispatcher.h"
 
 using namespace engine;
 
@@ -58,7 +58,7 @@ constexpr float kClose = 0.005f;
 
 }  // namespace
 
-TEST(TriggerOverlapTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
+TEST(PairDispatcherTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
     BulletReference bullet;
     Poses poses;
     int overlapping = 0, apart = 0;
@@ -70,7 +70,7 @@ TEST(TriggerOverlapTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
         b.setMargin(0);
         const float deepest = bullet.Deepest(a, ta, b, tb);
         if (std::fabs(deepest) < kClose) continue;
-        const bool ours = TriggerDispatcher::BoxesOverlap(ta, halfA, tb, halfB);
+        const bool ours = PairDispatcher::BoxesOverlap(ta, halfA, tb, halfB);
         EXPECT_EQ(ours, deepest < 0) << "case " << i << ": Bullet's deepest contact " << deepest;
         (ours ? overlapping : apart)++;
     }
@@ -79,7 +79,7 @@ TEST(TriggerOverlapTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
     EXPECT_GT(apart, 500);
 }
 
-TEST(TriggerOverlapTest, BoxMeetsATriangleExactlyWhenBulletFindsThemPenetrating) {
+TEST(PairDispatcherTest, BoxMeetsATriangleExactlyWhenBulletFindsThemPenetrating) {
     BulletReference bullet;
     Poses poses;
     int meeting = 0, apart = 0;
@@ -94,7 +94,7 @@ TEST(TriggerOverlapTest, BoxMeetsATriangleExactlyWhenBulletFindsThemPenetrating)
         triangle.setMargin(0);
         const float deepest = bullet.Deepest(a, box, triangle, btTransform::getIdentity());
         if (std::fabs(deepest) < kClose) continue;
-        const bool ours = TriggerDispatcher::BoxMeetsTriangle(box, half, corners);
+        const bool ours = PairDispatcher::BoxMeetsTriangle(box, half, corners);
         EXPECT_EQ(ours, deepest < 0) << "case " << i << ": Bullet's deepest contact " << deepest;
         (ours ? meeting : apart)++;
     }

@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerDispatcher.h"
+#include "engine/physics/PairDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,26 +61,26 @@ bool BoxMeetsMesh(const Box& box, const btCollisionObject& meshObject, const Gri
                              [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int) {
                                  if (met) return;
                                  const btVector3 triangle[3] = {v0, v1, v2};
-                                 met = TriggerDispatcher::BoxMeetsTriangle(local, box.half, triangle);
+                                 met = PairDispatcher::BoxMeetsTriangle(local, box.half, triangle);
                              });
     return met;
 }
 
 }  // namespace
 
-TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config, ContactTracker& contacts)
+PairDispatcher::PairDispatcher(btCollisionConfiguration* config, ContactTracker& contacts)
     : btCollisionDispatcher(config), contacts_(contacts) {
-    setNearCallback(&TriggerDispatcher::NearCallback);
+    setNearCallback(&PairDispatcher::NearCallback);
 }
 
-void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
-                                                  const btDispatcherInfo& dispatchInfo, btDispatcher* dispatcher) {
+void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
+                                               btDispatcher* dispatcher) {
     contacts_.BeginTouches();
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, dispatchInfo, dispatcher);
 }
 
-void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                     const btDispatcherInfo& info) {
+void PairDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                  const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     Proxy* pa = PhysicsWorld::ProxyOf(a);
@@ -90,14 +90,60 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         int partA = -1, partB = -1;
         const Overlap overlap = Test(*a, *b, partA, partB);
         if (overlap == Overlap::Touching)
-            static_cast<TriggerDispatcher&>(dispatcher).contacts_.AddTouch(pa, pb, partA, partB);
+            static_cast<PairDispatcher&>(dispatcher).contacts_.AddTouch(pa, pb, partA, partB);
         if (overlap != Overlap::NotMine) return;
+    }
+    if (pa && pb && pair.m_algorithm && (pa->kind == Proxy::Kind::Body) != (pb->kind == Proxy::Kind::Body)) {
+        const btCollisionObject& body = pa->kind == Proxy::Kind::Body ? *a : *b;
+        const btCollisionObject& other = pa->kind == Proxy::Kind::Body ? *b : *a;
+        if (static_cast<PairDispatcher&>(dispatcher).NothingNear(*pair.m_algorithm, body, other)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-TriggerDispatcher::Overlap TriggerDispatcher::Test(const btCollisionObject& a, const btCollisionObject& b, int& partA,
-                                                   int& partB) {
+bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollisionObject& body,
+                                 const btCollisionObject& meshObject) {
+    const GridTriangleMeshShape* mesh = MeshOf(meshObject);
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (!mesh || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int parts = compound->getNumChildShapes();
+    if (parts == 0) return false;
+    // Bullet looks for triangles within each part's bounds in the mesh's frame, widened by the mesh's margin (and
+    // a distance it only uses for closest-point queries); this looks further.
+    const float reach = mesh->getMargin() + 0.05f;
+    const btVector3 widen(reach, reach, reach);
+    const btTransform& meshPose = meshObject.getWorldTransform();
+    const bool meshAtOrigin = meshPose.getOrigin().isZero() && meshPose.getBasis() == btMatrix3x3::getIdentity();
+    btVector3 meshLo, meshHi;
+    mesh->getAabb(meshPose, meshLo, meshHi);
+    for (int i = 0; i < parts; ++i) {
+        // The part's bounds as Bullet takes them: one that has left the mesh's bounds makes Bullet drop the part's
+        // algorithm (and its manifold).
+        const btTransform pose = body.getWorldTransform() * compound->getChildTransform(i);
+        btVector3 lo, hi;
+        compound->getChildShape(i)->getAabb(pose, lo, hi);
+        if (!TestAabbAgainstAabb2(lo, hi, meshLo, meshHi)) return false;
+        if (!meshAtOrigin) compound->getChildShape(i)->getAabb(meshPose.inverseTimes(pose), lo, hi);
+        lo -= widen;
+        hi += widen;
+        if (!mesh->grid().MayTouch(lo, hi)) continue;
+        bool near = false;
+        mesh->grid().ForEachInBox(lo, hi,
+                                  [&](const btVector3&, const btVector3&, const btVector3&, int) { near = true; });
+        if (near) return false;
+    }
+    // Every part already has its algorithm (one manifold each), and none holds a contact to refresh.
+    manifolds_.resizeNoInitialize(0);
+    algorithm.getAllContactManifolds(manifolds_);
+    if (manifolds_.size() != parts) return false;
+    for (int i = 0; i < parts; ++i)
+        if (manifolds_[i]->getNumContacts() > 0) return false;
+    return true;
+}
+
+PairDispatcher::Overlap PairDispatcher::Test(const btCollisionObject& a, const btCollisionObject& b, int& partA,
+                                             int& partB) {
     partA = partB = -1;
     Box boxesA[kMaxBoxes], boxesB[kMaxBoxes];
     int countA = 0, countB = 0;
@@ -134,8 +180,8 @@ TriggerDispatcher::Overlap TriggerDispatcher::Test(const btCollisionObject& a, c
     return Overlap::NotMine;
 }
 
-bool TriggerDispatcher::BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b,
-                                     const btVector3& halfB) {
+bool PairDispatcher::BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b,
+                                  const btVector3& halfB) {
     // Separating axes: the three faces of each box and the nine crossings of their edges.
     const btMatrix3x3 r = a.getBasis().transposeTimes(b.getBasis());  // b's axes in a's frame, by column
     const btVector3 t = (b.getOrigin() - a.getOrigin()) * a.getBasis();
@@ -165,8 +211,7 @@ bool TriggerDispatcher::BoxesOverlap(const btTransform& a, const btVector3& half
     return true;
 }
 
-bool TriggerDispatcher::BoxMeetsTriangle(const btTransform& box, const btVector3& half,
-                                         const btVector3 (&triangle)[3]) {
+bool PairDispatcher::BoxMeetsTriangle(const btTransform& box, const btVector3& half, const btVector3 (&triangle)[3]) {
     // The triangle in the box's frame (box centred at the origin, axis-aligned).
     const btVector3 v[3] = {box.invXform(triangle[0]), box.invXform(triangle[1]), box.invXform(triangle[2])};
     // The box's faces.
