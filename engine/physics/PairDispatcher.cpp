@@ -159,24 +159,18 @@ PairDispatcher::Overlap PairDispatcher::Test(const btCollisionObject& a, const b
                 }
         return Overlap::Apart;
     }
-    const GridTriangleMeshShape* meshA = boxA ? nullptr : MeshOf(a);
-    const GridTriangleMeshShape* meshB = boxB ? nullptr : MeshOf(b);
-    if (boxA && meshB) {
-        for (int i = 0; i < countA; ++i)
-            if (BoxMeetsMesh(boxesA[i], b, *meshB)) {
-                partA = boxesA[i].part;
+    // Boxes against a mesh: the first box that meets a triangle.
+    auto meets = [](const Box* boxes, int count, const btCollisionObject& meshObject, const GridTriangleMeshShape& mesh,
+                    int& part) {
+        for (int i = 0; i < count; ++i)
+            if (BoxMeetsMesh(boxes[i], meshObject, mesh)) {
+                part = boxes[i].part;
                 return Overlap::Touching;
             }
         return Overlap::Apart;
-    }
-    if (meshA && boxB) {
-        for (int j = 0; j < countB; ++j)
-            if (BoxMeetsMesh(boxesB[j], a, *meshA)) {
-                partB = boxesB[j].part;
-                return Overlap::Touching;
-            }
-        return Overlap::Apart;
-    }
+    };
+    if (const GridTriangleMeshShape* mesh = boxA ? MeshOf(b) : nullptr) return meets(boxesA, countA, b, *mesh, partA);
+    if (const GridTriangleMeshShape* mesh = boxB ? MeshOf(a) : nullptr) return meets(boxesB, countB, a, *mesh, partB);
     return Overlap::NotMine;
 }
 

@@ -13,8 +13,8 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/GridTriangleMeshShape.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/PairDispatcher.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleSolver.h"
 #include "engine/physics/WheelCollider.h"
 
