@@ -121,7 +121,8 @@ void PlayerCamera::ReadCameraInput() {
 }
 
 void PlayerCamera::LateUpdate() {
-    if (target) {
+    // Where the camera stands matters only to what is drawn (its wall and ground probes are most of its cost).
+    if (target && !engine::Engine::ShowsNothing()) {
         // Kept fresh in every view so a reversing car is seen as such the moment the chase view returns.
         velocityDir = target->InverseTransformDirection(rigid ? rigid->velocity() : engine::Vec::Zero());
         const bool onMount = index >= 0 && static_cast<size_t>(index) < fixedCamPosition.size();
