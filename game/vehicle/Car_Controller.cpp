@@ -300,7 +300,7 @@ void Car_Controller::SteerHelper() {
         Wheel(i).GetGroundHit(hit);
         if (hit.normal == Vector3(0.0f)) return;  // a wheel in the air: leave the car alone
     }
-    const float yaw = transform().eulerAngles().y;
+    const float yaw = engine::Quat::Yaw(transform().rotation());
     // Across the 0/360 seam the difference is large and the step is skipped.
     if (std::fabs(currentRotation - yaw) < 10.0f) {
         const float turn = (yaw - currentRotation) * steerHelper * 0.5f;
