@@ -50,6 +50,7 @@ void RacerLabelScale::Apply(float scale) {
 }
 
 void RacerLabelScale::LateUpdate() {
+    if (engine::Engine::ShowsNothing()) return;  // the labels are only there to be read
     if (!collected_) {
         const RaceManager* race = RaceManager::instance.get();
         if (!race || race->_raceState != RaceManager::RaceState::Racing) return;
