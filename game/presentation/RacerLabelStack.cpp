@@ -92,6 +92,7 @@ bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& lab
 }
 
 void RacerLabelStack::LateUpdate() {
+    if (engine::Engine::ShowsNothing()) return;  // the labels are not shown, so they need no room
     if (!collected_) {
         const RaceManager* race = RaceManager::instance.get();
         if (!race || race->_raceState != RaceManager::RaceState::Racing) return;
