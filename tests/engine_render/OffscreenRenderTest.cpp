@@ -223,6 +223,38 @@ TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCa
         }
 }
 
+// A mesh kept only on the graphics side draws the same picture frame after frame once its arrays are freed,
+// and draws its new shape when it is set afresh.
+TEST_F(OffscreenRenderTest, GpuOnlyMeshFreesItsArraysAndStillDraws) {
+    RenderSettings::fog = false;
+    MakeCamera({0, 0, -6}, {0, 0, 0}, CameraClearFlags::SolidColor);
+    std::shared_ptr<Mesh> mesh = MeshBuilder::Box();
+    mesh->MarkGpuOnly();
+    const Bounds bounds = mesh->bounds();
+    MakeMesh("Box", mesh, Material::Create("Unlit", Color::Red()));
+    Draw();
+    const std::vector<uint8_t> first = frame.rgba;
+    EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 150);
+    EXPECT_LT(At(kWidth / 2 + 28, kHeight / 2).r, 40);
+    EXPECT_TRUE(mesh->arraysReleased());
+    EXPECT_TRUE(mesh->vertices().empty());
+    EXPECT_TRUE(mesh->triangles().empty());
+    EXPECT_EQ(mesh->bounds().center, bounds.center);
+    EXPECT_EQ(mesh->bounds().extents, bounds.extents);
+    Draw(2);
+    EXPECT_EQ(frame.rgba, first);
+
+    // Set afresh as a box three times as wide: drawn so, then freed again.
+    std::shared_ptr<Mesh> wide = MeshBuilder::Box({3, 1, 1});
+    mesh->SetVertices(wide->vertices());
+    mesh->SetNormals(wide->normals());
+    mesh->SetTriangles(wide->triangles());
+    EXPECT_FALSE(mesh->arraysReleased());
+    Draw();
+    EXPECT_GT(At(kWidth / 2 + 28, kHeight / 2).r, 150);
+    EXPECT_TRUE(mesh->arraysReleased());
+}
+
 TEST_F(OffscreenRenderTest, ShapesAreSolidFromEverySide) {
     RenderSettings::fog = false;
     struct Shape {

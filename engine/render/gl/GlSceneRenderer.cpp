@@ -217,8 +217,8 @@ void GlSceneRenderer::GatherMesh(MeshRenderer& r, float alpha) {
     if (!InMask(view_.mask, r.gameObject().layer())) return;
     const MeshFilter* filter = r.meshFilter();
     if (!filter || !filter->mesh) return;
-    const Mesh& mesh = *filter->mesh;
-    if (mesh.vertexCount() == 0) return;
+    Mesh& mesh = *filter->mesh;
+    if (mesh.vertexCount() == 0 && !mesh.arraysReleased()) return;
     const Matrix4 model = r.transform().RenderMatrix(alpha);
     const Bounds world = mesh.bounds().Transformed(model);
     if (!Visible(world.center, world.extents)) return;
@@ -229,6 +229,7 @@ void GlSceneRenderer::GatherMesh(MeshRenderer& r, float alpha) {
         return;
     GlMesh* gpu = device_.Prepare(mesh);
     if (!gpu) return;
+    if (mesh.isGpuOnly()) mesh.ReleaseArrays();
     const auto& mats = r.sharedMaterials;
     for (int s = 0; s < static_cast<int>(gpu->counts.size()); ++s) {
         if (gpu->counts[s] == 0) continue;
