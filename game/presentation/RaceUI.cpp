@@ -866,7 +866,7 @@ void RaceUI::VideoDoubleReward() {
 }
 
 void RaceUI::OnDoubleRewardVideoMissed() {
-    if (!doubleRewardPaid_) Write(doubleRewardText, "Watch the video to the end to double the reward.");
+    if (!doubleRewardPaid_) Write(doubleRewardText, "Watch to the end to double the reward.");
 }
 
 void RaceUI::OnWatchVideoSuccess() {

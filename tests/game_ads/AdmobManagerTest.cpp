@@ -192,7 +192,7 @@ TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) 
     EXPECT_EQ(PlayerData::currency, 400);
     EXPECT_TRUE(AdsIAPBridge::isWatchVideoForCoins);
     EXPECT_TRUE(display.doubleRewardPending);
-    EXPECT_EQ(status.text(), "Watch the video to the end to double the reward.");
+    EXPECT_EQ(status.text(), "Watch to the end to double the reward.");
     // A video that cannot be shown leaves the loading flag alone.
     RunFor(2.05);
     ads->RaiseFailedToShow(manager->rewardedAd, "not ready");
