@@ -132,11 +132,12 @@ void GridTriangleMeshShape::EnsureEdgeInfo(int triangle) const {
         int shared = 0;
         for (int k = 0; k < distinct; ++k)
             if (std::find(other, other + 3, keys[k]) != other + 3) ++shared;
-        if (shared >= 2) neighbours_.push_back(index);
+        // A wide triangle lies in many of the columns: each neighbour is kept once.
+        if (shared >= 2 && std::find(neighbours_.begin(), neighbours_.end(), index) == neighbours_.end())
+            neighbours_.push_back(index);
     });
     if (neighbours_.empty()) return;  // no shared edge: Bullet's pass makes no entry either
     std::sort(neighbours_.begin(), neighbours_.end());
-    neighbours_.erase(std::unique(neighbours_.begin(), neighbours_.end()), neighbours_.end());
 
     // Bullet's pass over a mesh of just this triangle, into a map of its own, then the entry moved over.
     btIndexedMesh& one = probeMesh_->getIndexedMeshArray()[0];
