@@ -329,6 +329,8 @@ Exit CheckTrack(const Options& o) {
 engine::EngineConfig EngineConfigFrom(const Options& o) {
     engine::EngineConfig config;
     config.headless = o.headless;
+    // A headless race draws nothing and plays no sound, whatever it becomes later.
+    config.showsNothing = o.headless;
     config.seed = o.seed;
     config.headlessFrameTime = kHeadlessFrameTime;
     return config;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -70,6 +71,26 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
         const float cy = std::clamp(y, float(r), float(size - r));
         const float dx = x - cx, dy = y - cy;
         return dx * dx + dy * dy <= float(r * r);
+    });
+    const float b = float(r);
+    slot = Create(tex, Rect(0, 0, float(size), float(size)), Vector4(b, b, b, b), 2.0f);
+    return slot;
+}
+
+std::shared_ptr<Sprite> Sprite::RoundedFrame(int radius, int thickness) {
+    static std::map<std::pair<int, int>, std::shared_ptr<Sprite>> cache;
+    radius = std::clamp(radius, 1, 256);
+    thickness = std::clamp(thickness, 1, radius);
+    auto& slot = cache[{radius, thickness}];
+    if (slot) return slot;
+    // As RoundedRect: twice the size, one pixel of (here empty) middle; the inner edge is the outer one moved in.
+    const int r = radius * 2, t = thickness * 2;
+    const int size = 2 * r + 2;
+    auto tex = Bake(size, [r, t, size](float x, float y) {
+        const float cx = std::clamp(x, float(r), float(size - r));
+        const float cy = std::clamp(y, float(r), float(size - r));
+        const float d = std::hypot(x - cx, y - cy);
+        return d <= float(r) && d > float(r - t);
     });
     const float b = float(r);
     slot = Create(tex, Rect(0, 0, float(size), float(size)), Vector4(b, b, b, b), 2.0f);

@@ -17,6 +17,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,9 +28,11 @@
 #include "game/presentation/MapArrow.h"
 #include "game/presentation/MapCanvasController.h"
 #include "game/presentation/MapMarker.h"
+#include "game/presentation/MapTrackOutline.h"
 #include "game/presentation/MarkerGroup.h"
 #include "game/presentation/MinimapFollowTarget.h"
 #include "game/presentation/MinimapPicture.h"
+#include "game/presentation/RacerLabelScale.h"
 #include "game/presentation/RacerLabelStack.h"
 #include "game/presentation/RacerName.h"
 #include "game/presentation/RacerPointer.h"
@@ -193,6 +196,43 @@ TEST_F(LabelTest, LabelsThatWouldCoverEachOtherStackNearestLowestAndSettleBackWh
     EXPECT_EQ(far.transform().GetChild(0)->localPosition().y, 0.0f);
 }
 
+TEST_F(LabelTest, OnAScreenHeldUprightTheLabelsKeepTheirSizeNextToTheScreensWriting) {
+    SceneObject& eye = CreateObject("Camera");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.keepWidthBelowAspect = 16.0f / 9.0f;  // as the race cameras: upright, the view widens
+    Trelvik::RacerLabelScale& scale = eye.AddComponent<Trelvik::RacerLabelScale>();
+    scale.view = camera;
+    RacerName& label = Opponent({0, 0, 12.0f}, 1, RacerName::DisplayMode::AlwaysDisplay);
+    const auto heightOnScreen = [&](int width, int height) {
+        camera.targetTexture = RenderTexture::Create(width, height, false);
+        engine.RunFrames(2);
+        const Box box = ScreenBox(camera, label);
+        // Against the shorter side, which the screen's own writing follows.
+        return (box.top - box.bottom) / static_cast<float>(std::min(width, height));
+    };
+    const float wide = heightOnScreen(1280, 720);
+    EXPECT_EQ(scale.scale(), 1.0f);
+    EXPECT_EQ(label.racerName->size, 0.36f);
+    for (const glm::ivec2 upright : {glm::ivec2(720, 1280), glm::ivec2(1080, 2340)}) {
+        SCOPED_TRACE(upright.y);
+        EXPECT_NEAR(heightOnScreen(upright.x, upright.y), wide, wide * 0.03f);
+        EXPECT_GT(scale.scale(), 1.7f);
+    }
+    // Two labels clear of each other on the upright screen stay where they hang: the stack measures them with
+    // the angle the camera draws at.
+    RacerLabelStack& stack = eye.AddComponent<RacerLabelStack>();
+    stack.view = camera;
+    RacerName& beside = Opponent({4.0f, 0, 12.0f}, 2, RacerName::DisplayMode::AlwaysDisplay);
+    heightOnScreen(720, 1280);
+    EXPECT_FALSE(Overlap(ScreenBox(camera, label), ScreenBox(camera, beside)));
+    EXPECT_EQ(stack.LiftOf(label) + stack.LiftOf(beside), 0.0f);
+
+    // Wide again: the labels' own sizes and spacing.
+    heightOnScreen(2340, 1080);
+    EXPECT_EQ(label.racerName->size, 0.36f);
+    EXPECT_FLOAT_EQ(label.racerPosition->transform().localPosition().y, 0.8f);
+}
+
 TEST_F(LabelTest, OverATallVehicleTheLinesStartAboveTheRoof) {
     SceneObject& eye = CreateObject("Camera");
     Camera& camera = eye.AddComponent<Camera>();
@@ -316,6 +356,52 @@ TEST_F(MinimapTest, TheArrowTurnsAgainstThePlayersHeadingUnlessTheMapTurns) {
     engine.RunFrames(1);
     EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->mapArrow->transform().eulerAngles().z), 0.0f, 1e-3f);
     EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->transform().localEulerAngles().z), 90.0f, 1e-3f);
+}
+
+// The road's square, 20 m a side, with one corner under the player: 4.7 map units a metre (rim 50, less 3).
+TEST_F(MinimapTest, TheRoadsBarsLieAlongTheirPiecesCutAtTheRimAndSlideWithThePlayer) {
+    SceneObject& route = CreateObject("Route");
+    for (const Vector3 at : {Vector3(0, 0, 0), Vector3(20, 0, 0), Vector3(20, 0, 20), Vector3(0, 0, 20)})
+        CreateObject("Node", &route.transform()).transform().SetPosition(at);
+    auto& outline =
+        UiFactory::CreateRect("Road", map->transform()).gameObject().AddComponent<Trelvik::MapTrackOutline>();
+    outline.route = route.transform();
+    engine.RunFrames(10);
+    ASSERT_EQ(outline.segmentCount(), 4);
+    const auto shown = [&](int i) { return outline.bar(i)->gameObject().activeSelf(); };
+    const auto at = [&](int i) { return outline.bar(i)->rectTransform()->anchoredPosition; };
+    const auto length = [&](int i) { return outline.bar(i)->rectTransform()->sizeDelta.x - 2.5f; };
+    const auto turn = [&](int i) { return Mathf::DeltaAngle(0.0f, outline.bar(i)->transform().localEulerAngles().z); };
+
+    // From the corner out to the rim along +x, and back down from the rim along -z (the map's -y).
+    ASSERT_TRUE(shown(0));
+    EXPECT_NEAR(at(0).x, 23.5f, 1e-3f);
+    EXPECT_NEAR(at(0).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(length(0), 47.0f, 1e-3f);
+    EXPECT_NEAR(turn(0), 0.0f, 1e-3f);
+    ASSERT_TRUE(shown(3));
+    EXPECT_NEAR(at(3).y, 23.5f, 1e-3f);
+    EXPECT_NEAR(turn(3), -90.0f, 1e-3f);
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(2));
+
+    // 10 m along and 2 m in: the first side crosses the whole map 9.4 below the middle; the corners are off it.
+    player->SetPosition(Vector3(10, 0, 2));
+    engine.RunFrames(1);
+    ASSERT_TRUE(shown(0));
+    EXPECT_NEAR(at(0).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at(0).y, -9.4f, 1e-3f);
+    EXPECT_NEAR(length(0), 2.0f * std::sqrt(47.0f * 47.0f - 9.4f * 9.4f), 1e-2f);
+    EXPECT_NEAR(turn(0), 0.0f, 1e-3f);
+    EXPECT_FALSE(shown(3));
+
+    // Back at the corner, the bar that came back is still turned along its side.
+    player->SetPosition(Vector3(0, 0, 1));
+    engine.RunFrames(1);
+    ASSERT_TRUE(shown(3));
+    EXPECT_NEAR(at(3).y, (47.0f - 4.7f) * 0.5f, 1e-3f);
+    EXPECT_NEAR(length(3), 47.0f + 4.7f, 1e-3f);
+    EXPECT_NEAR(turn(3), -90.0f, 1e-3f);
 }
 
 TEST(MinimapAbsent, AMarkerWithoutAMapTakesItsObjectAway) {
