@@ -51,13 +51,20 @@ double Seconds(Clock::time_point from) {
 
 class GameRun {
 public:
-    GameRun(engine::Engine& engine, engine::Renderer& renderer, const Options& o, std::optional<ScriptPlayer> script)
-        : engine_(engine), renderer_(renderer), o_(o), clock_(engine), script_(std::move(script)) {}
+    // scriptTime: where the script's clock stands as the run starts (a race run that went on to the menu hands
+    // its script over part-played).
+    GameRun(engine::Engine& engine, engine::Renderer& renderer, const Options& o, std::optional<ScriptPlayer> script,
+            double scriptTime = 0.0)
+        : engine_(engine),
+          renderer_(renderer),
+          o_(o),
+          clock_(engine),
+          script_(std::move(script)),
+          scriptOffset_(scriptTime - engine::Time::unscaledTime()) {}
 
     void Run() {
-        engine_.scenes().LoadSceneNow(content::BootScene::kName);
         while (!Stopped(engine_) && !Done()) {
-            if (script_) script_->Play(engine_, &renderer_, engine::Time::unscaledTime());
+            if (script_) script_->Play(engine_, &renderer_, ScriptNow());
             clock_.Advance();
             ++frames_;
             if (o_.autopilot) {
@@ -71,13 +78,14 @@ public:
     }
 
 private:
+    double ScriptNow() const { return engine::Time::unscaledTime() + scriptOffset_; }
+
     bool Done() const {
         if (o_.frames >= 0 && frames_ >= o_.frames) return true;
         if (script_ && script_->quitAsked()) return true;
         if (!engine_.headless()) return false;
-        const double now = engine::Time::unscaledTime();
-        if (script_) return script_->finished() && now > script_->lastStepTime() + kScriptTail;
-        return menuUpAt_ >= 0.0 && now > menuUpAt_ + kMenuLinger;
+        if (script_) return script_->finished() && ScriptNow() > script_->lastStepTime() + kScriptTail;
+        return menuUpAt_ >= 0.0 && engine::Time::unscaledTime() > menuUpAt_ + kMenuLinger;
     }
 
     // Reports the moments a player waits for: the menu after start-up, a race after leaving the menu.
@@ -108,6 +116,7 @@ private:
     const Options& o_;
     FrameClock clock_;
     std::optional<ScriptPlayer> script_;
+    double scriptOffset_;
     Trelvik::Autopilot autopilot_;
     ScriptedPlayer player_;
     const Clock::time_point start_ = Clock::now();
@@ -164,7 +173,13 @@ int RunGame(const Options& o) {
     content::RaceScene::RegisterCareer(engine.scenes(),
                                        o.headless || o.seedGiven ? std::optional<uint32_t>(o.seed) : std::nullopt);
 
-    GameRun run(engine, renderer, o, std::move(script));
+    engine.scenes().LoadSceneNow(content::BootScene::kName);
+    return PlayGame(engine, renderer, o, std::move(script));
+}
+
+int PlayGame(engine::Engine& engine, engine::Renderer& renderer, const Options& o, std::optional<ScriptPlayer> script,
+             double scriptTime) {
+    GameRun run(engine, renderer, o, std::move(script), scriptTime);
     run.Run();
     if (!o.screenshot.empty()) {
         if (!renderer.drawsFrames())

@@ -12,12 +12,14 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
+#include "app/GameRunner.h"
 #include "app/LevelChoice.h"
 #include "app/RunLoop.h"
 #include "app/ScriptPlayer.h"
 #include "app/ScriptedPlayer.h"
 #include "content/GameAds.h"
 #include "content/LevelTable.h"
+#include "content/MenuScene.h"
 #include "content/RaceJournal.h"
 #include "content/RaceScene.h"
 #include "content/RaceWatcher.h"
@@ -327,6 +329,8 @@ Exit CheckTrack(const Options& o) {
 engine::EngineConfig EngineConfigFrom(const Options& o) {
     engine::EngineConfig config;
     config.headless = o.headless;
+    // A headless race draws nothing and plays no sound, whatever it becomes later.
+    config.showsNothing = o.headless;
     config.seed = o.seed;
     config.headlessFrameTime = kHeadlessFrameTime;
     return config;
@@ -416,9 +420,19 @@ public:
                 break;
             }
             Frame();
+            if (engine_.scenes().activeSceneName() == content::MenuScene::kName) {
+                leftForMenu_ = true;
+                break;
+            }
             if (Ended()) break;
         }
     }
+
+    // The player left the race for the menu (MENU, GARAGE, NEXT): the run goes on as the game.
+    bool leftForMenu() const { return leftForMenu_; }
+    // The script, part-played, and where its clock stands, for the game to go on with.
+    std::optional<ScriptPlayer> TakeScript() { return std::move(script_); }
+    double ScriptTime() const { return engine::Time::time() - watcher_.raceStartTime() + scriptLag_; }
 
     // The summary and the report; the exit status of a run that was not stopped on the way.
     Exit Finish() {
@@ -487,6 +501,7 @@ private:
     std::string Outcome(bool over) const {
         return lapsDriven_       ? "laps driven"
                : over            ? "ended"
+               : leftForMenu_    ? "left for the menu"
                : stoppedAtLimit_ ? "stopped at the time limit"
                                  : "window closed";
     }
@@ -510,6 +525,7 @@ private:
     double scriptLag_ = 0;  // seconds the game clock fell behind the real one since the race came up
     bool stoppedAtLimit_ = false;
     bool lapsDriven_ = false;
+    bool leftForMenu_ = false;
 };
 
 }  // namespace
@@ -536,6 +552,8 @@ int RunRace(const Options& options) {
     if (const Exit bad = CheckVehicles(o)) return *bad;
     // The ads live from here to the end of the run, as they do from the start-up scene of the whole game.
     content::GameAds::Build(engine.scene(), false);
+    // The race's MENU, GARAGE and NEXT lead to the menu, as they do in the game.
+    content::MenuScene::Register(engine.scenes());
     std::shared_ptr<engine::AsyncOperation> loading;
     if (o.level) {
         content::RaceScene::RegisterCareer(engine.scenes(), o.seed);
@@ -550,6 +568,13 @@ int RunRace(const Options& options) {
     if (const Exit done = run.Load(loading)) return *done;
     run.Race();
     if (const Exit done = run.Finish()) return *done;
+    if (run.leftForMenu()) {
+        std::printf("left the race for the menu\n");
+        // From the menu the player races the career's levels.
+        if (!o.level) content::RaceScene::RegisterCareer(engine.scenes(), o.seed);
+        const double scriptTime = run.ScriptTime();
+        return PlayGame(engine, renderer, o, run.TakeScript(), scriptTime);
+    }
     return SaveScreenshot(renderer, o.screenshot).value_or(0);
 }
 

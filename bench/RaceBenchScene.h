@@ -46,6 +46,7 @@ struct RaceEngine {
         config.headless = true;
         config.seed = seed;
         config.headlessFrameTime = 0.02;  // one physics step per frame
+        config.showsNothing = true;       // as a headless race run: nothing drawn or heard
         engine = std::make_unique<engine::Engine>(config);
         engine::InputSubsystem::InstallDefault(*engine);
         engine::AudioSubsystem::InstallDefault(*engine);

@@ -1,7 +1,8 @@
 // The internal-edge data of every static mesh of each shipped track (road, ground, barriers), made two ways:
-//   box_ms    Bullet's own pass, every query answered by a box query of the column grid (as the game did), and
-//   edges_ms  the same pass answered from the meshes' shared edges (GridTriangleMeshShape::GenerateInternalEdgeInfo,
-//             as the game does now);
+//   box_ms    Bullet's own pass over the whole mesh, every query answered by a box query of the column grid (as
+//             the game once did at load), and
+//   edges_ms  triangle by triangle (GridTriangleMeshShape::EnsureEdgeInfo, as the game does on the first contact
+//             with each), here for every triangle, last to first; a race makes only those its cars touch;
 // identical is 1 when both give every triangle the same flags and edge angles, bit for bit (the cars then ride
 // the same seams and a seeded race gives the same report).
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -68,11 +69,13 @@ void BM_InternalEdgeInfo(benchmark::State& state, const std::string& track) {
                                              m.vertices.front().m_floats, static_cast<int>(sizeof(btVector3)));
             engine::GridTriangleMeshShape byBox(&array, m.vertices, m.indices);
             engine::GridTriangleMeshShape byEdges(&array, m.vertices, m.indices);
-            btTriangleInfoMap boxInfo, edgeInfo;
+            btTriangleInfoMap boxInfo;
+            engine::EdgeInfoMap edgeInfo;
             const auto t0 = Clock::now();
             btGenerateInternalEdgeInfo(&byBox, &boxInfo);
             const auto t1 = Clock::now();
-            byEdges.GenerateInternalEdgeInfo(&edgeInfo, m.vertices, m.indices);
+            byEdges.UseEdgeInfo(&edgeInfo);
+            for (int t = static_cast<int>(m.indices.size() / 3) - 1; t >= 0; --t) byEdges.EnsureEdgeInfo(t);
             const auto t2 = Clock::now();
             boxMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
             edgesMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
@@ -83,8 +86,8 @@ void BM_InternalEdgeInfo(benchmark::State& state, const std::string& track) {
     state.counters["box_ms"] = boxMs;
     state.counters["edges_ms"] = edgesMs;
     state.counters["identical"] = identical ? 1 : 0;
-    std::printf("edges %-22s %7zu triangles: box queries %7.1f ms, shared edges %6.1f ms, %s\n", track.c_str(),
-                triangles, boxMs, edgesMs, identical ? "identical" : "DIFFERENT");
+    std::printf("edges %-22s %7zu triangles: whole mesh %7.1f ms, one by one %6.1f ms, %s\n", track.c_str(), triangles,
+                boxMs, edgesMs, identical ? "identical" : "DIFFERENT");
 }
 
 const bool registered = [] {

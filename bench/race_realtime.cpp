@@ -27,13 +27,23 @@
 //                      frame that allocated: a lap ended, a racer finished, or neither ("other");
 //   peak_rss_mb        the process's peak resident memory.
 // BM_RaceAllocations runs every race type on one track and lists its allocations after "GO!" by cause.
+// BM_ProcessReady starts the game itself on each track as a player would from the command line (headless, and
+// windowed at 1280x720 when there is a display), median of three starts:
+//   process_ready_s    process start to the end of the first racing frame, by the game's own clock (the line
+//                      it prints once loaded, plus its first frame),
+//   process_exit_s     spawning the process to its exit, after that one frame (an upper bound of the above),
+//   window_ready_s     the same ready time in a window (0 when there is no display).
 // Each track runs twice: with the replay recording every racer every step (as the game does), and with
 // recording off (".../no_replay"), so the recording's cost is the difference.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +53,8 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "RaceBenchScene.h"
 #include "TrueFloor.h"
@@ -444,7 +456,109 @@ void BM_RaceAllocations(benchmark::State& state, Trelvik::RaceManager::RaceType 
     }
 }
 
+// ---- the game's own start ----------------------------------------------------------------------------------
+extern "C" char** environ;
+
+struct StartTimes {
+    double ready = -1;  // by the game's own clock: loaded, plus the first racing frame
+    double exit = -1;   // spawn to exit
+};
+
+// One start of the game on `track`, racing one frame; the times from what it prints. ready stays -1 when the
+// game did not print them (it failed to start).
+StartTimes StartGame(const std::string& track, bool windowed) {
+    StartTimes times;
+    std::vector<std::string> args = {BR_GAME_EXECUTABLE, "--race", track,    "--autopilot", "--laps",    "3",
+                                     "--opponents",      "7",      "--seed", "7",           "--seconds", "0.02"};
+    if (windowed) {
+        args.insert(args.end(), {"--size", "1280x720"});
+    } else {
+        args.push_back("--headless");
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "ALSOFT_DRIVERS=", 15) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) return times;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return times;
+    }
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    times.exit = std::chrono::duration<double>(Clock::now() - start).count();
+    // "loaded T in N frames, A s (B s since the program started)" and "ran G s of game time in F frames and C s"
+    double loaded = -1, firstFrame = -1;
+    if (const size_t at = text.find(" s since the program started"); at != std::string::npos) {
+        const size_t open = text.rfind('(', at);
+        if (open != std::string::npos) loaded = std::atof(text.c_str() + open + 1);
+    }
+    if (const size_t at = text.find(" frames and "); at != std::string::npos)
+        firstFrame = std::atof(text.c_str() + at + std::strlen(" frames and "));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && loaded >= 0 && firstFrame >= 0)
+        times.ready = loaded + firstFrame;
+    return times;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+void BM_ProcessReady(benchmark::State& state, const std::string& track) {
+    constexpr int kStarts = 3;
+    const char* display = std::getenv("DISPLAY");
+    const bool window = display && *display;
+    for (auto _ : state) {
+        std::vector<double> ready, exit, windowReady;
+        for (int i = 0; i < kStarts; ++i) {
+            const StartTimes t = StartGame(track, false);
+            if (t.ready < 0) {
+                state.SkipWithError("the game did not start the race");
+                return;
+            }
+            ready.push_back(t.ready);
+            exit.push_back(t.exit);
+            if (window) windowReady.push_back(StartGame(track, true).ready);
+        }
+        state.counters["process_ready_s"] = Median(ready);
+        state.counters["process_exit_s"] = Median(exit);
+        state.counters["window_ready_s"] = window ? Median(windowReady) : 0.0;
+        std::printf("start %-22s ready %.3f s headless (process to exit %.3f s)", track.c_str(), Median(ready),
+                    Median(exit));
+        if (window) std::printf(", %.3f s in a 1280x720 window", Median(windowReady));
+        std::printf(" (median of %d starts)\n", kStarts);
+        std::fflush(stdout);
+    }
+}
+
 const bool registered = [] {
+    for (const std::string& track : racebench::Tracks())
+        benchmark::RegisterBenchmark(("BM_ProcessReady/" + track).c_str(), BM_ProcessReady, track)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     using RaceType = Trelvik::RaceManager::RaceType;
     const std::pair<RaceType, const char*> types[] = {{RaceType::Circuit, "Circuit"},
                                                       {RaceType::LapKnockout, "LapKnockout"},

@@ -459,7 +459,9 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
     const auto& s = Style();
     SceneObject& screen = ui.Screen("FailRacePanel", canvas);
     display.failRacePanel = screen;
-    Transform& card = ui.Card(screen.transform(), {640, 340});
+    Transform& card = ui.Card(screen.transform(), {760, 340});
+    // Upright the card is as wide as the canvas allows and its four buttons take two rows.
+    Upright(card.gameObject(), Anchor::Center, {0, 0}, {kUprightCardWidth, 420});
     // A race lost at the line keeps these words; a knock-out, an elimination or a time-out brings its own.
     display.failTitle = ui.Title(card, "RACE LOST", s.bad, 36);
     display.failTitle->fontSize = 58;
@@ -467,13 +469,23 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
         ui.Label("Reason", card, "Only the first two places win the race.", 26, s.mutedText, TextAnchor::MiddleCenter);
     Place(reason, Anchor::Top, {0, 120}, {580, 60});
     display.failReason = reason;
-    const auto button = [&](const char* name, const char* label, const Color& c, const char* method, float x) {
-        engine::Button& b = ui.Button(name, card, label, c, display, method);
-        b.GetComponent<RectTransform>()->Place(Anchor::Bottom, {x, 36}, {180, 66});
+    const auto place = [](engine::Button& b, int i) {
+        b.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-270.0f + 180.0f * static_cast<float>(i), 36},
+                                               {164, 66});
+        constexpr float kHalf = (kUprightInner - 16.0f) / 2.0f;
+        Upright(b.gameObject(), Anchor::BottomLeft,
+                {32.0f + static_cast<float>(i % 2) * (kHalf + 16.0f), i < 2 ? 114.0f : 32.0f}, {kHalf, 66});
     };
-    button("Retry", "RETRY", s.good, "Restart", -196);
-    button("Garage", "GARAGE", s.button, "Trucks_RetryClicked", 0);
-    button("Menu", "MENU", s.buttonSecondary, "Exit", 196);
+    place(ui.Button("Retry", card, "RETRY", s.good, display, "Restart"), 0);
+    place(ui.Button("Garage", card, "GARAGE", s.button, display, "Trucks_RetryClicked"), 1);
+    place(ui.Button("Menu", card, "MENU", s.buttonSecondary, display, "Exit"), 2);
+    // A lost race can be watched again too, while there is a recording to watch.
+    if (Trelvik::ReplayPanel* controls = canvas.gameObject().GetComponent<Trelvik::ReplayPanel>()) {
+        engine::Button& replay =
+            ui.Button("FailReplay", card, "\u25B6 REPLAY", s.buttonSecondary, *controls, "ViewReplay");
+        place(replay, 3);
+        controls->viewReplayButtons.emplace_back(replay.gameObject());
+    }
     Inactive(screen);
 }
 
@@ -506,6 +518,15 @@ void BuildReward(Ui& ui, Transform& card, RaceUI& display) {
     // Upright the offer goes under the strip.
     Upright(twice.gameObject(), Anchor::Bottom, {0, -72}, {320, 64});
     display.doubleRewardOffer = twice.gameObject();
+    // What became of the video, over the button; upright, under it.
+    Text& video = ui.Label("DoubleRewardStatus", card, "", 18, s.accent, TextAnchor::MiddleCenter);
+    video.horizontalOverflow = HorizontalWrapMode::Overflow;  // one line, shrunk to fit
+    video.resizeTextForBestFit = true;
+    video.resizeTextMinSize = 12;
+    video.resizeTextMaxSize = 18;
+    Place(video, Anchor::TopRight, {8, 78}, {360, 30});
+    Upright(video, Anchor::TopLeft, {32, 296}, {kUprightInner, 24});
+    display.doubleRewardText = video;
     Trelvik::Rewards& texts = display.rewardTexts;
     texts.RacePosTxt = place;
     texts.racePosTag = tag;
@@ -668,7 +689,7 @@ void BuildLevelComplete(Ui& ui, Transform& canvas, RaceUI& display) {
     if (Trelvik::ReplayPanel* controls = canvas.gameObject().GetComponent<Trelvik::ReplayPanel>()) {
         engine::Button& replay = ui.Button("Replay", card, "\u25B6 REPLAY", s.buttonSecondary, *controls, "ViewReplay");
         replay.GetComponent<RectTransform>()->Place(Anchor::TopRight, {32, 20}, {176, 64});
-        controls->viewReplayButton = replay.gameObject();
+        controls->viewReplayButtons.emplace_back(replay.gameObject());
     }
     Inactive(screen);
 }

@@ -2,7 +2,6 @@
 // TrackSampleGrid: finds the centre-line sample nearest to a point on the ground (horizontally), for the ground's
 // height, for keeping scenery off the road and for checks. Samples are bucketed in square cells.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "content/TrackCentreLine.h"
@@ -19,17 +18,22 @@ public:
 
     explicit TrackSampleGrid(const TrackCentreLine& line, float cellSize = 24.0f);
 
-    // The nearest sample within maxDistance of (x, z).
+    // The nearest sample within maxDistance of (x, z) (of equally near ones, the first along the line).
     Hit Nearest(float x, float z, float maxDistance) const;
 
     const TrackCentreLine& line() const { return line_; }
 
 private:
-    int64_t Key(int64_t cx, int64_t cz) const { return (cx << 32) ^ (cz & 0xffffffff); }
+    // Looks at the samples of cell (cx, cz) (in cell units), keeping the nearest in best / bestSq.
+    void Scan(int64_t cx, int64_t cz, float x, float z, Hit& best, float& bestSq) const;
 
     const TrackCentreLine& line_;
     float cell_;
-    std::unordered_map<int64_t, std::vector<int>> cells_;
+    // The cells from (minX_, minZ_), nx_ by nz_, that hold samples; cell c's samples (in line order) are
+    // entries_[starts_[c] .. starts_[c + 1]).
+    int64_t minX_ = 0, minZ_ = 0, nx_ = 0, nz_ = 0;
+    std::vector<uint32_t> starts_;
+    std::vector<int> entries_;
 };
 
 }  // namespace content

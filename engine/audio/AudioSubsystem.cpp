@@ -69,6 +69,7 @@ float AudioSubsystem::Attenuation(float distance, float minDistance, float maxDi
 
 AudioSubsystem::Ears AudioSubsystem::Listener() const {
     Ears ears;
+    ears.heard = !Engine::ShowsNothing();
     if (AudioListener* l = AudioListener::active()) {
         ears.position = l->transform().position();
         ears.rotation = l->transform().rotation();
@@ -95,6 +96,12 @@ VoiceParams AudioSubsystem::ParamsAt(const Vector3& position, float volume, floa
 }
 
 VoiceParams AudioSubsystem::ParamsFor(const AudioSource& s, float volumeScale, const Ears& ears) {
+    if (!ears.heard) {
+        VoiceParams silent;
+        silent.gain = 0.0f;
+        silent.pitch = s.pitch;
+        return silent;
+    }
     const Vector3 position = s.spatialBlend > 0.0f ? s.transform().position() : Vector3(0.0f);
     VoiceParams p =
         ParamsAt(position, s.mute ? 0.0f : s.volume * volumeScale, s.spatialBlend, s.minDistance, s.maxDistance, ears);

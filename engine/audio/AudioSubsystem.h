@@ -50,6 +50,9 @@ private:
     struct Ears {
         Vector3 position{0.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // False in a run that plays nothing aloud (Engine::ShowsNothing): a voice then needs only what decides
+        // when it ends, its pitch and its looping.
+        bool heard = true;
     };
     struct PointShot {
         VoiceId voice;

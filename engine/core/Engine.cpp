@@ -46,6 +46,9 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
+bool Engine::ShowsNothing() {
+    return g_current && g_current->config_.showsNothing;
+}
 
 Subsystem& Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
     subsystems_.push_back(std::move(subsystem));

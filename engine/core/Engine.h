@@ -26,6 +26,9 @@ struct EngineConfig {
     float fixedDeltaTime = 0.02f;
     // At most this many fixed steps per frame (the rest of the time is dropped, like a capped frame time).
     int maxFixedStepsPerFrame = 8;
+    // Nothing this engine runs is ever drawn or heard (a headless race run): components that only place what the
+    // player would see (cameras, wheel meshes, map marks) may leave it undone. Never set where a frame is drawn.
+    bool showsNothing = false;
 };
 
 class Engine {
@@ -40,6 +43,9 @@ public:
 
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
+    bool showsNothing() const { return config_.showsNothing; }
+    // The current engine's showsNothing; false when there is no engine.
+    static bool ShowsNothing();
 
     Scene& scene() { return *scene_; }
     Scene& templates() { return *templates_; }

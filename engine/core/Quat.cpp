@@ -27,36 +27,53 @@ float WrapDegrees(double radians) {
 }
 }  // namespace
 
-Vector3 Quat::EulerAngles(const Quaternion& q) {
-    // Read the angles off the rotation matrix M = Ry · Rx · Rz, in double so that pitches a hair away from
-    // straight up or down still split into yaw and roll accurately:
-    //   M[1][2] = −sin x,  M[0][2] = sin y cos x,  M[2][2] = cos y cos x,  M[1][0] = cos x sin z,  M[1][1] = cos x cos
-    //   z
+namespace {
+// The entries of q's rotation matrix M = Ry · Rx · Rz that the angles are read from, in double so that pitches a
+// hair away from straight up or down still split into yaw and roll accurately:
+//   M[1][2] = −sin x,  M[0][2] = sin y cos x,  M[2][2] = cos y cos x,  M[1][0] = cos x sin z,  M[1][1] = cos x cos z
+struct AngleMatrix {
+    double m00, m02, m10, m11, m12, m20, m22;
+    double cosPitch;
+};
+
+// False for a zero quaternion.
+bool ReadMatrix(const Quaternion& q, AngleMatrix& m) {
     double w = q.w, x = q.x, y = q.y, z = q.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);
-    if (n == 0.0) return Vector3(0.0f);
+    if (n == 0.0) return false;
     w /= n, x /= n, y /= n, z /= n;
+    m.m00 = 1 - 2 * (y * y + z * z);
+    m.m02 = 2 * (x * z + w * y);
+    m.m10 = 2 * (x * y + w * z);
+    m.m11 = 1 - 2 * (x * x + z * z);
+    m.m12 = 2 * (y * z - w * x);
+    m.m20 = 2 * (x * z - w * y);
+    m.m22 = 1 - 2 * (x * x + y * y);
+    m.cosPitch = std::sqrt(m.m10 * m.m10 + m.m11 * m.m11);
+    return true;
+}
 
-    double m00 = 1 - 2 * (y * y + z * z);
-    double m02 = 2 * (x * z + w * y);
-    double m10 = 2 * (x * y + w * z);
-    double m11 = 1 - 2 * (x * x + z * z);
-    double m12 = 2 * (y * z - w * x);
-    double m20 = 2 * (x * z - w * y);
-    double m22 = 1 - 2 * (x * x + y * y);
+// Looking straight up or down only yaw − roll (or yaw + roll) is defined: it all goes in the yaw.
+bool Upright(const AngleMatrix& m) {
+    return m.cosPitch > 1e-7;
+}
 
-    double cosPitch = std::sqrt(m10 * m10 + m11 * m11);
-    double pitch = std::atan2(-m12, cosPitch);
-    double yaw, roll;
-    if (cosPitch > 1e-7) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down: only yaw − roll (or yaw + roll) is defined; put it all in the yaw.
-        roll = 0.0;
-        yaw = std::atan2(-m20, m00);
-    }
-    return Vector3(WrapDegrees(pitch), WrapDegrees(yaw), WrapDegrees(roll));
+double YawOf(const AngleMatrix& m) {
+    return Upright(m) ? std::atan2(m.m02, m.m22) : std::atan2(-m.m20, m.m00);
+}
+}  // namespace
+
+Vector3 Quat::EulerAngles(const Quaternion& q) {
+    AngleMatrix m;
+    if (!ReadMatrix(q, m)) return Vector3(0.0f);
+    const double pitch = std::atan2(-m.m12, m.cosPitch);
+    const double roll = Upright(m) ? std::atan2(m.m10, m.m11) : 0.0;
+    return Vector3(WrapDegrees(pitch), WrapDegrees(YawOf(m)), WrapDegrees(roll));
+}
+
+float Quat::Yaw(const Quaternion& q) {
+    AngleMatrix m;
+    return ReadMatrix(q, m) ? WrapDegrees(YawOf(m)) : 0.0f;
 }
 
 Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {

@@ -23,6 +23,8 @@ struct Quat {
     // (pitch, yaw, roll), each in 0 .. 360, with Euler(EulerAngles(q)) the same rotation as q. Straight up or
     // down (pitch 90 or 270) the yaw and roll turn about the same axis; the roll is then reported as 0.
     static Vector3 EulerAngles(const Quaternion& q);
+    // EulerAngles(q).y to the bit, for a third of the work (headings checked every frame).
+    static float Yaw(const Quaternion& q);
 
     // The rotation whose forward (z) is along forward and whose up (y) is as close to up as possible.
     // A zero forward gives the identity; a forward along up turns the plain forward onto it.

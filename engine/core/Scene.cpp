@@ -55,9 +55,15 @@ void Scene::Wake(Component& c) {
     }
     if (c.enabled_ && !c.onEnableCalled_) {
         c.onEnableCalled_ = true;
+        NoteMayBecomeCallable(c);
         c.OnEnable();
         if (!c.started_) pendingStarts_.push_back(Ref<Component>(&c));
     }
+}
+
+void Scene::NoteMayBecomeCallable(const Component& c) {
+    // One whose hooks are all known to be empty is in no hook list.
+    if (!(c.noFixedUpdate_ && c.noUpdate_ && c.noLateUpdate_)) ++callable_;
 }
 
 void Scene::DisableComponent(Component& c) {
@@ -83,6 +89,9 @@ void Scene::RefreshActivation(SceneObject& o, bool parentActive) {
     bool now = o.activeSelf_ && parentActive;
     bool was = o.activeInHierarchy_;
     o.activeInHierarchy_ = now;
+    if (now && !was)
+        for (size_t i = 1; i < o.components_.size(); ++i)
+            if (o.components_[i]) NoteMayBecomeCallable(*o.components_[i]);
     if (now != was && !templateStore_) {
         if (now) {
             // Parents wake before children: this object's components first.
@@ -144,6 +153,7 @@ void Scene::RunPendingStarts() {
         if (!c || c->started_ || c->destroyPending()) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled
         c->started_ = true;
+        NoteMayBecomeCallable(*c);
         c->Start();
     }
     pendingStarts_.clear();
@@ -177,17 +187,39 @@ void Scene::ForEachActiveComponent(HookList& list, Fn&& fn) {
                 if (Component* c = o->components_[k].get(); c && !(c->*Skip)) list.components.emplace_back(c);
         }
         list.built = structure_;
+        list.liveBuilt = ~uint64_t{0};
+    }
+    auto callableHere = [this, &callable](const Component& c) {
+        const SceneObject* o = c.owner_;
+        // An object deactivated by one of its own hooks calls no more of them.
+        return o && o->scene_ == this && o->activeInHierarchy_ && !o->destroyPending_ && callable(c);
+    };
+    if (list.liveBuilt != callable_) {
+        list.live.clear();
+        for (size_t i = 0; i < list.components.size(); ++i)
+            if (Component* c = list.components[i].get(); c && callableHere(*c))
+                list.live.push_back({c, static_cast<uint32_t>(i)});
+        list.liveBuilt = callable_;
     }
     // Objects and components made during the pass wait for the next one (they have not started yet anyway).
     list.walking = true;
-    const size_t count = list.components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list.components[i].get();
-        if (!c) continue;
-        const SceneObject* o = c->owner_;
-        // An object deactivated by one of its own hooks calls no more of them.
-        if (!o || o->scene_ != this || !o->activeInHierarchy_ || o->destroyPending_) continue;
-        if (callable(*c)) fn(*c);
+    const uint64_t structure = structure_, state = callable_;
+    auto unchanged = [&] { return structure_ == structure && callable_ == state; };
+    // While no hook switches anything on, the live list is the pass; once one does, every component after
+    // the last one called is looked at again, as if there were no live list.
+    size_t next = 0;
+    for (const HookList::Live& entry : list.live) {
+        if (!unchanged()) break;
+        next = entry.index + 1u;
+        Component& c = *entry.component;  // alive: nothing was destroyed since the list was made
+        if (callableHere(c)) fn(c);
+    }
+    if (!unchanged()) {
+        const size_t count = list.components.size();
+        for (size_t i = next; i < count; ++i) {
+            Component* c = list.components[i].get();
+            if (c && callableHere(*c)) fn(*c);
+        }
     }
     list.walking = false;
 }

@@ -84,14 +84,23 @@ public:
 private:
     // The components that may have one per-frame hook, in scene order (objects, then their components): rebuilt
     // when objects or components come or go, so a frame's passes skip the many components without the hook.
+    // `live` picks out those that could be called when it was made (enabled, started, on an active object): made
+    // again when anything of that changes, so a pass skips the switched-off HUD panels, props and templates too.
     struct HookList {
+        struct Live {
+            Component* component;
+            uint32_t index;  // in `components`
+        };
         uint64_t built = ~uint64_t{0};
+        uint64_t liveBuilt = ~uint64_t{0};
         bool walking = false;
         std::vector<Ref<Component>> components;
+        std::vector<Live> live;
     };
     template <bool Component::*Skip, class Fn>
     void ForEachActiveComponent(HookList& list, Fn&& fn);
     void Wake(Component& c);
+    void NoteMayBecomeCallable(const Component& c);
     void RefreshActivation(SceneObject& object, bool parentActive);
     void DisableComponent(Component& c);
     void DestroyObjectNow(SceneObject& object);
@@ -115,6 +124,10 @@ private:
     std::vector<Transform*> walk_;
     bool needsCompaction_ = false;
     uint64_t structure_ = 0;  // bumped whenever objects or components come, go or move between scenes
+    // Bumped whenever a component with a per-frame hook may become callable (its object switched on, its OnEnable
+    // delivered, its Start run). Nothing is needed when one stops being callable: every pass checks each
+    // component before calling it.
+    uint64_t callable_ = 0;
     HookList fixedHooks_, updateHooks_, lateHooks_;
 };
 

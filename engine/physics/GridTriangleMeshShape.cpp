@@ -1,50 +1,43 @@
 #include "engine/physics/GridTriangleMeshShape.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
-#include <utility>
 
 namespace engine {
 namespace {
-// A corner's position as its exact bits (minus zero taken as zero), so corners at the same point get one number.
-struct PointKey {
-    std::array<uint32_t, 3> bits;
-    bool operator==(const PointKey&) const = default;
-};
-struct PointHash {
-    size_t operator()(const PointKey& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
-        return static_cast<size_t>(h);
-    }
-};
+// A corner's position as its exact bits (minus zero taken as zero), so corners at the same point compare equal.
+using PointKey = std::array<uint32_t, 3>;
 PointKey KeyOf(const btVector3& v) {
     PointKey k;
     for (int i = 0; i < 3; ++i) {
         const float f = v[i] + 0.0f;
-        std::memcpy(&k.bits[static_cast<size_t>(i)], &f, sizeof f);
+        std::memcpy(&k[static_cast<size_t>(i)], &f, sizeof f);
     }
     return k;
 }
 }  // namespace
 
+void EdgeInfoMap::Reserve(int triangles) {
+    int capacity = 16;
+    while (capacity < triangles) capacity *= 2;
+    m_valueArray.reserve(capacity);
+    m_keyArray.reserve(capacity);
+    growTables(btHashInt(0));
+}
+
 GridTriangleMeshShape::GridTriangleMeshShape(btStridingMeshInterface* mesh, const std::vector<btVector3>& vertices,
                                              const std::vector<int>& indices)
-    : btBvhTriangleMeshShape(mesh, true, true) {
+    : btBvhTriangleMeshShape(mesh, true, false), vertices_(vertices), indices_(indices), sweepShape_(*this) {
     grid_.Build(vertices, indices);
 }
 
+GridTriangleMeshShape::~GridTriangleMeshShape() = default;
+
 void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                 const btVector3& aabbMax) const {
-    if (edgePass_) {
-        AnswerEdgeQuery(*edgePass_, callback, aabbMin, aabbMax);
-        return;
-    }
     grid_.ForEachInBox(aabbMin, aabbMax,
                        [callback](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
                            btVector3 triangle[3] = {a, b, c};
@@ -52,101 +45,108 @@ void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, co
                        });
 }
 
-}  // namespace engine
-
-namespace engine {
-
-void GridTriangleMeshShape::GenerateInternalEdgeInfo(btTriangleInfoMap* map, const std::vector<btVector3>& vertices,
-                                                     const std::vector<int>& indices) {
-    EdgePass pass;
-    pass.vertices = &vertices;
-    pass.indices = &indices;
-    const size_t count = indices.size() / 3;
-
-    // One number per distinct corner position.
-    std::unordered_map<PointKey, uint32_t, PointHash> corners;
-    corners.reserve(vertices.size());
-    std::vector<uint32_t> cornerOf(vertices.size());
-    for (size_t v = 0; v < vertices.size(); ++v)
-        cornerOf[v] = corners.try_emplace(KeyOf(vertices[v]), static_cast<uint32_t>(corners.size())).first->second;
-    // The triangles at each corner (counted, then filled in), from which each triangle's neighbours are the
-    // triangles met at two of its corners.
-    std::vector<uint32_t> atStart(corners.size() + 1, 0), at(count * 3);
-    const auto cornerOfTriangle = [&](size_t t, size_t k) { return cornerOf[static_cast<size_t>(indices[3 * t + k])]; };
-    for (size_t t = 0; t < count; ++t)
-        for (size_t k = 0; k < 3; ++k) ++atStart[cornerOfTriangle(t, k) + 1];
-    for (size_t c = 0; c < corners.size(); ++c) atStart[c + 1] += atStart[c];
-    {
-        std::vector<uint32_t> fill(atStart.begin(), atStart.end() - 1);
-        for (size_t t = 0; t < count; ++t)
-            for (size_t k = 0; k < 3; ++k) {
-                const uint32_t c = cornerOfTriangle(t, k);
-                // A triangle with two corners at one point is listed there once.
-                if (k > 0 && cornerOfTriangle(t, 0) == c) continue;
-                if (k > 1 && cornerOfTriangle(t, 1) == c) continue;
-                at[fill[c]++] = static_cast<uint32_t>(t);
-            }
-        for (size_t c = 0; c < corners.size(); ++c)
-            std::fill(at.begin() + fill[c], at.begin() + atStart[c + 1], UINT32_MAX);
-    }
-    pass.starts.assign(count + 1, 0);
-    pass.neighbours.reserve(count * 3);
-    std::vector<uint32_t> met;
-    for (size_t t = 0; t < count; ++t) {
-        met.clear();
-        for (size_t k = 0; k < 3; ++k) {
-            const uint32_t c = cornerOfTriangle(t, k);
-            if ((k > 0 && cornerOfTriangle(t, 0) == c) || (k > 1 && cornerOfTriangle(t, 1) == c)) continue;
-            for (uint32_t e = atStart[c]; e < atStart[c + 1]; ++e)
-                if (at[e] != t && at[e] != UINT32_MAX) met.push_back(at[e]);
-        }
-        // A triangle met at two (or three) corners shares an edge with this one.
-        std::sort(met.begin(), met.end());
-        for (size_t i = 0; i + 1 < met.size();) {
-            size_t j = i;
-            while (j < met.size() && met[j] == met[i]) ++j;
-            if (j - i >= 2) pass.neighbours.push_back(met[i]);
-            i = j;
-        }
-        pass.starts[t + 1] = static_cast<uint32_t>(pass.neighbours.size());
-    }
-
-    edgePass_ = &pass;
-    btGenerateInternalEdgeInfo(this, map);
-    edgePass_ = nullptr;
+void GridTriangleMeshShape::Corners(size_t triangle, btVector3 (&out)[3]) const {
+    for (size_t k = 0; k < 3; ++k) out[k] = vertices_[static_cast<size_t>(indices_[3 * triangle + k])];
 }
 
-void GridTriangleMeshShape::Corners(const EdgePass& pass, size_t triangle, btVector3 (&out)[3]) const {
-    for (size_t k = 0; k < 3; ++k) out[k] = (*pass.vertices)[static_cast<size_t>((*pass.indices)[3 * triangle + k])];
+// ---- sweeps ----------------------------------------------------------------------------------------------
+
+GridTriangleMeshShape::SweepShape::SweepShape(const GridTriangleMeshShape& mesh) : mesh_(mesh) {
+    m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
 }
 
-void GridTriangleMeshShape::AnswerEdgeQuery(EdgePass& pass, btTriangleCallback* callback, const btVector3& aabbMin,
-                                            const btVector3& aabbMax) const {
-    const size_t t = pass.next++;
+void GridTriangleMeshShape::SweepShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                                            const btVector3& aabbMax) const {
+    // Bullet asks for the triangles within the swept box; a triangle a hair outside it can still be reported
+    // touching at the end of the sweep (the cast stops short of contact by a millimetre), and the tree handed
+    // those over too (its boxes are rounded outwards).
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    mesh_.processAllTriangles(callback, aabbMin - pad, aabbMax + pad);
+}
+
+void GridTriangleMeshShape::SweepShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    mesh_.getAabb(t, aabbMin, aabbMax);
+}
+
+const btVector3& GridTriangleMeshShape::SweepShape::getLocalScaling() const {
+    return mesh_.getLocalScaling();
+}
+
+// ---- internal-edge data ----------------------------------------------------------------------------------
+
+GridTriangleMeshShape::EdgeProbe::EdgeProbe(btStridingMeshInterface* mesh, const GridTriangleMeshShape& owner)
+    : btBvhTriangleMeshShape(mesh, true, false), owner_(owner) {}
+
+void GridTriangleMeshShape::EdgeProbe::processAllTriangles(btTriangleCallback* callback, const btVector3&,
+                                                           const btVector3&) const {
+    // The probed triangle is triangle 0 of part 0 to Bullet's pass; its neighbours come as part 1, so none is
+    // ever taken for the triangle itself.
+    for (int n : owner_.neighbours_) {
+        btVector3 corners[3];
+        owner_.Corners(static_cast<size_t>(n), corners);
+        callback->processTriangle(corners, 1, n);
+    }
+}
+
+void GridTriangleMeshShape::UseEdgeInfo(EdgeInfoMap* map) {
+    const size_t count = indices_.size() / 3;
+    edgeInfo_ = map;
+    map->Reserve(static_cast<int>(count));
+    setTriangleInfoMap(map);
+    edgeMade_.assign(count, 0);
+    neighbours_.reserve(32);
+    if (count == 0) return;
+    probeMesh_ = std::make_unique<btTriangleIndexVertexArray>(
+        1, const_cast<int*>(indices_.data()), static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices_.size()),
+        const_cast<btScalar*>(vertices_.front().m_floats), static_cast<int>(sizeof(btVector3)));
+    probe_ = std::make_unique<EdgeProbe>(probeMesh_.get(), *this);
+    // Room for the one entry a probe makes.
+    probeInfo_.insert(btHashInt(0), btTriangleInfo());
+    probeInfo_.remove(btHashInt(0));
+}
+
+void GridTriangleMeshShape::EnsureEdgeInfo(int triangle) const {
+    if (!edgeInfo_ || triangle < 0 || static_cast<size_t>(triangle) >= edgeMade_.size()) return;
+    const size_t t = static_cast<size_t>(triangle);
+    if (edgeMade_[t]) return;
+    edgeMade_[t] = 1;
+
+    // The triangles that share two of this one's corners (by position), found in the grid's columns under it.
     btVector3 corners[3];
-    bool ownBox = t + 1 < pass.starts.size();
-    if (ownBox) {
-        Corners(pass, t, corners);
-        btVector3 lo = corners[0], hi = corners[0];
-        for (const btVector3& c : corners) {
-            lo.setMin(c);
-            hi.setMax(c);
-        }
-        ownBox = lo == aabbMin && hi == aabbMax;
+    Corners(t, corners);
+    PointKey keys[3];
+    int distinct = 0;
+    for (const btVector3& c : corners) {
+        const PointKey k = KeyOf(c);
+        if (std::find(keys, keys + distinct, k) == keys + distinct) keys[distinct++] = k;
     }
-    if (!ownBox) {
-        // Not the query the pass was expected to make: answer it in full.
-        grid_.ForEachInBox(aabbMin, aabbMax,
-                           [callback](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
-                               btVector3 triangle[3] = {a, b, c};
-                               callback->processTriangle(triangle, 0, index);
-                           });
-        return;
+    btVector3 lo = corners[0], hi = corners[0];
+    for (const btVector3& c : corners) {
+        lo.setMin(c);
+        hi.setMax(c);
     }
-    for (uint32_t k = pass.starts[t]; k < pass.starts[t + 1]; ++k) {
-        const uint32_t n = pass.neighbours[k];
-        Corners(pass, n, corners);
-        callback->processTriangle(corners, 0, static_cast<int>(n));
+    neighbours_.clear();
+    grid_.ForEachInColumns(lo, hi, [&](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
+        if (index == triangle) return;
+        const PointKey other[3] = {KeyOf(a), KeyOf(b), KeyOf(c)};
+        int shared = 0;
+        for (int k = 0; k < distinct; ++k)
+            if (std::find(other, other + 3, keys[k]) != other + 3) ++shared;
+        // A wide triangle lies in many of the columns: each neighbour is kept once.
+        if (shared >= 2 && std::find(neighbours_.begin(), neighbours_.end(), index) == neighbours_.end())
+            neighbours_.push_back(index);
+    });
+    if (neighbours_.empty()) return;  // no shared edge: Bullet's pass makes no entry either
+    std::sort(neighbours_.begin(), neighbours_.end());
+
+    // Bullet's pass over a mesh of just this triangle, into a map of its own, then the entry moved over.
+    btIndexedMesh& one = probeMesh_->getIndexedMeshArray()[0];
+    one.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices_.data() + 3 * t);
+    probe_->setTriangleInfoMap(nullptr);
+    btGenerateInternalEdgeInfo(probe_.get(), &probeInfo_);
+    if (const btTriangleInfo* info = probeInfo_.find(btHashInt(0))) {
+        edgeInfo_->insert(btHashInt(triangle), *info);
+        probeInfo_.remove(btHashInt(0));
     }
 }
 

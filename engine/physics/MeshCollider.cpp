@@ -99,8 +99,9 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
         static_cast<int>(s->meshVertices.size()), s->meshVertices.front().m_floats,
         static_cast<int>(sizeof(btVector3)));
     auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
-    s->triangleInfo = std::make_unique<btTriangleInfoMap>();
-    mesh->GenerateInternalEdgeInfo(s->triangleInfo.get(), s->meshVertices, s->meshIndices);
+    auto edgeInfo = std::make_unique<EdgeInfoMap>();
+    mesh->UseEdgeInfo(edgeInfo.get());
+    s->triangleInfo = std::move(edgeInfo);
     s->shape = std::move(mesh);
     s->concave = true;
     s->volume = 0;

@@ -12,6 +12,7 @@
 #include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/GridTriangleMeshShape.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleSolver.h"
 #include "engine/physics/WheelCollider.h"
@@ -30,7 +31,12 @@ bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* ob
                          const btCollisionObjectWrapper* obj1, int partId1, int index1) {
     (void)partId0;
     (void)index0;
-    // Convex-against-mesh manifolds always have the mesh second.
+    // Convex-against-mesh manifolds always have the mesh second; its edge data for the triangle is made on the
+    // first contact with it.
+    const btCollisionShape* mesh = obj1->getCollisionObject()->getCollisionShape();
+    if (mesh->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        obj1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        static_cast<const GridTriangleMeshShape*>(mesh)->EnsureEdgeInfo(index1);
     btAdjustInternalEdgeContacts(cp, obj1, obj0, partId1, index1);
     return true;
 }
@@ -753,7 +759,7 @@ void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
     lo -= reach;
     hi += reach;
     if (StaticMeshMayTouch(lo, hi)) {
-        dynamics_->convexSweepTest(&ball, fromPose, toPose, sweep);
+        Sweep(ball, fromPose, toPose, sweep);
     } else {
         // A car running above the road, clear of the barriers: only bodies and other static colliders can be met,
         // so the sweep skips the track meshes' trees (most of its cost) and looks at those alone.

@@ -171,6 +171,9 @@ private:
     void UpdateRidingTriggers(BodyRecord& r);
     // Every ray query: the static meshes through the grid, then whatever else the ray's bounds pass through.
     void CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb);
+    // Bullet's convexSweepTest, with the track meshes swept through their column grids.
+    void Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               btCollisionWorld::ConvexResultCallback& cb);
     void RefreshStatics();
     // False when no static mesh has a triangle that could come within the world box lo..hi.
     bool StaticMeshMayTouch(const btVector3& lo, const btVector3& hi);

@@ -323,6 +323,45 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         if (b->proxy.inWorld) cast(b->rigid.get());
 }
 
+namespace {
+// Hands a sweep's objects on in the broadphase's own order, sweeping each track mesh through its column grid as
+// Bullet sweeps any concave shape (the mesh has no tree for Bullet's own mesh sweep) and leaving the rest to
+// Bullet; hits go to the caller's callback.
+struct GridSweep final : btCollisionWorld::ConvexResultCallback {
+    GridSweep(btCollisionWorld::ConvexResultCallback& whole, const btConvexShape& shape, const btTransform& from,
+              const btTransform& to)
+        : whole_(whole), shape_(shape), from_(from), to_(to) {
+        m_closestHitFraction = whole.m_closestHitFraction;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!whole_.needsCollision(proxy)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
+        btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object,
+                                            &static_cast<const GridTriangleMeshShape*>(shape)->sweepShape(),
+                                            object->getWorldTransform(), whole_, 0);
+        const_cast<GridSweep*>(this)->m_closestHitFraction = whole_.m_closestHitFraction;  // asked through const
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btScalar f = whole_.addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = whole_.m_closestHitFraction;
+        return f;
+    }
+    btCollisionWorld::ConvexResultCallback& whole_;
+    const btConvexShape& shape_;
+    const btTransform& from_;
+    const btTransform& to_;
+};
+}  // namespace
+
+void PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         btCollisionWorld::ConvexResultCallback& cb) {
+    GridSweep grid(cb, shape, from, to);
+    dynamics_->convexSweepTest(&shape, from, to, grid);
+}
+
 void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
                            const btVector3& normal, float distance, int triangleIndex, RaycastHit& hit) const {
     hit = RaycastHit{};
@@ -392,7 +431,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
     ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask);
-    dynamics_->convexSweepTest(&ball, from, to, cb);
+    Sweep(ball, from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit)
         FillHit(cb.m_hitCollisionObject, cb.hitPart, cb.m_hitPointWorld, cb.m_hitNormalWorld,

@@ -42,6 +42,10 @@ public:
     // reentrant: a grid answers one such query at a time.
     template <class Fn>
     void ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
+    // Calls fn(v0, v1, v2, index in the mesh) for every triangle binned in the columns under lo..hi (seen from
+    // above), once per column it lies in; unlike ForEachInBox it may run while a box query is under way.
+    template <class Fn>
+    void ForEachInColumns(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
 
 private:
     struct Triangle {
@@ -93,6 +97,23 @@ void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& 
                 if (thi.x() < lo.x() || tlo.x() > hi.x() || thi.y() < lo.y() || tlo.y() > hi.y() || thi.z() < lo.z() ||
                     tlo.z() > hi.z())
                     continue;
+                fn(t.v0, t.v1, t.v2, t.index);
+            }
+        }
+}
+
+template <class Fn>
+void StaticRayGrid::ForEachInColumns(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
+    if (nx_ == 0) return;
+    const int x0 = std::max(FloorToInt(((lo.x() - minX_) / cell_)), 0);
+    const int x1 = std::min(FloorToInt(((hi.x() - minX_) / cell_)), nx_ - 1);
+    const int z0 = std::max(FloorToInt(((lo.z() - minZ_) / cell_)), 0);
+    const int z1 = std::min(FloorToInt(((hi.z() - minZ_) / cell_)), nz_ - 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+            for (uint32_t e = starts_[c]; e < starts_[c + 1]; ++e) {
+                const Triangle& t = triangles_[entries_[e]];
                 fn(t.v0, t.v1, t.v2, t.index);
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -154,6 +155,7 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Update() {
+    if (Engine::ShowsNothing()) return;  // particles are only ever seen
     Simulate(Time::deltaTime());
 }
 

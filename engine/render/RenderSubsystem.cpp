@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -65,9 +66,9 @@ struct RenderSubsystem::Impl {
     // The samples follow the quality level (the window asked for no fixed count, on a graphics card).
     bool samplesFollowQuality = false;
     int maxSamples = 0;
-    // Draws the standard faces' distance fields while the first scene loads, so the first frame with text does
-    // not wait for them (a face not done yet is finished by whoever asks first).
-    std::thread fontBake;
+    // Draw the standard faces' distance fields while the first scene loads, one face each, so the first frame
+    // with text does not wait for them (a face not done yet is finished by whoever asks first).
+    std::array<std::thread, 3> fontBakes;
 
     GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
@@ -89,14 +90,14 @@ RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size
     : Renderer(size), impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
     impl_->samples = msaaSamples;
-    impl_->fontBake = std::thread([] {
-        for (const std::shared_ptr<Font>& font : {Font::Default(), Font::DefaultBold(), Font::DefaultMono()})
-            font->atlas();
-    });
+    impl_->fontBakes = {std::thread([] { Font::Default()->atlas(); }),
+                        std::thread([] { Font::DefaultBold()->atlas(); }),
+                        std::thread([] { Font::DefaultMono()->atlas(); })};
 }
 
 RenderSubsystem::~RenderSubsystem() {
-    if (impl_->fontBake.joinable()) impl_->fontBake.join();
+    for (std::thread& bake : impl_->fontBakes)
+        if (bake.joinable()) bake.join();
     if (!impl_->window) return;
     impl_->window->MakeCurrent();
     // GL objects go before the context they live in.

@@ -67,7 +67,11 @@ void AdsIAPBridge::CallBackVideoWatched() {
 }
 
 void AdsIAPBridge::CallBackVideoEnded() {
-    if (!Manager() || !isWatchVideoForNitro) return;
+    if (!Manager()) return;
+    Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get();
+    // A double reward goes on waiting for the next video watched to its end.
+    if (isWatchVideoForCoins && display) display->OnDoubleRewardVideoMissed();
+    if (!isWatchVideoForNitro) return;
     isWatchVideoForNitro = false;
-    if (Trelvik::RaceUI* display = Trelvik::RaceUI::instance.get()) display->OnNitroVideoMissed();
+    if (display) display->OnNitroVideoMissed();
 }

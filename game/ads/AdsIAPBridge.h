@@ -20,6 +20,7 @@ public:
     static bool IsRewardVideoReady();
     // A video was watched to its reward point: the coin hook pays, then a waiting double reward is granted.
     static void CallBackVideoWatched();
-    // A rewarded video went away, closed or never shown: a full nitro still waiting for it is not paid.
+    // A rewarded video went away, closed or never shown: a full nitro still waiting for it is not paid, and the
+    // results screen says that a double reward waits for a video watched to its end.
     static void CallBackVideoEnded();
 };

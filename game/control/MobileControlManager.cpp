@@ -29,6 +29,11 @@ void MobileControlManager::Awake() {
         engine::KeyValueStore::SetString(GameData::mobileControlTypeKey, kTouch);
 }
 
+std::string MobileControlManager::StoredMethod() {
+    if (!engine::KeyValueStore::HasKey(GameData::mobileControlTypeKey)) return std::string(kTouch);
+    return engine::KeyValueStore::GetString(GameData::mobileControlTypeKey);
+}
+
 void MobileControlManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }

@@ -7,6 +7,7 @@
 // The controls show only while the race display shows the race (showWith, the display's race panel): not over
 // the starting grid, the results or a replay. The tilt's neutral position is taken when the race starts, and
 // again whenever the player switches to tilt steering.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,9 @@ public:
     static constexpr std::string_view kTouch = "Touch";
     static constexpr std::string_view kTilt = "Tilt";
     static constexpr std::string_view kSteer = "Steer";
+    // The steering method a race drives with: the stored one, or touch while none is stored yet (the first race
+    // stores that itself).
+    static std::string StoredMethod();
 
     static inline engine::Ref<MobileControlManager> instance;
 

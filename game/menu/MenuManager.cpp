@@ -20,6 +20,7 @@
 #include "game/ads/AdsIAPBridge.h"
 #include "game/career/Levelmanager.h"
 #include "game/career/LoadCurrentLevel.h"
+#include "game/control/MobileControlManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/PlayerData.h"
@@ -309,10 +310,11 @@ void MenuManager::LoadValues() {
     }
     if (engine::Toggle* t = mobileAutoAcceleration.get())
         t->SetIsOnWithoutNotify(KeyValueStore::GetString(GameData::autoAccelerationKey) == GameData::trueText);
-    const std::string method = KeyValueStore::GetString(GameData::mobileControlTypeKey);
-    if (engine::Toggle* t = mobileTouchSteer.get()) t->SetIsOnWithoutNotify(method == "Touch");
-    if (engine::Toggle* t = mobileTiltSteer.get()) t->SetIsOnWithoutNotify(method == "Tilt");
-    if (engine::Toggle* t = mobileSteeringWheel.get()) t->SetIsOnWithoutNotify(method == "Steer");
+    // A fresh save has no method stored yet, and its races steer with the touch buttons: that one is ticked.
+    const std::string method = MobileControlManager::StoredMethod();
+    if (engine::Toggle* t = mobileTouchSteer.get()) t->SetIsOnWithoutNotify(method == MobileControlManager::kTouch);
+    if (engine::Toggle* t = mobileTiltSteer.get()) t->SetIsOnWithoutNotify(method == MobileControlManager::kTilt);
+    if (engine::Toggle* t = mobileSteeringWheel.get()) t->SetIsOnWithoutNotify(method == MobileControlManager::kSteer);
     ShowSoundButton();
     // The player's key and pad choices, over the shipped input mapping, for the whole run.
     ControlBindings::ApplyStored();

@@ -74,7 +74,7 @@ engine::Transform* CinematicCamera::NearestPoint() const {
 }
 
 void CinematicCamera::LateUpdate() {
-    if (!target) return;
+    if (!target || engine::Engine::ShowsNothing()) return;  // placed only to be looked through
     engine::Transform* point = NearestPoint();
     if (!point) return;
     if (closestPosition.get() != point) {

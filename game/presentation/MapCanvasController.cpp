@@ -78,7 +78,7 @@ void MapCanvasController::SetPlayer() {
 void MapCanvasController::Update() {
     const engine::Transform* player = playerTransform.get();
     if (!player) return;
-    const float yaw = player->eulerAngles().y;
+    const float yaw = engine::Quat::Yaw(player->rotation());
     if (rotateMap) {
         if (engine::RectTransform* map = mapRect.get())
             map->transform().SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, yaw));

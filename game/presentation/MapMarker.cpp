@@ -37,6 +37,7 @@ void MapMarker::Start() {
 }
 
 void MapMarker::Update() {
+    if (engine::Engine::ShowsNothing()) return;  // a mark on the map is only there to be seen
     MapCanvasController* map = MapCanvasController::_instance.get();
     if (!map) return;
     map->checkIn(*this);

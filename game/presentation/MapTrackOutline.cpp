@@ -42,10 +42,14 @@ bool MapTrackOutline::TakeRoute() {
     if (!holder || holder->childCount() < 2) return false;
     nodes_.clear();
     for (const engine::Transform* node : holder->children()) nodes_.push_back(node->position());
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    const size_t count = nodes_.size();
+    for (size_t i = 0; i < count; ++i) {
         engine::SceneObject& object = engine::CreateObject("Road", &transform());
         engine::RectTransform& rect = object.AddComponent<engine::RectTransform>();
         rect.pivot = engine::Vector2(0.5f, 0.5f);
+        // The map only slides under the player, so a bar keeps the turn of its piece of road for good.
+        const engine::Vector3 along = nodes_[(i + 1) % count] - nodes_[i];
+        object.transform().SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, std::atan2(along.z, along.x) * kDegrees));
         engine::Image& image = object.AddComponent<engine::Image>();
         image.color = color;
         image.raycastTarget = false;
@@ -56,6 +60,7 @@ bool MapTrackOutline::TakeRoute() {
 }
 
 void MapTrackOutline::LateUpdate() {
+    if (engine::Engine::ShowsNothing()) return;
     const MapCanvasController* map = MapCanvasController::_instance.get();
     const engine::Transform* player = map ? map->playerTransform.get() : nullptr;
     if (!player || map->radarDistance * map->scale <= 0.0f) return;
@@ -63,6 +68,12 @@ void MapTrackOutline::LateUpdate() {
     const float rim = map->innerMapRadius - inset;
     const float perUnit = rim / (map->radarDistance * map->scale);
     const engine::Vector3 at = player->position();
+    // Bars stay where they were while the player and the map's scale stand still (the grid, a pause).
+    if (drawn_ && at.x == drawnAt_.x && at.z == drawnAt_.y && rim == drawnRim_ && perUnit == drawnPerUnit_) return;
+    drawn_ = true;
+    drawnAt_ = engine::Vector2(at.x, at.z);
+    drawnRim_ = rim;
+    drawnPerUnit_ = perUnit;
     const auto onMap = [&](const engine::Vector3& p) { return engine::Vector2(p.x - at.x, p.z - at.z) * perUnit; };
     const size_t count = nodes_.size();
     for (size_t i = 0; i < count; ++i) Draw(static_cast<int>(i), onMap(nodes_[i]), onMap(nodes_[(i + 1) % count]), rim);
@@ -84,7 +95,6 @@ void MapTrackOutline::Draw(int index, engine::Vector2 a, engine::Vector2 b, floa
     rect->anchoredPosition = (from + to) * 0.5f;
     // A little longer than the piece so neighbouring bars meet without a gap at the bends.
     rect->sizeDelta = engine::Vector2(length + lineWidth * 0.5f, lineWidth);
-    object.transform().SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, std::atan2(along.y, along.x) * kDegrees));
     if (!object.activeSelf()) object.SetActive(true);
 }
 

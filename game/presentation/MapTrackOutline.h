@@ -1,7 +1,8 @@
 #pragma once
 // MapTrackOutline: the road drawn on the canvas minimap, under the markers. The route's nodes are joined by thin
 // bars, placed like the markers (around the player, scaled to the radar distance) and cut at the map's rim.
-// The bars are made once, when the route is first known; after that a frame only moves them.
+// The bars are made once, when the route is first known, each turned along its piece of road; after that a
+// frame only slides and cuts them, and only when the player or the map's scale moved.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,11 @@ private:
 
     std::vector<engine::Vector3> nodes_;
     std::vector<engine::Ref<engine::Image>> bars_;
+    // What the bars were last placed for: the player's x, z, the rim and map units per metre.
+    bool drawn_ = false;
+    engine::Vector2 drawnAt_{0.0f};
+    float drawnRim_ = 0.0f;
+    float drawnPerUnit_ = 0.0f;
 };
 
 }  // namespace Trelvik

@@ -121,7 +121,8 @@ void PlayerCamera::ReadCameraInput() {
 }
 
 void PlayerCamera::LateUpdate() {
-    if (target) {
+    // Where the camera stands matters only to what is drawn (its wall and ground probes are most of its cost).
+    if (target && !engine::Engine::ShowsNothing()) {
         // Kept fresh in every view so a reversing car is seen as such the moment the chase view returns.
         velocityDir = target->InverseTransformDirection(rigid ? rigid->velocity() : engine::Vec::Zero());
         const bool onMount = index >= 0 && static_cast<size_t>(index) < fixedCamPosition.size();
@@ -144,13 +145,13 @@ void PlayerCamera::ChaseView() {
     engine::Transform& camera = transform();
     const engine::Transform& car = *target;
     const engine::Vector3 carPosition = car.position();
-    const float carYaw = car.eulerAngles().y;
+    const float carYaw = engine::Quat::Yaw(car.rotation());
     const float dt = engine::Time::deltaTime();
     const engine::Vector3 velocity = rigid ? rigid->velocity() : engine::Vec::Zero();
 
     wantedHeight = carPosition.y + height;
     currentHeight = camera.position().y;
-    currentRotationAngle = camera.eulerAngles().y;
+    currentRotationAngle = engine::Quat::Yaw(camera.rotation());
     // Into a turn the view swings ahead of the car, so the road it turns onto is in sight.
     const float lead = Mathf::Clamp(TurnRate(carYaw, dt) * turnLead, -kMaxTurnLead, kMaxTurnLead);
     if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle = carYaw + lead;

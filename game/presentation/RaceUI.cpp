@@ -131,6 +131,8 @@ void RaceUI::OnDestroy() {
     // What a video would have paid belongs to this race: the next race's videos must not pay it there.
     AdsIAPBridge::isWatchVideoForCoins = false;
     AdsIAPBridge::isWatchVideoForNitro = false;
+    // A race left from its pause card takes the card's banner with it.
+    AdsIAPBridge::HideMediumBanner();
 }
 
 void RaceUI::RemapRefs(engine::RefRemap& remap) {
@@ -185,6 +187,7 @@ void RaceUI::RemapRefs(engine::RefRemap& remap) {
     remap(screenFade);
     remap(HelpPopups);
     remap(doubleRewardOffer);
+    remap(doubleRewardText);
 }
 
 // ---- first frame ----------------------------------------------------------------------------------------
@@ -675,6 +678,11 @@ void RaceUI::UpdateUIPanels() {
     SetActive(failRacePanel, state == RaceState::KnockedOut);
     SetActive(raceCompletePanel, state == RaceState::Complete);
     SetActive(replayPanel, state == RaceState::Replay);
+    // The medium banner belongs to the pause card: up beside it while paused, never over a running race.
+    if (state == RaceState::Paused && pausePanel)
+        AdsIAPBridge::ShowMediumBanner();
+    else
+        AdsIAPBridge::HideMediumBanner();
     if (state == RaceState::StartingGrid && startingGridPanel) ShowStartingGrid();
     if (state == RaceState::Complete) LevelCompleteActions();
     if (state == RaceState::KnockedOut) KnockOutActions();
@@ -702,6 +710,14 @@ void RaceUI::KnockOutActions() {
         music->StopAllMusic();
         music->PlayMusic(kFailMusic);
     }
+    PutAwayPlayerVehicle();
+}
+
+void RaceUI::PutAwayPlayerVehicle() {
+    // A replay drives the car in front of the cinematic camera: it stays.
+    if (const ReplayManager* replay = ReplayManager::instance.get();
+        replay && replay->replayState == ReplayManager::ReplayState::Playing)
+        return;
     if (Statistics* stats = player.get()) stats->gameObject().SetActive(false);
 }
 
@@ -844,7 +860,13 @@ void RaceUI::SetFailRace(const std::string& title, const std::string& reason) {
 void RaceUI::VideoDoubleReward() {
     doubleRewardPending = true;
     AdsIAPBridge::isWatchVideoForCoins = true;
+    // Without a loaded video the request only asks for one: nothing opens, so the player is told.
+    Write(doubleRewardText, AdsIAPBridge::IsRewardVideoReady() ? "" : "No video yet. Try again in a moment.");
     AdsIAPBridge::ShowRewardVideo();
+}
+
+void RaceUI::OnDoubleRewardVideoMissed() {
+    if (!doubleRewardPaid_) Write(doubleRewardText, "Watch to the end to double the reward.");
 }
 
 void RaceUI::OnWatchVideoSuccess() {
@@ -868,6 +890,7 @@ void RaceUI::OnWatchVideoSuccess() {
     PayCurrency(CurrentLevelScore);
     Write(TotalCurrencytxt, " " + TextFormat::N0(PlayerData::currency));
     SetActive(doubleRewardOffer, false);
+    Write(doubleRewardText, "Reward doubled!");
 }
 
 void RaceUI::ShowAd() {
@@ -879,7 +902,7 @@ void RaceUI::LevelCompleteBgMusic() {
         music->StopAllMusic();
         music->PlayMusic(kLevelCompleteMusic);
     }
-    if (Statistics* stats = player.get()) stats->gameObject().SetActive(false);
+    PutAwayPlayerVehicle();
 }
 
 // ---- fades and scene changes --------------------------------------------------------------------------------

@@ -121,6 +121,8 @@ public:
     bool doubleRewardPending = false;
     // The results screen's double-reward button; it goes once the reward has been doubled.
     engine::Ref<engine::SceneObject> doubleRewardOffer;
+    // What became of the double-reward video: none loaded yet, closed before its end, the reward doubled.
+    engine::Ref<engine::Text> doubleRewardText;
 
     static inline engine::Ref<RaceUI> instance;
 
@@ -165,6 +167,8 @@ public:
     void OnWatchVideoForNitroSuccess();
     // The grid's video closed early or never shown: no nitro, and the offer stays.
     void OnNitroVideoMissed();
+    // The double reward's video closed early or never shown: the reward waits for a video watched to its end.
+    void OnDoubleRewardVideoMissed();
     // Fades from the fade colour to clear at speed alpha per second; an image already showing a fade is left.
     engine::Routine ScreenFadeOut(float speed);
     // Fades to the fade colour, then loads scene.
@@ -227,6 +231,8 @@ private:
     void WriteTimes();
     void LevelCompleteActions();
     void KnockOutActions();
+    // The player's car leaves the scene behind the results and fail screens, unless a replay is showing it.
+    void PutAwayPlayerVehicle();
     void LoadScene(const std::string& scene);
     void LeaveTo(const std::string& scene);
     void PayCurrency(int amount);

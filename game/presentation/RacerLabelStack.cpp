@@ -110,6 +110,7 @@ float RacerLabelStack::RaiseToClear(const Block& block, const Block* under, int 
 }
 
 void RacerLabelStack::LateUpdate() {
+    if (engine::Engine::ShowsNothing()) return;  // the labels are not shown, so they need no room
     if (!collected_) {
         const RaceManager* race = RaceManager::instance.get();
         if (!race || race->_raceState != RaceManager::RaceState::Racing) return;

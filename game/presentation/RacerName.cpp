@@ -34,7 +34,7 @@ void RacerName::Initialize() {
 
 void RacerName::Update() {
     const engine::SceneObject* me = player.get();
-    if (!me || !target) return;
+    if (!me || !target || engine::Engine::ShowsNothing()) return;  // a label is only there to be read
     const float distance = engine::Vec::Distance(transform().position(), me->transform().position());
     const bool visible = Visible(distance);
     if (visible) RefreshTexts(distance);

@@ -29,16 +29,16 @@ void ReplayPanel::Awake() {
 
 void ReplayPanel::RemapRefs(engine::RefRemap& remap) {
     remap(speedLabel);
-    remap(viewReplayButton);
+    for (engine::Ref<engine::SceneObject>& button : viewReplayButtons) remap(button);
 }
 
 void ReplayPanel::Update() {
     const ReplayManager* replay = Replay();
-    if (engine::SceneObject* button = viewReplayButton.get()) {
-        const bool watchable =
-            replay && replay->TotalFrames > 0 && replay->replayState != ReplayManager::ReplayState::Recording;
-        if (button->activeSelf() != watchable) button->SetActive(watchable);
-    }
+    const bool watchable =
+        replay && replay->TotalFrames > 0 && replay->replayState != ReplayManager::ReplayState::Recording;
+    for (const engine::Ref<engine::SceneObject>& ref : viewReplayButtons)
+        if (engine::SceneObject* button = ref.get(); button && button->activeSelf() != watchable)
+            button->SetActive(watchable);
     // The label changes only with the speed, so steady frames write nothing.
     const int speed = replay ? replay->PlaybackSpeed : 1;
     if (speed == shownSpeed_) return;

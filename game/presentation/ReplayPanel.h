@@ -2,8 +2,10 @@
 // ReplayPanel: the controls of the replay on the race display. Its buttons call it by name: the speeds
 // (backwards four and two samples a step, normal, two and four times), pause, restart, exit, a sample back or
 // forward, and watching the replay from the results (its ReplaySeekBar jumps to where the bar is pressed). It shows
-// the chosen speed, and offers the results' replay button only when there is a recording to watch.
+// the chosen speed, and offers the replay buttons of the results and fail screens only when there is a recording to
+// watch.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
@@ -15,8 +17,8 @@ class ReplayPanel : public engine::Behaviour {
 public:
     // Shows the speed: "-4×" … "4×", "PAUSED".
     engine::Ref<engine::Text> speedLabel;
-    // The results' button that starts the replay.
-    engine::Ref<engine::SceneObject> viewReplayButton;
+    // The buttons that start the replay (on the results and the fail screen).
+    std::vector<engine::Ref<engine::SceneObject>> viewReplayButtons;
 
     void Awake() override;
     void Update() override;

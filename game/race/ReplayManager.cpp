@@ -174,12 +174,18 @@ ReplayManager::VehicleState ReplayManager::Sample(int slot, int frame) const {
 
 void ReplayManager::ViewReplay() {
     if (TotalFrames < 1) return;
+    RaceManager* race = RaceManager::instance.get();
+    fromFailScreen_ = race && race->_raceState == RaceManager::RaceState::KnockedOut;
     BeginPlayback();
-    if (RaceManager* race = RaceManager::instance.get()) race->SwitchRaceState(RaceManager::RaceState::Replay);
+    if (race) race->SwitchRaceState(RaceManager::RaceState::Replay);
 }
 
 void ReplayManager::BeginPlayback() {
     if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivateCinematicCamera();
+    // The results and fail screens put the player's car away; the replay shows every car it recorded.
+    for (const Racer& slot : racers)
+        if (engine::Transform* racer = slot.racer.get(); racer && !racer->gameObject().activeSelf())
+            racer->gameObject().SetActive(true);
     DisableInputs();
     replayState = ReplayState::Playing;
     if (CurrentFrame <= kRewindStop) ResetRaceValues();
@@ -248,7 +254,9 @@ void ReplayManager::PauseReplay() {
 }
 
 void ReplayManager::ExitReplay() {
-    if (RaceManager* race = RaceManager::instance.get()) race->SwitchRaceState(RaceManager::RaceState::Complete);
+    // A lost race goes back to its fail screen: the results screen would open (and pay) a level never completed.
+    if (RaceManager* race = RaceManager::instance.get())
+        race->SwitchRaceState(fromFailScreen_ ? RaceManager::RaceState::KnockedOut : RaceManager::RaceState::Complete);
     AdjustPlaybackSpeed(1);
     PlaybackSpeed = 1;
 }

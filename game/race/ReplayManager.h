@@ -79,7 +79,8 @@ public:
     void AdjustPlaybackSpeed(int s);
     // Toggles pause: game time stops while paused.
     void PauseReplay();
-    // Back to the results screen; the race goes on replaying behind it.
+    // Back to the screen the replay was watched from (the results, or the fail screen of a lost race); the race
+    // goes on replaying behind it.
     void ExitReplay();
     // Plays from the start again, fading in.
     void RestartReplay();
@@ -133,9 +134,10 @@ private:
         explicit operator bool() const { return data != nullptr; }
     };
     Block samples_;
-    int capacity_ = 0;  // samples per racer
-    int count_ = 0;     // samples kept per racer
-    int start_ = 0;     // block row of the oldest kept sample
+    int capacity_ = 0;             // samples per racer
+    int count_ = 0;                // samples kept per racer
+    int start_ = 0;                // block row of the oldest kept sample
+    bool fromFailScreen_ = false;  // the replay was started from the fail screen
 };
 
 }  // namespace Trelvik

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Vec.h"
@@ -187,7 +188,8 @@ void Statistics::CheckForWrongway() {
     const engine::Transform* lookAhead = target.get();
     if (!lookAhead) return;
     // Raw yaw angles, 0 .. 360: a heading just across the seam from the route's is far from the wrong way.
-    const float difference = std::fabs(lookAhead->eulerAngles().y - transform().eulerAngles().y);
+    const float difference =
+        std::fabs(engine::Quat::Yaw(lookAhead->rotation()) - engine::Quat::Yaw(transform().rotation()));
     goingWrongway = wrongwayTimer >= kWrongwaySeconds;
     const engine::RigidBody* body = rigid_.get();
     const float moving = body ? engine::Vec::Magnitude(body->velocity()) : 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -168,7 +169,8 @@ void Car_Controller::Unfreeze() {
 void Car_Controller::Update() {
     if (broken_) return;
     ShiftGears();
-    WheelAllignment();
+    // The wheel meshes follow their colliders only to be seen.
+    if (!engine::Engine::ShowsNothing()) WheelAllignment();
     WheelSpin();
     DriftController();
     onPenaltySurface = CheckForPenalty();
@@ -298,7 +300,7 @@ void Car_Controller::SteerHelper() {
         Wheel(i).GetGroundHit(hit);
         if (hit.normal == Vector3(0.0f)) return;  // a wheel in the air: leave the car alone
     }
-    const float yaw = transform().eulerAngles().y;
+    const float yaw = engine::Quat::Yaw(transform().rotation());
     // Across the 0/360 seam the difference is large and the step is skipped.
     if (std::fabs(currentRotation - yaw) < 10.0f) {
         const float turn = (yaw - currentRotation) * steerHelper * 0.5f;
@@ -336,7 +338,7 @@ void Car_Controller::DetectReversing() {
 
 void Car_Controller::TurnSteeringWheel() {
     engine::Transform* wheel = steeringWheel.get();
-    if (!wheel) return;
+    if (!wheel || engine::Engine::ShowsNothing()) return;  // it turns only to be seen
     const engine::Quaternion target =
         transform().rotation() * engine::Quat::Euler(10.0f, 0.0f, -2.0f * Wheel(FL).steerAngle);
     wheel->SetRotation(engine::Quat::Slerp(wheel->rotation(), target, 5.0f * engine::Time::fixedDeltaTime()));

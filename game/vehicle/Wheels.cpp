@@ -66,10 +66,6 @@ void Wheels::Update() {
     engine::WheelCollider* collider = wheelCollider.get();
     if (!collider) return;
 
-    engine::AudioSource* audio = skidAudioSource.get();
-    // The skid loop runs all race long; its volume makes it heard.
-    if (audio && audio->clip && !audio->isPlaying()) audio->Play();
-
     collider->GetGroundHit(wheelHit);
     const engine::Collider* ground = wheelHit.collider.get();
     const engine::PhysicMaterial* material = ground ? ground->material().get() : nullptr;
@@ -78,6 +74,11 @@ void Wheels::Update() {
     // The penalty follows the ground under the wheel: latched, one touch of the grass would spoil every drift
     // for the rest of the race, and a road with a material would make every drift count for nothing.
     wheelOnPenaltySurface = material && IsPenaltySurface(*material);
+    // Smoke, marks and the skid's sound are only there to be seen and heard.
+    if (engine::Engine::ShowsNothing()) return;
+    engine::AudioSource* audio = skidAudioSource.get();
+    // The skid loop runs all race long; its volume makes it heard.
+    if (audio && audio->clip && !audio->isPlaying()) audio->Play();
     Emit();
 }
 

@@ -43,8 +43,15 @@ TEST_P(MenuScreens, EveryPageIsReadableAndOnScreen) {
     Settle();
     menu.Settings();
     check("settings");
-    // The keyboard and gamepad page (SettingsPanel/ControlsPanel) is still a desktop page (860 units across, ten
-    // rows of 34-unit buttons): not checked here.
+    menu.OpenControls();
+    {
+        // Over the settings page, which takes no taps while it is dimmed.
+        SCOPED_TRACE("keys and gamepad");
+        Settle();
+        screenreading::CheckScreen(menu.controlsPage->gameObject(), screen);
+    }
+    menu.controlsPage->Close();
+    Settle();
     menu.Back();
     Settle();
     menu.AskQuit();

@@ -86,8 +86,10 @@ TEST_F(SettingsPage, TheSoundButtonIsAMuteSwitch) {
 
 TEST_F(SettingsPage, SteeringTogglesKeepExactlyOneOn) {
     OpenSettings();
-    // Nothing stored: none on.
-    EXPECT_EQ(Steering(), "000");
+    // Nothing stored yet: the race steers with the touch buttons, so that one is ticked; showing it stores nothing.
+    EXPECT_EQ(Steering(), "100");
+    EXPECT_FALSE(KeyValueStore::HasKey(GameData::mobileControlTypeKey));
+    Tap("TiltSteer");
     Tap("TouchSteer");
     EXPECT_EQ(Steering(), "100");
     EXPECT_EQ(KeyValueStore::GetString(GameData::mobileControlTypeKey), "Touch");

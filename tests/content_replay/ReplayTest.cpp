@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/ReplayManager.h"
 #include "game/race/Statistics.h"
+#include "game/state/PlayerData.h"
 #include "game/vehicle/Car_Controller.h"
 
 namespace {
@@ -201,16 +203,69 @@ TEST_F(Replay, ARecordedRacePlaysBackAtEverySpeed) {
     }
 }
 
+// The results and the fail screen put the player's car away; their replay buttons bring it back to be watched, and
+// leaving the replay returns to the screen it was watched from.
+TEST_F(Replay, TheResultsAndTheFailScreenReplayTheRaceWithThePlayersCar) {
+    struct Case {
+        const char* name;
+        bool won;
+        RaceManager::RaceState screen;
+        const char* button;
+    };
+    const Case cases[] = {{"won", true, RaceManager::RaceState::Complete, "Replay"},
+                          {"knocked out", false, RaceManager::RaceState::KnockedOut, "FailReplay"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        Load(RaceManager::RaceType::Circuit, 1);
+        Frames(200);
+        Trelvik::Statistics* player = Trelvik::Statistics::mee.get();
+        ASSERT_TRUE(player);
+        RaceManager& r = *RaceManager::instance;
+        if (c.won)
+            r.EndRace(1);
+        else
+            r.KnockoutRacer(*player);
+        Frames(200);  // past the finish hold (3 s) or the fail delay (2 s)
+        ASSERT_EQ(r._raceState, c.screen);
+        EXPECT_FALSE(player->gameObject().activeSelf()) << "put away behind the screen";
+        const int currency = PlayerData::currency;
+        engine::SceneObject* shown =
+            (c.won ? Trelvik::RaceUI::instance->raceCompletePanel : Trelvik::RaceUI::instance->failRacePanel).get();
+        ASSERT_TRUE(shown && shown->activeSelf());
+        engine::Transform* found = shown->transform().Find(std::string("Card/") + c.button);
+        ASSERT_TRUE(found && found->gameObject().activeSelf());
+        ASSERT_TRUE(found->GetComponent<engine::Button>()->Click());
+        EXPECT_EQ(r._raceState, RaceManager::RaceState::Replay);
+        EXPECT_TRUE(player->gameObject().activeSelf());
+        size_t slot = 0;
+        while (slot < replay->racers.size() && replay->racers[slot].racer.get() != &player->transform()) ++slot;
+        ASSERT_LT(slot, replay->racers.size());
+        Frames(10);
+        replay->StepFrames(0);  // placed exactly on the current sample
+        EXPECT_LT(glm::distance(At(slot), replay->Sample(static_cast<int>(slot), replay->CurrentFrame).Position),
+                  0.01f);
+        replay->ExitReplay();
+        EXPECT_EQ(r._raceState, c.screen);
+        EXPECT_TRUE(shown->activeSelf());
+        EXPECT_EQ(PlayerData::currency, currency) << "leaving a replay pays nothing";
+        Frames(10);
+        EXPECT_TRUE(player->gameObject().activeSelf()) << "still driven by the replay behind the screen";
+    }
+}
+
 TEST_F(Replay, ThePanelWorksTheReplay) {
     Load(RaceManager::RaceType::Circuit, 1);
     auto* panel = engine::FindObjectOfType<Trelvik::ReplayPanel>();
     auto* seekBar = engine::FindObjectOfType<Trelvik::ReplaySeekBar>(true);
-    ASSERT_TRUE(panel && seekBar && panel->speedLabel && panel->viewReplayButton);
+    // The results' and the fail screen's replay buttons.
+    ASSERT_TRUE(panel && seekBar && panel->speedLabel && panel->viewReplayButtons.size() == 2);
     Frame();
-    EXPECT_FALSE(panel->viewReplayButton->activeSelf()) << "nothing to watch while the race is recorded";
+    for (const auto& button : panel->viewReplayButtons)
+        EXPECT_FALSE(button->activeSelf()) << "nothing to watch while the race is recorded";
     RecordFor(4.0f);
     Frame();
-    EXPECT_TRUE(panel->viewReplayButton->activeSelf());
+    for (const auto& button : panel->viewReplayButtons) EXPECT_TRUE(button->activeSelf());
 
     ASSERT_TRUE(panel->CallByName("ViewReplay"));
     EXPECT_EQ(RaceManager::instance->_raceState, RaceManager::RaceState::Replay);

@@ -157,9 +157,11 @@ class Ticker : public Behaviour {
 public:
     std::string label;
     bool switchOff = false;
+    SceneObject* flip = nullptr;  // switched on or off at every Update
     void Update() override {
         g_calls.push_back(label);
         if (switchOff) gameObject().SetActive(false);
+        if (flip) flip->SetActive(!flip->activeSelf());
     }
 };
 Ticker& AddTicker(SceneObject& o, const std::string& label) {
@@ -202,4 +204,34 @@ TEST_F(LifecycleTest, UpdatesFollowTheSceneAsItChanges) {
     g_calls.clear();
     engine.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "a2", "b2", "c1"}));
+}
+
+// A hook that switches a later object on or off changes the rest of the same pass: the object switched off is not
+// called, the one switched back on is (it had started before), in both directions frame after frame.
+TEST_F(LifecycleTest, AHookSwitchingALaterObjectChangesTheSamePass) {
+    auto& a = CreateObject("a");
+    auto& b = CreateObject("b");
+    auto& c = CreateObject("c");
+    Ticker& a1 = AddTicker(a, "a1");
+    AddTicker(b, "b1");
+    AddTicker(c, "c1");
+    engine.RunFrames(2);
+    a1.flip = &b;
+    const std::vector<std::vector<std::string>> expected = {
+        {"a1", "c1"}, {"a1", "b1", "c1"}, {"a1", "c1"}, {"a1", "b1", "c1"}};
+    for (const auto& frame : expected) {
+        g_calls.clear();
+        engine.Step();
+        EXPECT_EQ(g_calls, frame);
+    }
+    a1.flip = nullptr;
+    b.SetActive(false);
+    c.SetActive(false);
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1"}));
+    c.SetActive(true);
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "c1"}));
 }

@@ -89,3 +89,44 @@ TEST(AllocationTest, PairsThatComeAndGoAllocateNothing) {
     // Far enough to have met new road pieces, gates and parked cars in the counted stretch.
     EXPECT_GT(cars[0].position().z - zBefore, 3 * kPiece);
 }
+
+// A crate sliding from one ground mesh onto another of wide triangles touches new ones all the way: the seam
+// data of each is made on its first touch without allocating. A patch of tiny triangles off to the side (a road's
+// fine mesh beside the terrain's coarse one) makes the second mesh's columns small, so each wide triangle's
+// neighbours are met in hundreds of columns. The crate settles on the first mesh, so Bullet's pools have grown
+// before the count starts.
+TEST(AllocationTest, FirstTouchOfEachTriangleAllocatesNothing) {
+    World w;
+    GridGround(20, -40, 30);
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    auto quads = [&](Vector3 origin, float cell, int nx, int nz) {
+        const int first = static_cast<int>(vertices.size());
+        for (int j = 0; j <= nz; ++j)
+            for (int i = 0; i <= nx; ++i) vertices.push_back(origin + Vector3(i * cell, 0, j * cell));
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int a = first + j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+    };
+    quads(Vector3(-20, 0, -10), 20.0f, 2, 20);
+    quads(Vector3(60, 0, -40), 0.05f, 100, 100);
+    SceneObject& wide = CreateObject("Wide");
+    wide.SetLayer(Layer("Ground"));
+    wide.AddComponent<MeshCollider>().SetTriangles(std::move(vertices), std::move(indices));
+    SceneObject& crate = CreateObject("Crate");
+    crate.transform().SetPosition(Vector3(3, 0.5f, -35));
+    crate.AddComponent<BoxCollider>().SetSize(Vector3(1, 1, 1));
+    RigidBody& body = crate.AddComponent<RigidBody>();
+    w.Steps(2);
+    body.SetVelocity(Vector3(0, 0, 30));
+    w.Steps(20);
+    ASSERT_LT(body.position().z, -10.0f);  // still on the first mesh
+    const uint64_t bulletBefore = PhysicsSubsystem::LibraryAllocations();
+    testalloc::Scope scope;
+    w.Steps(200);
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(PhysicsSubsystem::LibraryAllocations() - bulletBefore, 0u);
+    EXPECT_GT(body.position().z, 30.0f);  // over two rows of the wide triangles at least
+}

@@ -1,6 +1,8 @@
 // Ray and sphere casts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsRig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -201,6 +203,31 @@ TEST(QueryTest, SphereCastAndDegenerateQueries) {
     EXPECT_FALSE(Physics::Raycast(Vector3(nan, 0, 0), Vector3(0, 0, 1), hit));
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, nan));
     EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), -1, Vector3(0, 0, 1), hit));
+}
+
+TEST(QueryTest, SphereCastMeetsATriangleMeshWhereverItLies) {
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        float distance;  // -1: no hit
+    };
+    // The road mesh lifted 2 m: a 0.5 m ball meets it with its centre 2.5 m up.
+    for (const Case& c : {Case{"straight down", {0.3f, 10, 0.7f}, {0, -1, 0}, 7.5f},
+                          Case{"slanting down", {0.3f, 10, 0.7f}, {0, -1, 1}, 7.5f * std::sqrt(2.0f)},
+                          Case{"down beside the mesh", {40, 10, 0}, {0, -1, 0}, -1},
+                          Case{"level above it", {0, 3, -8}, {0, 0, 1}, -1}}) {
+        SCOPED_TRACE(c.what);
+        World w;
+        SceneObject& road = GridGround(10, -10, 20);
+        road.transform().SetPosition(Vector3(0, 2, 0));
+        RaycastHit hit;
+        const bool met = Physics::SphereCast(c.origin, 0.5f, c.direction, hit, 100);
+        ASSERT_EQ(met, c.distance >= 0);
+        if (!met) continue;
+        EXPECT_EQ(hit.gameObject.get(), &road);
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    }
 }
 
 TEST(QueryTest, ColliderMadeThisFrameIsHitAtOnce) {

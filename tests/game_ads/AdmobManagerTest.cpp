@@ -19,6 +19,7 @@
 #include "game/ads/OtherScript.h"
 #include "game/menu/MenuManager.h"
 #include "game/presentation/RaceUI.h"
+#include "game/race/RaceManager.h"
 #include "game/state/GameData.h"
 #include "game/state/PlayerData.h"
 
@@ -172,21 +173,26 @@ TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) 
     display.rewardTexts.rewardCurrency = engine::CreateObject("Reward").AddComponent<engine::Text>();
     engine::SceneObject& offer = engine::CreateObject("DoubleReward");
     display.doubleRewardOffer = offer;
+    engine::Text& status = engine::CreateObject("DoubleRewardStatus").AddComponent<engine::Text>();
+    display.doubleRewardText = status;
     display.SetRewardText(400, 1);
     ASSERT_EQ(PlayerData::currency, 400);
-    // Tapped before the video has loaded: nothing shows, the flag waits.
+    // Tapped before the video has loaded: nothing shows, the flag waits, the player is told.
     display.VideoDoubleReward();
     EXPECT_TRUE(AdsIAPBridge::isWatchVideoForCoins);
     EXPECT_EQ(ads->CountCalls(AdCallType::Show), 0);
+    EXPECT_EQ(status.text(), "No video yet. Try again in a moment.");
     ads->RaiseLoaded(manager->rewardedAd);
     display.VideoDoubleReward();
     EXPECT_EQ(Shows(manager->rewardedAd), 1);
+    EXPECT_EQ(status.text(), "");
     // Closed early: nothing paid, the flag stays.
     ads->RaiseOpening(manager->rewardedAd);
     ads->RaiseClosed(manager->rewardedAd);
     EXPECT_EQ(PlayerData::currency, 400);
     EXPECT_TRUE(AdsIAPBridge::isWatchVideoForCoins);
     EXPECT_TRUE(display.doubleRewardPending);
+    EXPECT_EQ(status.text(), "Watch to the end to double the reward.");
     // A video that cannot be shown leaves the loading flag alone.
     RunFor(2.05);
     ads->RaiseFailedToShow(manager->rewardedAd, "not ready");
@@ -203,8 +209,10 @@ TEST_F(AdmobManagerTest, OnlyAVideoWatchedToItsRewardPointDoublesTheRewardOnce) 
     // The screen shows what the place earned now, and the offer is gone.
     EXPECT_EQ(display.rewardTexts.rewardCurrency->text(), "800");
     EXPECT_FALSE(offer.activeSelf());
-    // Another watched video pays nothing more.
+    EXPECT_EQ(status.text(), "Reward doubled!");
     ads->RaiseClosed(manager->rewardedAd);
+    EXPECT_EQ(status.text(), "Reward doubled!");
+    // Another watched video pays nothing more.
     RunFor(2.05);
     ads->RaiseLoaded(manager->rewardedAd);
     display.VideoDoubleReward();
@@ -262,6 +270,35 @@ TEST_F(AdmobManagerTest, TheGridsFullNitroOnlyForAVideoWatchedToItsEnd) {
     ASSERT_TRUE(AdsIAPBridge::isWatchVideoForCoins);
     engine::DestroyImmediate(display.gameObject());
     EXPECT_FALSE(AdsIAPBridge::isWatchVideoForCoins);
+}
+
+TEST_F(AdmobManagerTest, TheMediumBannerIsUpWhileThePauseCardIs) {
+    using State = Trelvik::RaceManager::RaceState;
+    Trelvik::RaceManager& race = engine::CreateObject("RaceManager").AddComponent<Trelvik::RaceManager>();
+    Trelvik::RaceUI& display = engine::CreateObject("RaceCanvas").AddComponent<Trelvik::RaceUI>();
+    display.pausePanel = engine::CreateObject("PausePanel");
+    const auto to = [&](State state) {
+        race._raceState = state;
+        display.UpdateUIPanels();
+    };
+    to(State::Racing);
+    EXPECT_EQ(manager->adMediumBanner, engine::kNoAd);
+    to(State::Paused);
+    const engine::AdId banner = manager->adMediumBanner;
+    ASSERT_NE(banner, engine::kNoAd);
+    EXPECT_EQ(ads->Find(banner)->size, engine::AdSize::MediumRectangle);
+    ads->RaiseLoaded(banner);
+    EXPECT_TRUE(ads->IsVisible(banner));
+    for (State away : {State::Racing, State::Complete, State::KnockedOut, State::Replay}) {
+        to(away);
+        EXPECT_FALSE(ads->IsVisible(banner)) << static_cast<int>(away);
+        to(State::Paused);
+        EXPECT_TRUE(ads->IsVisible(banner));
+    }
+    // One banner, shown again each time; and it leaves with the race scene.
+    EXPECT_EQ(ads->CountCalls(AdCallType::CreateBanner), 1);
+    engine::DestroyImmediate(display.gameObject());
+    EXPECT_FALSE(ads->IsVisible(banner));
 }
 
 TEST_F(AdmobManagerTest, TheCoinHookPaysFiveHundredForEveryWatchedVideoWhenSet) {

@@ -27,6 +27,7 @@
 #include "game/presentation/MapArrow.h"
 #include "game/presentation/MapCanvasController.h"
 #include "game/presentation/MapMarker.h"
+#include "game/presentation/MapTrackOutline.h"
 #include "game/presentation/MarkerGroup.h"
 #include "game/presentation/MinimapFollowTarget.h"
 #include "game/presentation/MinimapPicture.h"
@@ -334,6 +335,52 @@ TEST_F(MinimapTest, TheArrowTurnsAgainstThePlayersHeadingUnlessTheMapTurns) {
     engine.RunFrames(1);
     EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->mapArrow->transform().eulerAngles().z), 0.0f, 1e-3f);
     EXPECT_NEAR(Mathf::DeltaAngle(0.0f, map->transform().localEulerAngles().z), 90.0f, 1e-3f);
+}
+
+// The road's square, 20 m a side, with one corner under the player: 4.7 map units a metre (rim 50, less 3).
+TEST_F(MinimapTest, TheRoadsBarsLieAlongTheirPiecesCutAtTheRimAndSlideWithThePlayer) {
+    SceneObject& route = CreateObject("Route");
+    for (const Vector3 at : {Vector3(0, 0, 0), Vector3(20, 0, 0), Vector3(20, 0, 20), Vector3(0, 0, 20)})
+        CreateObject("Node", &route.transform()).transform().SetPosition(at);
+    auto& outline =
+        UiFactory::CreateRect("Road", map->transform()).gameObject().AddComponent<Trelvik::MapTrackOutline>();
+    outline.route = route.transform();
+    engine.RunFrames(10);
+    ASSERT_EQ(outline.segmentCount(), 4);
+    const auto shown = [&](int i) { return outline.bar(i)->gameObject().activeSelf(); };
+    const auto at = [&](int i) { return outline.bar(i)->rectTransform()->anchoredPosition; };
+    const auto length = [&](int i) { return outline.bar(i)->rectTransform()->sizeDelta.x - 2.5f; };
+    const auto turn = [&](int i) { return Mathf::DeltaAngle(0.0f, outline.bar(i)->transform().localEulerAngles().z); };
+
+    // From the corner out to the rim along +x, and back down from the rim along -z (the map's -y).
+    ASSERT_TRUE(shown(0));
+    EXPECT_NEAR(at(0).x, 23.5f, 1e-3f);
+    EXPECT_NEAR(at(0).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(length(0), 47.0f, 1e-3f);
+    EXPECT_NEAR(turn(0), 0.0f, 1e-3f);
+    ASSERT_TRUE(shown(3));
+    EXPECT_NEAR(at(3).y, 23.5f, 1e-3f);
+    EXPECT_NEAR(turn(3), -90.0f, 1e-3f);
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(2));
+
+    // 10 m along and 2 m in: the first side crosses the whole map 9.4 below the middle; the corners are off it.
+    player->SetPosition(Vector3(10, 0, 2));
+    engine.RunFrames(1);
+    ASSERT_TRUE(shown(0));
+    EXPECT_NEAR(at(0).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at(0).y, -9.4f, 1e-3f);
+    EXPECT_NEAR(length(0), 2.0f * std::sqrt(47.0f * 47.0f - 9.4f * 9.4f), 1e-2f);
+    EXPECT_NEAR(turn(0), 0.0f, 1e-3f);
+    EXPECT_FALSE(shown(3));
+
+    // Back at the corner, the bar that came back is still turned along its side.
+    player->SetPosition(Vector3(0, 0, 1));
+    engine.RunFrames(1);
+    ASSERT_TRUE(shown(3));
+    EXPECT_NEAR(at(3).y, (47.0f - 4.7f) * 0.5f, 1e-3f);
+    EXPECT_NEAR(length(3), 47.0f + 4.7f, 1e-3f);
+    EXPECT_NEAR(turn(3), -90.0f, 1e-3f);
 }
 
 TEST(MinimapAbsent, AMarkerWithoutAMapTakesItsObjectAway) {

@@ -19,7 +19,9 @@ namespace testsupport {
 
 class HeadlessRace {
 public:
-    explicit HeadlessRace(float frameTime) : engine(Config(frameTime)), script(Devices(engine)) {
+    // showsNothing: as a headless race run has it, nothing is drawn or heard.
+    explicit HeadlessRace(float frameTime, bool showsNothing = false)
+        : engine(Config(frameTime, showsNothing)), script(Devices(engine)) {
         engine::AudioSubsystem::InstallNull(engine);
         engine::PhysicsSubsystem::Install(engine);
         engine::UiSubsystem::Install(engine);
@@ -35,12 +37,13 @@ public:
     engine::ScriptedInputBackend& script;
 
 private:
-    static engine::EngineConfig Config(float frameTime) {
+    static engine::EngineConfig Config(float frameTime, bool showsNothing) {
         engine::Log::SetStderrEnabled(false);
         engine::KeyValueStore::UseMemory();
         engine::Time::SetTimeScale(1.0f);
         engine::EngineConfig config;
         config.headlessFrameTime = frameTime;
+        config.showsNothing = showsNothing;
         return config;
     }
     static engine::ScriptedInputBackend& Devices(engine::Engine& e) {
