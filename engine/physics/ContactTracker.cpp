@@ -30,6 +30,7 @@ ContactTracker::ContactTracker() {
     // Room for a full grid of cars touching the road, the barriers, the track's triggers and each other, so that a
     // pile-up late in a race does not make the lists grow.
     constexpr size_t kPairs = 256;
+    touches_.reserve(kPairs);
     active_.reserve(kPairs);
     scratch_.reserve(kPairs);
     next_.reserve(kPairs);
@@ -38,6 +39,7 @@ ContactTracker::ContactTracker() {
 }
 
 void ContactTracker::Clear() {
+    touches_.clear();
     active_.clear();
     scratch_.clear();
     next_.clear();
@@ -86,6 +88,21 @@ void ContactTracker::Gather(btPersistentManifold& m, int order) {
     }
 }
 
+void ContactTracker::GatherTouch(const Touch& t, int order) {
+    if (!t.a->inWorld || !t.b->inWorld) return;
+    const bool swap = t.a->serial > t.b->serial;
+    Pair& entry = scratch_.emplace_back();
+    entry.a = swap ? t.b : t.a;
+    entry.b = swap ? t.a : t.b;
+    entry.key = PairKey(entry.a->serial, entry.b->serial);
+    entry.trigger = true;
+    entry.order = order;
+    entry.partA = swap ? t.partB : t.partA;
+    entry.partB = swap ? t.partA : t.partB;
+    entry.contactsForA.ClearContacts();
+    entry.contactsForA.impulse = Vector3(0.0f);
+}
+
 void ContactTracker::MergeScratch() {
     std::sort(scratch_.begin(), scratch_.end(),
               [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
@@ -111,6 +128,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m && m->getNumContacts() > 0) Gather(*m, i);
     }
+    for (size_t i = 0; i < touches_.size(); ++i) GatherTouch(touches_[i], count + static_cast<int>(i));
     MergeScratch();
 
     next_.clear();

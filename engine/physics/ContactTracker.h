@@ -23,7 +23,11 @@ class ContactTracker {
 public:
     ContactTracker();
 
-    // After a step: reads every contact manifold and works out what began, went on and ended.
+    // During a step: a trigger pair found overlapping without a contact manifold (see PairDispatcher), with
+    // the compound parts that overlap (-1 for none). BeginTouches starts the step's list.
+    void BeginTouches() { touches_.clear(); }
+    void AddTouch(Proxy* a, Proxy* b, int partA, int partB) { touches_.push_back({a, b, partA, partB}); }
+    // After a step: reads every contact manifold and the touches and works out what began, went on and ended.
     void Collect(btDispatcher& dispatcher);
     // Calls the hooks for what Collect found.
     void Deliver();
@@ -55,12 +59,20 @@ private:
         Collision collision;
     };
 
+    struct Touch {
+        Proxy* a;
+        Proxy* b;
+        int partA, partB;
+    };
+
     void Gather(btPersistentManifold& m, int order);
+    void GatherTouch(const Touch& t, int order);
     void MergeScratch();
     void Emit(EventType type, Pair& p, bool fresh);
     void EmitSide(EventType type, const Pair& p, bool sideA, bool fresh);
     static void Call(EventType type, SceneObject& target, Collider& other, const Collision& collision);
 
+    std::vector<Touch> touches_;
     std::vector<Pair> active_;   // sorted by key
     std::vector<Pair> scratch_;  // this step, one entry per manifold
     std::vector<Pair> next_;

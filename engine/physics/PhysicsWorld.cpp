@@ -13,6 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/GridTriangleMeshShape.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleSolver.h"
 #include "engine/physics/WheelCollider.h"
@@ -109,7 +110,7 @@ uint64_t PhysicsWorld::LibraryAllocations() {
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), contacts_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
