@@ -64,7 +64,7 @@ public:
     // kSlideBrakeSpeed or more. Beyond kRollingBackAngle it is rolling backwards: the driver may accelerate but
     // never brakes.
     static constexpr float kSlideSpeed = 2.0f;
-    static constexpr float kSlideAngle = 20.0f;
+    static constexpr float kSlideAngle = 25.0f;
     static constexpr float kSlideBrakeSpeed = 1.0f;
     static constexpr float kRollingBackAngle = 120.0f;
     // After losing the flag, a carrier may not take it back for this long.
