@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/menu/MenuManager.h"
+#include "game/race/Statistics.h"
 #include "game/state/GameData.h"
 
 namespace content {
@@ -38,8 +39,9 @@ void PaintChosen(const VehicleTemplateBuilder::Templates& vehicles) {
         const engine::MeshRenderer* renderer = body ? body->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
         if (!renderer || renderer->sharedMaterials.empty() || !renderer->sharedMaterials.front()) continue;
         // The three painted parts share this material, and so do the race's copies of the template.
-        renderer->sharedMaterials.front()->color =
-            ChosenPaint(GameData::VehicleResourceName(static_cast<int>(i)), vehicles.playerPaints[i]);
+        const Color paint = ChosenPaint(GameData::VehicleResourceName(static_cast<int>(i)), vehicles.playerPaints[i]);
+        renderer->sharedMaterials.front()->color = paint;
+        if (auto* stats = vehicle->GetComponent<Trelvik::Statistics>()) stats->racerDetails.paint = paint;
     }
 }
 

@@ -62,7 +62,7 @@ const Color kCheckpoint = Color::FromHex(0x3DDC84);
 const Color kPickUp = Color::FromHex(0xFF9A2E);
 const Color kDrop = Color::FromHex(0x3AA8FF);
 const Color kOutline = Color::FromHex(0x0B0D12);
-const Color kOpponentPointer = Color::FromHex(0xF2F4F8);
+const Color kOpponentPointer = Color::White();
 const Color kMapGround = Color::FromHex(0x1A1F29);
 
 // Right of the position box, clear of the lap times, the mission counters and the on-screen controls.
@@ -314,8 +314,11 @@ void MinimapBuilder::SetRacerPointers(Trelvik::RaceManager& race, float mapHalfS
     if (!pair.first || pair.first->scene() != store || !pair.second || pair.second->scene() != store) {
         // The player's pointer floats a little higher, so it is drawn over any opponent's.
         pair.first = PointerTemplate("PlayerPointer", kPlayerArrow, kPlayerPointerLength * metres, kPointerHeight + 2);
-        pair.second =
+        // An opponent's pointer is drawn white and takes its car's paint as it shows.
+        SceneObject& opponent =
             PointerTemplate("OpponentPointer", kOpponentPointer, kOpponentPointerLength * metres, kPointerHeight);
+        opponent.GetComponent<Trelvik::RacerPointer>()->inRacerPaint = true;
+        pair.second = opponent;
     }
     race.playerPointer = pair.first;
     race.opponentPointer = pair.second;

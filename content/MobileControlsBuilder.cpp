@@ -35,6 +35,9 @@ const Color kBrake = Color::FromHex(0xC8372F, 0.75f);
 const Color kHandbrakeColor = Color::FromHex(0xD08A12, 0.75f);
 const Color kNitro = Color::FromHex(0x2A7FD4, 0.8f);
 constexpr int kRadius = 22;
+// A light rim round every key: its translucent face alone melts into dark asphalt (and a green one into grass).
+const Color kKeyRim = Color::FromHex(0xFFFFFF, 0.9f);
+constexpr int kRimWidth = 3;
 
 // Canvas-unit places from the bottom corners. The speedometer and its gear and nitro captions take the bottom
 // 300 units of the right edge's first 340; the standings list ends 270 units above the bottom of a 720-unit
@@ -94,6 +97,9 @@ public:
             engine::TallScreenPlacement::Add(face.gameObject(), spot.upright.anchor, spot.upright.at,
                                              spot.upright.size);
         }
+        Image& rim = Shape("Rim", face.transform(), engine::Sprite::RoundedFrame(kRadius, kRimWidth), kKeyRim);
+        rim.type = Image::Type::Sliced;
+        rim.rectTransform()->Stretch();
         Caption(face.transform(), caption, captionSize);
         Trelvik::UIButton& button = face.gameObject().AddComponent<Trelvik::UIButton>();
         button.buttonAction = action;

@@ -24,6 +24,7 @@
 #include "game/presentation/PlayerArrowLookAt.h"
 #include "game/presentation/PlayerCamera.h"
 #include "game/presentation/RaceUI.h"
+#include "game/presentation/RacerLabelScale.h"
 #include "game/presentation/RacerLabelStack.h"
 #include "game/presentation/WaypointArrow.h"
 #include "game/race/RaceManager.h"
@@ -212,6 +213,7 @@ void BuildRaceRig(engine::Scene& scene) {
     player.fieldOfView = Trelvik::PlayerCamera::kChaseFieldOfView;
     player.gameObject().AddComponent<Trelvik::PlayerCamera>();
     player.gameObject().AddComponent<Trelvik::RacerLabelStack>().view = player;
+    player.gameObject().AddComponent<Trelvik::RacerLabelScale>().view = player;
     // The knocked-out look: switched on by the race when the player is out, off again after the hint.
     player.gameObject().AddComponent<engine::GrayscaleEffect>().SetEnabled(false);
     BuildMissionArrows(scene, player.transform());

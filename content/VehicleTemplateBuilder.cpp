@@ -416,6 +416,7 @@ void AddRacerParts(SceneObject& root, const Layout& l, bool player) {
         root.AddComponent<Trelvik::OpponentManager>().flag = flag;
     auto& stats = root.AddComponent<Trelvik::Statistics>();
     stats.racerDetails.vehicleName = l.d.name;
+    stats.racerDetails.paint = l.d.paint;
     root.AddComponent<Trelvik::ProgressTracker>();
     // The player is the minimap's arrow and follows the waypoint arrow; an opponent is a dot in its paint.
     if (player)

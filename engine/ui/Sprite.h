@@ -29,6 +29,9 @@ public:
     // White, anti-aliased, baked once per size and shared. Tint them with the image's colour.
     // A nine-slice rounded rectangle whose corners have this radius in canvas units (use the image type Sliced).
     static std::shared_ptr<Sprite> RoundedRect(int radius);
+    // The rim of that rectangle alone, `thickness` canvas units wide (at most the radius): an outline that keeps
+    // a key's edge in sight on any ground (Sliced too).
+    static std::shared_ptr<Sprite> RoundedFrame(int radius, int thickness);
     // A filled disc.
     static std::shared_ptr<Sprite> Circle();
     // A ring whose band is this fraction (0 .. 1) of the radius: gauges with a radial fill.

@@ -67,7 +67,7 @@ bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& lab
     if (at.z <= camera.nearClipPlane) return false;
     const float viewHeight = camera.orthographic
                                  ? 2.0f * camera.orthographicSize
-                                 : 2.0f * at.z * std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+                                 : 2.0f * at.z * std::tan(camera.renderedFieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
     block.pixelsPerMetre = static_cast<float>(camera.pixelHeight()) / viewHeight;
     // The block of lines, each standing on its own baseline above the label's point.
     float halfWidth = 0.0f, bottom = 0.0f, top = 0.0f;

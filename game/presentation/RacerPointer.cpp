@@ -2,11 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Quat.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/race/Statistics.h"
 
 namespace Trelvik {
 
 void RacerPointer::Start() {
-    if (const engine::Transform* racer = target.get()) wantedHeight = racer->position().y + height;
+    const engine::Transform* racer = target.get();
+    if (!racer) return;
+    wantedHeight = racer->position().y + height;
+    if (!inRacerPaint) return;
+    const Statistics* stats = racer->gameObject().GetComponent<Statistics>();
+    engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+    // The pointer's own material: the template's is shared by every pointer.
+    if (stats && renderer) renderer->material().color = stats->racerDetails.paint;
 }
 
 void RacerPointer::Update() {

@@ -9,6 +9,7 @@
 #include "RaceScreenRig.h"
 #include "ScreenReading.h"
 #include "content/LevelHelpBuilder.h"
+#include "content/TrackPalette.h"
 #include "engine/core/SceneObject.h"
 #include "game/career/Levelmanager.h"
 #include "game/race/RaceManager.h"
@@ -62,6 +63,9 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         panel->gameObject().SetActive(true);
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
+        // The keys sit over the road in front of the car or the grass beside it.
+        screenreading::CheckKeysOnGround(panel->gameObject(),
+                                         {content::TrackPalette::Asphalt(), content::TrackPalette::Grass()});
         panel->gameObject().SetActive(false);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
 #include "game/presentation/MinimapPicture.h"
@@ -70,7 +71,19 @@ TEST(TrackMap, ShowsTheMinimapCamerasPictureWithAPointerOverEveryRacerWhileRacin
         EXPECT_NEAR(at.x, car.x, 1e-3f);
         EXPECT_NEAR(at.z, car.z, 1e-3f);
         EXPECT_GT(at.y, car.y + 15.0f);
-        if (&pointer->target->gameObject() == &player->gameObject()) ++overPlayer;
+        // An opponent's pointer wears its car's paint (as the car's body shows it); the player's stays yellow.
+        const engine::MeshRenderer* drawn = pointer->GetComponent<engine::MeshRenderer>();
+        const engine::Transform* body = pointer->target->Find("Body");
+        ASSERT_TRUE(drawn && body);
+        const engine::Color paint = body->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterials[0]->color;
+        const engine::Color worn = drawn->sharedMaterials[0]->color;
+        if (&pointer->target->gameObject() == &player->gameObject()) {
+            ++overPlayer;
+            EXPECT_EQ(worn, engine::Color::White());
+        } else {
+            EXPECT_EQ(worn, paint) << pointer->target->gameObject().name();
+            EXPECT_NE(paint, engine::Color::White());
+        }
     }
     EXPECT_EQ(overPlayer, 1);
     for (const engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true)) {

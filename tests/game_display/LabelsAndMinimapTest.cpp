@@ -17,6 +17,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,7 @@
 #include "game/presentation/MarkerGroup.h"
 #include "game/presentation/MinimapFollowTarget.h"
 #include "game/presentation/MinimapPicture.h"
+#include "game/presentation/RacerLabelScale.h"
 #include "game/presentation/RacerLabelStack.h"
 #include "game/presentation/RacerName.h"
 #include "game/presentation/RacerPointer.h"
@@ -210,6 +212,43 @@ TEST(RacerLabelStackTest, ALiftOverAHugeLabelCloseToTheLensEnds) {
     RacerLabelStack::Block both[] = {low, high};
     RacerLabelStack::Block block = low;
     EXPECT_FLOAT_EQ(RacerLabelStack::RaiseToClear(block, both, 2, 2.0f), high.top + 2.0f - low.bottom);
+}
+
+TEST_F(LabelTest, OnAScreenHeldUprightTheLabelsKeepTheirSizeNextToTheScreensWriting) {
+    SceneObject& eye = CreateObject("Camera");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.keepWidthBelowAspect = 16.0f / 9.0f;  // as the race cameras: upright, the view widens
+    Trelvik::RacerLabelScale& scale = eye.AddComponent<Trelvik::RacerLabelScale>();
+    scale.view = camera;
+    RacerName& label = Opponent({0, 0, 12.0f}, 1, RacerName::DisplayMode::AlwaysDisplay);
+    const auto heightOnScreen = [&](int width, int height) {
+        camera.targetTexture = RenderTexture::Create(width, height, false);
+        engine.RunFrames(2);
+        const Box box = ScreenBox(camera, label);
+        // Against the shorter side, which the screen's own writing follows.
+        return (box.top - box.bottom) / static_cast<float>(std::min(width, height));
+    };
+    const float wide = heightOnScreen(1280, 720);
+    EXPECT_EQ(scale.scale(), 1.0f);
+    EXPECT_EQ(label.racerName->size, 0.36f);
+    for (const glm::ivec2 upright : {glm::ivec2(720, 1280), glm::ivec2(1080, 2340)}) {
+        SCOPED_TRACE(upright.y);
+        EXPECT_NEAR(heightOnScreen(upright.x, upright.y), wide, wide * 0.03f);
+        EXPECT_GT(scale.scale(), 1.7f);
+    }
+    // Two labels clear of each other on the upright screen stay where they hang: the stack measures them with
+    // the angle the camera draws at.
+    RacerLabelStack& stack = eye.AddComponent<RacerLabelStack>();
+    stack.view = camera;
+    RacerName& beside = Opponent({4.0f, 0, 12.0f}, 2, RacerName::DisplayMode::AlwaysDisplay);
+    heightOnScreen(720, 1280);
+    EXPECT_FALSE(Overlap(ScreenBox(camera, label), ScreenBox(camera, beside)));
+    EXPECT_EQ(stack.LiftOf(label) + stack.LiftOf(beside), 0.0f);
+
+    // Wide again: the labels' own sizes and spacing.
+    heightOnScreen(2340, 1080);
+    EXPECT_EQ(label.racerName->size, 0.36f);
+    EXPECT_FLOAT_EQ(label.racerPosition->transform().localPosition().y, 0.8f);
 }
 
 TEST_F(LabelTest, OverATallVehicleTheLinesStartAboveTheRoof) {
