@@ -45,9 +45,29 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         engine::Transform* panel = canvas.Find(name);
         ASSERT_NE(panel, nullptr);
         SwitchOnAll(panel->gameObject());
+        // The longest words the race writes in the middle of the screen, and a message of a usual length.
+        if (panel->gameObject().name() == "RacePanel") {
+            display.racingUI.finishedText->SetText("RACE COMPLETED");
+            display.racingUI.raceInfo->SetText("Wes Calloway eliminated.");
+        }
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
         if (panel->gameObject().name() == "RacePanel") {
+            // The race's messages and the wrong-way sign keep clear of the gauges, the maps and the counters.
+            const engine::Text& info = *display.racingUI.raceInfo;
+            const screenreading::Box message =
+                screenreading::WordsBox(info, screenreading::ScreenBox(*info.rectTransform()),
+                                        screenreading::PixelsPerUnit(*info.rectTransform()));
+            const screenreading::Box sign =
+                screenreading::ScreenBox(*engine::RectTransform::Of(panel->Find("WrongWay")->gameObject()));
+            for (const char* part : {"Speedometer", "Gear", "GearCaption", "Minimap", "TrackMap", "Target",
+                                     "MissionTimer", "DriftPanel", "PositionBox"}) {
+                const engine::Transform* t = panel->Find(part);
+                ASSERT_NE(t, nullptr) << part;
+                const screenreading::Box box = screenreading::ScreenBox(*engine::RectTransform::Of(t->gameObject()));
+                EXPECT_FALSE(message.Overlaps(box)) << "the race message on " << part;
+                EXPECT_FALSE(sign.Overlaps(box)) << "the wrong-way sign on " << part;
+            }
             screenreading::CheckContrast(panel->gameObject());
             // The standings' colours for the player and for a racer knocked out.
             const engine::SceneObject& row = panel->Find("Standings/Row1")->gameObject();
