@@ -279,7 +279,8 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
 void BuildDriftCounters(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     Image& box = ui.Panel("DriftPanel", panel, kHudCard, 14);
-    box.rectTransform()->Place(Anchor::Top, {0, 20}, {440, 156});
+    // A little right of the middle: clear of the track map at the top left of the narrowest screen.
+    box.rectTransform()->Place(Anchor::Top, {24, 20}, {440, 156});
     // Upright the top corners leave no room between them: the counters go under the map.
     Upright(box, Anchor::TopRight, {24, 450}, {0, 0}, 0.9f);
     Transform& b = box.transform();

@@ -60,14 +60,20 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
                                         screenreading::PixelsPerUnit(*info.rectTransform()));
             const screenreading::Box sign =
                 screenreading::ScreenBox(*engine::RectTransform::Of(panel->Find("WrongWay")->gameObject()));
+            const auto boxOf = [&](const char* part) {
+                const engine::Transform* t = panel->Find(part);
+                EXPECT_NE(t, nullptr) << part;
+                return t ? screenreading::ScreenBox(*engine::RectTransform::Of(t->gameObject())) : screenreading::Box{};
+            };
             for (const char* part : {"Speedometer", "Gear", "GearCaption", "Minimap", "TrackMap", "Target",
                                      "MissionTimer", "DriftPanel", "PositionBox"}) {
-                const engine::Transform* t = panel->Find(part);
-                ASSERT_NE(t, nullptr) << part;
-                const screenreading::Box box = screenreading::ScreenBox(*engine::RectTransform::Of(t->gameObject()));
-                EXPECT_FALSE(message.Overlaps(box)) << "the race message on " << part;
-                EXPECT_FALSE(sign.Overlaps(box)) << "the wrong-way sign on " << part;
+                EXPECT_FALSE(message.Overlaps(boxOf(part))) << "the race message on " << part;
+                EXPECT_FALSE(sign.Overlaps(boxOf(part))) << "the wrong-way sign on " << part;
             }
+            // The drift and mission counters (one race has one of them) keep clear of the corner cards.
+            for (const char* counter : {"DriftPanel", "Target", "MissionTimer"})
+                for (const char* card : {"PositionBox", "TrackMap", "LapTimes", "TotalTime", "Minimap", "Pause"})
+                    EXPECT_FALSE(boxOf(counter).Overlaps(boxOf(card))) << counter << " on " << card;
             screenreading::CheckContrast(panel->gameObject());
             // The standings' colours for the player and for a racer knocked out.
             const engine::SceneObject& row = panel->Find("Standings/Row1")->gameObject();
