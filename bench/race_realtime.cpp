@@ -24,7 +24,9 @@
 //   ready_s            wall-clock seconds from making the engine to the racers standing on the grid (the first
 //                      track also pays the process's one-time work: fonts, sound clips);
 //   allocs_after_go    every C++ heap allocation from "GO!" to the end of the race, listed by what happened in the
-//                      frame that allocated: a lap ended, a racer finished, or neither ("other");
+//                      frame that allocated: a lap ended, a racer finished, the 10 s after a finish (the car
+//                      parked and taken out of the world, the race's end), or none of these ("other"), and by
+//                      the code that allocated;
 //   peak_rss_mb        the process's peak resident memory.
 // BM_RaceAllocations runs every race type on one track and lists its allocations after "GO!" by cause.
 // BM_ProcessReady starts the game itself on each track as a player would from the command line (headless, and
@@ -256,19 +258,26 @@ public:
             lapEnded |= lap;
             racerOut |= out;
         }
-        (racerOut ? outAllocs_ : lapEnded ? lapAllocs_ : otherAllocs_) += g_allocations.load() - before;
+        if (racerOut) lastOut_ = engine::Time::time();
+        const bool afterOut = lastOut_ >= 0 && engine::Time::time() - lastOut_ <= kAfterOut;
+        (racerOut   ? outAllocs_
+         : lapEnded ? lapAllocs_
+         : afterOut ? afterOutAllocs_
+                    : otherAllocs_) += g_allocations.load() - before;
         Snapshot();
     }
 
-    uint64_t total() const { return lapAllocs_ + outAllocs_ + otherAllocs_; }
+    uint64_t total() const { return lapAllocs_ + outAllocs_ + afterOutAllocs_ + otherAllocs_; }
     uint64_t other() const { return otherAllocs_; }
 
     void Print(const std::string& name) const {
         std::printf(
             "allocations after \"GO!\" %llu: %llu in frames where a lap ended (%d laps), %llu where a racer "
-            "finished or dropped out (%d), %llu other\n",
+            "finished or dropped out (%d), %llu in the %.0f s after one (its car leaving the world, the race's "
+            "end), %llu other\n",
             static_cast<unsigned long long>(total()), static_cast<unsigned long long>(lapAllocs_), lapEvents_,
-            static_cast<unsigned long long>(outAllocs_), outEvents_, static_cast<unsigned long long>(otherAllocs_));
+            static_cast<unsigned long long>(outAllocs_), outEvents_, static_cast<unsigned long long>(afterOutAllocs_),
+            kAfterOut, static_cast<unsigned long long>(otherAllocs_));
         PrintCauses(name);
     }
 
@@ -280,9 +289,14 @@ private:
         }
     }
 
+    // Seconds after a racer finished or dropped out in which what follows from it (its car parked and taken out
+    // of the physics world, the race's end) is put down to it.
+    static constexpr double kAfterOut = 10.0;
+
     std::vector<Trelvik::Statistics*> racers_;
     std::vector<int> laps_, out_;
-    uint64_t lapAllocs_ = 0, outAllocs_ = 0, otherAllocs_ = 0;
+    double lastOut_ = -1;
+    uint64_t lapAllocs_ = 0, outAllocs_ = 0, afterOutAllocs_ = 0, otherAllocs_ = 0;
     int lapEvents_ = 0, outEvents_ = 0;
 };
 

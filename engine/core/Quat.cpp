@@ -61,19 +61,27 @@ bool Upright(const AngleMatrix& m) {
 double YawOf(const AngleMatrix& m) {
     return Upright(m) ? std::atan2(m.m02, m.m22) : std::atan2(-m.m20, m.m00);
 }
+
+double RollOf(const AngleMatrix& m) {
+    return Upright(m) ? std::atan2(m.m10, m.m11) : 0.0;
+}
 }  // namespace
 
 Vector3 Quat::EulerAngles(const Quaternion& q) {
     AngleMatrix m;
     if (!ReadMatrix(q, m)) return Vector3(0.0f);
     const double pitch = std::atan2(-m.m12, m.cosPitch);
-    const double roll = Upright(m) ? std::atan2(m.m10, m.m11) : 0.0;
-    return Vector3(WrapDegrees(pitch), WrapDegrees(YawOf(m)), WrapDegrees(roll));
+    return Vector3(WrapDegrees(pitch), WrapDegrees(YawOf(m)), WrapDegrees(RollOf(m)));
 }
 
 float Quat::Yaw(const Quaternion& q) {
     AngleMatrix m;
     return ReadMatrix(q, m) ? WrapDegrees(YawOf(m)) : 0.0f;
+}
+
+float Quat::Roll(const Quaternion& q) {
+    AngleMatrix m;
+    return ReadMatrix(q, m) ? WrapDegrees(RollOf(m)) : 0.0f;
 }
 
 Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {

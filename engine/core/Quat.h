@@ -25,6 +25,8 @@ struct Quat {
     static Vector3 EulerAngles(const Quaternion& q);
     // EulerAngles(q).y to the bit, for a third of the work (headings checked every frame).
     static float Yaw(const Quaternion& q);
+    // EulerAngles(q).z to the bit, likewise.
+    static float Roll(const Quaternion& q);
 
     // The rotation whose forward (z) is along forward and whose up (y) is as close to up as possible.
     // A zero forward gives the identity; a forward along up turns the plain forward onto it.

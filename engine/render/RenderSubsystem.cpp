@@ -47,6 +47,29 @@ int GraphicsMemoryMB() {
 
 }  // namespace
 
+namespace {
+// The standard faces' distance fields drawn on threads of their own, one face each; joined before going.
+struct FontBakes {
+    std::array<std::thread, 3> threads;
+    void Start() {
+        threads = {std::thread([] { Font::Default()->atlas(); }), std::thread([] { Font::DefaultBold()->atlas(); }),
+                   std::thread([] { Font::DefaultMono()->atlas(); })};
+    }
+    void Join() {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+    }
+    FontBakes() = default;
+    FontBakes(FontBakes&&) = default;
+    FontBakes& operator=(FontBakes&& other) {
+        Join();
+        threads = std::move(other.threads);
+        return *this;
+    }
+    ~FontBakes() { Join(); }
+};
+}  // namespace
+
 struct RenderSubsystem::Impl {
     std::unique_ptr<Window> window;
     std::unique_ptr<GlDevice> device;
@@ -66,9 +89,10 @@ struct RenderSubsystem::Impl {
     // The samples follow the quality level (the window asked for no fixed count, on a graphics card).
     bool samplesFollowQuality = false;
     int maxSamples = 0;
-    // Draw the standard faces' distance fields while the first scene loads, one face each, so the first frame
-    // with text does not wait for them (a face not done yet is finished by whoever asks first).
-    std::array<std::thread, 3> fontBakes;
+    // Draw the standard faces' distance fields, one face each, from before the window opens while the first
+    // scene loads, so the first frame with text does not wait for them (a face not done yet is finished by
+    // whoever asks first).
+    FontBakes fontBakes;
 
     GlRenderTarget& shown() { return samples > 1 ? *resolved : *frame; }
 
@@ -90,14 +114,10 @@ RenderSubsystem::RenderSubsystem(std::unique_ptr<Window> window, glm::ivec2 size
     : Renderer(size), impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
     impl_->samples = msaaSamples;
-    impl_->fontBakes = {std::thread([] { Font::Default()->atlas(); }),
-                        std::thread([] { Font::DefaultBold()->atlas(); }),
-                        std::thread([] { Font::DefaultMono()->atlas(); })};
 }
 
 RenderSubsystem::~RenderSubsystem() {
-    for (std::thread& bake : impl_->fontBakes)
-        if (bake.joinable()) bake.join();
+    impl_->fontBakes.Join();
     if (!impl_->window) return;
     impl_->window->MakeCurrent();
     // GL objects go before the context they live in.
@@ -113,11 +133,14 @@ RenderSubsystem::~RenderSubsystem() {
 }
 
 std::unique_ptr<RenderSubsystem> RenderSubsystem::Create(const WindowConfig& config) {
+    FontBakes bakes;
+    bakes.Start();
     std::unique_ptr<Window> window = Window::Create(config);
     if (!window) return nullptr;
     const glm::ivec2 size = window->drawableSize();
     std::unique_ptr<RenderSubsystem> r(new RenderSubsystem(std::move(window), size, config.msaaSamples));
     Impl& im = *r->impl_;
+    im.fontBakes = std::move(bakes);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     im.maxSamples = static_cast<int>(maxSamples);

@@ -19,8 +19,11 @@ float Coverage(int x, int y, Inside inside) {
     return float(hits) / (kSamples * kSamples);
 }
 
-template <class Inside>
-std::shared_ptr<Texture> Bake(int size, Inside inside) {
+// What a whole pixel is known to be without sampling it: -1 not known, 0 all outside, 1 all inside.
+constexpr auto kUnknown = [](int, int) { return -1; };
+
+template <class Inside, class Whole = decltype(kUnknown)>
+std::shared_ptr<Texture> Bake(int size, Inside inside, Whole whole = kUnknown) {
     auto tex = std::make_shared<Texture>(size, size);
     tex->wrapMode = TextureWrapMode::Clamp;
     tex->mipmaps = false;
@@ -29,10 +32,22 @@ std::shared_ptr<Texture> Bake(int size, Inside inside) {
         for (int x = 0; x < size; ++x) {
             uint8_t* p = &px[(size_t(y) * size + x) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(Coverage(x, y, inside) * 255.0f));
+            const int known = whole(x, y);
+            p[3] = known >= 0 ? static_cast<uint8_t>(known * 255)
+                              : static_cast<uint8_t>(std::lround(Coverage(x, y, inside) * 255.0f));
         }
     tex->Apply();
     return tex;
+}
+
+// Squared distances from (c, c) to the nearest and farthest points of pixel (x, y)'s square, as the samples'
+// own sums come out (rounding keeps the order: no sample of the square lies outside these).
+void SquareReach(int x, int y, float c, float& nearest, float& farthest) {
+    const float x0 = float(x) - c, x1 = float(x + 1) - c, y0 = float(y) - c, y1 = float(y + 1) - c;
+    const float nx = x0 > 0 ? x0 : x1 < 0 ? x1 : 0.0f, ny = y0 > 0 ? y0 : y1 < 0 ? y1 : 0.0f;
+    const float fx = std::max(std::abs(x0), std::abs(x1)), fy = std::max(std::abs(y0), std::abs(y1));
+    nearest = nx * nx + ny * ny;
+    farthest = fx * fx + fy * fy;
 }
 }  // namespace
 
@@ -137,10 +152,20 @@ std::shared_ptr<Sprite> Sprite::Ring(float thickness) {
     constexpr int size = 256;
     constexpr float c = size * 0.5f;
     const float outer = c - 1, inner = outer * (1.0f - key / 100.0f);
-    auto tex = Bake(size, [outer, inner](float x, float y) {
-        const float d2 = (x - c) * (x - c) + (y - c) * (y - c);
-        return d2 <= outer * outer && d2 >= inner * inner;
-    });
+    auto tex = Bake(
+        size,
+        [outer, inner](float x, float y) {
+            const float d2 = (x - c) * (x - c) + (y - c) * (y - c);
+            return d2 <= outer * outer && d2 >= inner * inner;
+        },
+        // Most of the square lies wholly inside the ring, or wholly in or out of its hole: no sampling there.
+        [outer, inner](int x, int y) {
+            float nearest = 0, farthest = 0;
+            SquareReach(x, y, c, nearest, farthest);
+            if (farthest <= outer * outer && nearest >= inner * inner) return 1;
+            if (nearest > outer * outer || farthest < inner * inner) return 0;
+            return -1;
+        });
     slot = Create(tex);
     return slot;
 }

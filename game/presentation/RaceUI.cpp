@@ -480,7 +480,8 @@ const std::string& RaceUI::GetBestLapTime() {
 void RaceUI::ShowInRaceStandings() {
     const RankManager* ranks = RankManager::instance.get();
     std::vector<RacerInfoUI>& rows = racingUI.inRaceStandings;
-    if (!ranks || rows.empty() || ranks->totalRacers < 2) return;
+    // The standings are redrawn only to be read.
+    if (!ranks || rows.empty() || ranks->totalRacers < 2 || engine::Engine::ShowsNothing()) return;
     const bool speedTrap = IsRaceType(RaceType::SpeedTrap);
     for (int i = 0; i < ranks->totalRacers; ++i) {
         const Statistics* racer = RacerAt(*ranks, i);

@@ -202,7 +202,7 @@ void Statistics::CheckForWrongway() {
 void Statistics::CheckForRespawn() {
     if (finishedRace && knockedOut) return;
     RaceManager* race = RaceManager::instance.get();
-    const float roll = transform().localEulerAngles().z;
+    const float roll = engine::Quat::Roll(transform().localRotation());
     const bool upsideDown = roll > kUpsideDownMinRoll && roll < kUpsideDownMaxRoll;
     const bool respawnWrongway = race && race->forceWrongwayRespawn && goingWrongway;
     if (!upsideDown && !respawnWrongway) {

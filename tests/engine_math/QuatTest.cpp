@@ -77,6 +77,7 @@ void ExpectRoundTrip(const Quaternion& q) {
     ASSERT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << "pitch is reported within ±90: " << mathtest::Str(e);
     ASSERT_TRUE(SameRotation(Quat::Euler(e), q, 5e-3f)) << mathtest::Str(e);
     ASSERT_EQ(Quat::Yaw(q), e.y) << "the yaw alone is the yaw of the three";
+    ASSERT_EQ(Quat::Roll(q), e.z) << "the roll alone is the roll of the three";
 }
 
 TEST(Quat, EulerAnglesRoundTripOverManyRotations) {
