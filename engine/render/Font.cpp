@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/GlyphDistanceField.h"
 
 namespace engine {
 namespace {
@@ -129,16 +130,14 @@ void Font::BakeAtlas() const {
     std::span<uint8_t> atlas = atlas_->mutablePixels();
     std::fill(atlas.begin(), atlas.end(), 0);
     const Source& source = *source_;
+    GlyphField field;
     for (const PendingGlyph& p : source.pending) {
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&source.info, source.scale, p.index, kPadding, 128, 128.0f / kPadding,
-                                               &w, &h, &xoff, &yoff);
-        if (!sdf) continue;
-        // stb rows run top-down; the atlas runs bottom-up like every texture.
-        for (int row = 0; row < h; ++row)
+        if (!DrawGlyphDistanceField(source.info, source.scale, p.index, kPadding, 128, 128.0f / kPadding, field))
+            continue;
+        // The field's rows run top-down; the atlas runs bottom-up like every texture.
+        for (int row = 0; row < field.height; ++row)
             std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (p.penY + row)) * kAtlasSize + p.penX],
-                        sdf + static_cast<size_t>(row) * w, w);
-        stbtt_FreeSDF(sdf, nullptr);
+                        field.pixels.data() + static_cast<size_t>(row) * field.width, field.width);
     }
     atlas_->mipmaps = false;
     atlas_->wrapMode = TextureWrapMode::Clamp;
