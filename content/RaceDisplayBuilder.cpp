@@ -230,8 +230,13 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     display.racingUI.countdown = countdown;
 
     Text& info = ui.Label("RaceInfo", panel, "", 38, s.text, TextAnchor::MiddleCenter, true);
-    Place(info, Anchor::Center, {0, 210}, {900, 60});
-    Upright(info, Anchor::Center, {0, -180}, {680, 60});
+    // Under the track map and the mission and drift counters at the top.
+    Place(info, Anchor::Center, {0, 155}, {900, 60});
+    // Upright the one free band across the screen is just above the speedometer, under the maps and counters.
+    Upright(info, Anchor::Center, {0, -20}, {680, 60});
+    info.resizeTextForBestFit = true;
+    info.resizeTextMinSize = 24;
+    info.resizeTextMaxSize = 38;
     info.shadowColor = kHudShadow;
     display.racingUI.raceInfo = info;
 
@@ -239,13 +244,17 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     Upright(finished, Anchor::Center, {0, 40}, {680, 130});
     Text& word = ui.Label("FinishedText", finished.transform(), "", 84, s.accent, TextAnchor::MiddleCenter, true);
     word.rectTransform()->Stretch();
+    // "RACE COMPLETED" at full size is wider than an upright screen: it shrinks to the width it has.
+    word.resizeTextForBestFit = true;
+    word.resizeTextMinSize = 40;
+    word.resizeTextMaxSize = 84;
     word.shadowColor = kHudShadow;
     word.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.finishedText = word;
 
     // "Wrong Way!" on a red sign; the sign shows only while the player goes the wrong way.
     RectTransform& wrong = ui.Rect("WrongWay", panel, Anchor::Center, {0, 130}, {380, 70});
-    Upright(wrong, Anchor::Center, {0, -100});
+    Upright(wrong, Anchor::Center, {0, 14}, {300, 64});
     Image& sign = ui.Panel("Sign", wrong.transform(), s.bad.WithAlpha(0.9f), 20);
     sign.rectTransform()->Stretch();
     sign.SetEnabled(false);
@@ -270,7 +279,8 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
 void BuildDriftCounters(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
     Image& box = ui.Panel("DriftPanel", panel, kHudCard, 14);
-    box.rectTransform()->Place(Anchor::Top, {0, 20}, {440, 156});
+    // A little right of the middle: clear of the track map at the top left of the narrowest screen.
+    box.rectTransform()->Place(Anchor::Top, {24, 20}, {440, 156});
     // Upright the top corners leave no room between them: the counters go under the map.
     Upright(box, Anchor::TopRight, {24, 450}, {0, 0}, 0.9f);
     Transform& b = box.transform();

@@ -42,6 +42,8 @@ public:
     void RefreshShownValue();
 
     bool IsExpanded() const { return bool(list_); }
+    // The open list (its options are buttons), or null.
+    SceneObject* list() const { return list_.get(); }
     void Show();
     void Hide();
 

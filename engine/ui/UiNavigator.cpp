@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -21,9 +26,29 @@ bool Pad(GamepadButton button) {
     return Input::GetJoystickButtonDown(static_cast<int>(button));
 }
 
-// A button that is up and can be pressed.
-bool Reachable(const Button* b) {
-    return b && b->gameObject().activeInHierarchy() && b->enabled() && b->IsInteractable();
+// A button, toggle, drop-down or slider that is up and can be worked (a text field is left to the finger).
+bool Reachable(const Selectable* s) {
+    if (!s || !s->gameObject().activeInHierarchy() || !s->enabled() || !s->IsInteractable()) return false;
+    return dynamic_cast<const Button*>(s) || dynamic_cast<const Toggle*>(s) || dynamic_cast<const Dropdown*>(s) ||
+           dynamic_cast<const Slider*>(s);
+}
+
+// A drop-down under scope whose list is open: its options take the keys until it closes.
+Dropdown* OpenDropdown(const SceneObject* scope) {
+    if (!scope) return nullptr;
+    for (Dropdown* d : scope->GetComponentsInChildren<Dropdown>())
+        if (const SceneObject* list = d->list(); list && list->activeInHierarchy()) return d;
+    return nullptr;
+}
+
+void Press(Selectable* s) {
+    if (auto* button = dynamic_cast<Button*>(s)) {
+        button->Click();
+    } else if (auto* toggle = dynamic_cast<Toggle*>(s)) {
+        toggle->Click();
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(s)) {
+        dropdown->Show();
+    }
 }
 
 // The key owner while it is up.
@@ -65,14 +90,20 @@ void UiNavigator::OnDisable() {
     if (SceneObject* f = frame_.get()) f->SetActive(false);
 }
 
-std::vector<Button*> UiNavigator::Candidates() const {
+const SceneObject* UiNavigator::Scope() const {
     const SceneObject* scope = modalsOnly ? nullptr : &gameObject();
     for (const auto& m : modals)
         if (m && m->activeInHierarchy()) scope = m.get();
-    std::vector<Button*> out;
+    return scope;
+}
+
+std::vector<Selectable*> UiNavigator::Candidates() const {
+    const SceneObject* scope = Scope();
+    if (const Dropdown* open = OpenDropdown(scope)) scope = open->list();
+    std::vector<Selectable*> out;
     if (!scope) return out;
-    for (Button* b : scope->GetComponentsInChildren<Button>())
-        if (Reachable(b)) out.push_back(b);
+    for (Selectable* s : scope->GetComponentsInChildren<Selectable>())
+        if (Reachable(s)) out.push_back(s);
     return out;
 }
 
@@ -103,18 +134,34 @@ bool UiNavigator::PressKey(Key key) {
 }
 
 void UiNavigator::Apply(Move move) {
-    const std::vector<Button*> candidates = Candidates();
-    Button* now = focused_.get();
+    Dropdown* open = OpenDropdown(Scope());
+    const std::vector<Selectable*> candidates = Candidates();
+    Selectable* now = focused_.get();
     if (now && std::find(candidates.begin(), candidates.end(), now) == candidates.end()) now = nullptr;
     switch (move) {
         case Move::None:
             return;
         case Move::Back:
+            // Escape closes an open list first, as a tap beside it would.
+            if (open) {
+                Focus(open);
+                open->Hide();
+                return;
+            }
             onBack.Invoke();
             return;
         case Move::Press:
-            if (now) {
-                now->Click();
+            if (now && open) {
+                // The frame goes back to the drop-down before the option closes the list it sits in.
+                Focus(open);
+                Press(now);
+            } else if (now) {
+                Press(now);
+                if (auto* dropdown = dynamic_cast<Dropdown*>(now); dropdown && dropdown->list()) {
+                    const Transform* item =
+                        dropdown->list()->transform().Find("Item " + std::to_string(dropdown->value()));
+                    Focus(item ? item->gameObject().GetComponent<Button>() : nullptr);
+                }
             } else if (!candidates.empty()) {
                 Focus(candidates.front());
             }
@@ -126,6 +173,7 @@ void UiNavigator::Apply(Move move) {
         if (!candidates.empty()) Focus(candidates.front());
         return;
     }
+    if ((move == Move::Left || move == Move::Right) && Slide(now, move == Move::Right ? 1.0f : -1.0f)) return;
     const Vector2 direction = move == Move::Up     ? Vector2(0.0f, 1.0f)
                               : move == Move::Down ? Vector2(0.0f, -1.0f)
                               : move == Move::Left ? Vector2(-1.0f, 0.0f)
@@ -133,23 +181,55 @@ void UiNavigator::Apply(Move move) {
     MoveFocus(direction);
 }
 
+bool UiNavigator::Slide(Selectable* element, float direction) {
+    auto* slider = dynamic_cast<Slider*>(element);
+    if (!slider) return false;
+    float step = (slider->maxValue - slider->minValue) / 10.0f;
+    if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
+    const float from = slider->value();
+    const float to = std::clamp(from + direction * step, std::min(slider->minValue, slider->maxValue),
+                                std::max(slider->minValue, slider->maxValue));
+    if (std::abs(to - from) < 1e-6f) return false;
+    slider->SetValue(to);
+    return true;
+}
+
 void UiNavigator::MoveFocus(const Vector2& direction) {
-    Button* now = focused_.get();
+    Selectable* now = focused_.get();
     const RectTransform* from = now ? now->GetComponent<RectTransform>() : nullptr;
     if (!from) return;
     const Vector2 origin = from->screenCenter();
-    Button* best = nullptr;
+    // How far apart two elements are across the way the focus moves: the gap between their edges (0 when they
+    // overlap), so a narrow choice in the next row is found before a wide one two rows on.
+    const auto span = [&](const RectTransform& r) {
+        const auto c = r.GetWorldCorners();
+        float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+        for (const auto& p : c) {
+            const float v = direction.x != 0.0f ? p.y : p.x;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return std::pair<float, float>(lo, hi);
+    };
+    const auto [fromLo, fromHi] = span(*from);
+    Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* b : Candidates()) {
+    for (Selectable* b : Candidates()) {
         if (b == now) continue;
         const RectTransform* rt = b->GetComponent<RectTransform>();
         if (!rt) continue;
         const Vector2 d = rt->screenCenter() - origin;
         const float along = d.x * direction.x + d.y * direction.y;
-        if (along <= 1.0f) continue;
+        // Wholly ahead of the focused element's middle: a wide one below is not to the right.
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& p : rt->GetWorldCorners())
+            nearest = std::min(nearest, (p.x - origin.x) * direction.x + (p.y - origin.y) * direction.y);
+        if (along <= 1.0f || nearest <= 1.0f) continue;
+        const auto [lo, hi] = span(*rt);
+        const float gap = std::max(0.0f, std::max(lo, fromLo) - std::min(hi, fromHi));
         const float across = std::abs(d.x * direction.y - d.y * direction.x);
-        // The nearest button ahead, buttons straight ahead first.
-        const float score = along + 2.5f * across;
+        // The nearest element ahead, those straight ahead first; centres in line break a tie.
+        const float score = along + 2.5f * gap + 0.01f * across;
         if (score < bestScore) {
             bestScore = score;
             best = b;
@@ -158,14 +238,14 @@ void UiNavigator::MoveFocus(const Vector2& direction) {
     if (best) Focus(best);
 }
 
-void UiNavigator::Focus(Button* button) {
-    focused_ = button ? Ref<Button>(*button) : Ref<Button>();
+void UiNavigator::Focus(Selectable* element) {
+    focused_ = element ? Ref<Selectable>(*element) : Ref<Selectable>();
     PlaceFrame();
 }
 
-// The frame: four thin bars round the focused button, drawn over it.
+// The frame: four thin bars round the focused element, drawn over it.
 void UiNavigator::PlaceFrame() {
-    Button* b = focused_.get();
+    Selectable* b = focused_.get();
     if (b && !Reachable(b)) {
         focused_.reset();
         b = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
-// UiNavigator: the keyboard and the gamepad on a canvas's buttons. The arrow keys (or the pad) move a visible
-// focus frame between the buttons that are up — inside the top-most open modal when one is open — picking the
-// nearest button in that direction; Enter or A presses the focused button; Escape or B raises onBack. The frame
-// sits on the focused button (as its last child, so it is drawn over it) and goes when the button goes.
+// UiNavigator: the keyboard and the gamepad on a canvas's buttons, toggles, drop-downs and sliders. The arrow keys
+// (or the pad) move a visible focus frame between the ones that are up — inside the top-most open modal when one is
+// open — picking the nearest in that direction; Enter or A presses a button, flips a toggle or opens a drop-down's
+// list (the keys then stay on the list's options until one is chosen or Escape closes it); Left and Right move a
+// focused slider a tenth of its range, and move on past it at its ends; Escape or B raises onBack. The frame sits
+// on the focused element (as its last child, so it is drawn over it) and goes when the element goes.
 // Press and Back also take a key by name, so scripted play can use the same path as the keys. An overlay over the
 // whole game can take every key for itself (keyOwner).
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/input/Key.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -43,19 +46,23 @@ public:
     bool PressKey(Key key);
     void Apply(Move move);
 
-    Button* focused() const { return focused_.get(); }
-    // The buttons the keys can reach now.
-    std::vector<Button*> Candidates() const;
+    Selectable* focused() const { return focused_.get(); }
+    // The elements the keys can reach now.
+    std::vector<Selectable*> Candidates() const;
 
     static UiNavigator* current();
 
 private:
     Move ReadInput() const;
-    void Focus(Button* button);
+    // Where the keys are: the top-most open modal, or the navigator's own object.
+    const SceneObject* Scope() const;
+    void Focus(Selectable* element);
     void MoveFocus(const Vector2& direction);
+    // A focused slider moved along by Left or Right; false at its end that way (the focus moves on instead).
+    static bool Slide(Selectable* element, float direction);
     void PlaceFrame();
 
-    Ref<Button> focused_;
+    Ref<Selectable> focused_;
     Ref<SceneObject> frame_;
 };
 

@@ -238,13 +238,40 @@ TEST_F(MenuRules, KeysMoveTheFocusPressAndGoBack) {
     press(engine::Key::Escape);
     ASSERT_TRUE(Active(Menu().quitPanel));
     press(engine::Key::LeftArrow);
-    for (engine::Button* b : keys->Candidates()) EXPECT_TRUE(b->transform().IsChildOf(Menu().quitPanel->transform()));
+    for (const engine::Selectable* b : keys->Candidates())
+        EXPECT_TRUE(b->transform().IsChildOf(Menu().quitPanel->transform()));
     press(engine::Key::Escape);
     EXPECT_FALSE(Active(Menu().quitPanel));
     EXPECT_FALSE(engine.quitRequested());
     press(engine::Key::Escape);
     finger.Tap("QuitYes");
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// The settings page's choices are in reach of the keys (and the pad), not just its buttons.
+TEST_F(MenuRules, KeysReachTheSettingsChoices) {
+    OpenMenu();
+    Tap("Settings");
+    Settle();
+    engine::UiNavigator* keys = engine::UiNavigator::current();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [&](engine::Key key) {
+        this->keys->TapKey(key);
+        Settle(0.1);
+    };
+    const auto focused = [&] { return keys->focused() ? keys->focused()->gameObject().name() : std::string(); };
+    std::string path;
+    for (int i = 0; i < 12 && focused() != "TouchSteer"; ++i) {
+        press(engine::Key::DownArrow);
+        path += " " + focused();
+    }
+    ASSERT_EQ(focused(), "TouchSteer") << "down the page:" << path;
+    press(engine::Key::RightArrow);
+    ASSERT_EQ(focused(), "TiltSteer");
+    press(engine::Key::Return);
+    EXPECT_EQ(KeyValueStore::GetString(GameData::mobileControlTypeKey), "Tilt");
+    EXPECT_TRUE(Menu().mobileTiltSteer->isOn());
+    EXPECT_EQ(Menu().state, State::Settings);
 }
 
 TEST_F(MenuRules, MoreGamesOpensTheStorePageWithAClick) {

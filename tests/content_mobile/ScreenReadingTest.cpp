@@ -45,9 +45,35 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         engine::Transform* panel = canvas.Find(name);
         ASSERT_NE(panel, nullptr);
         SwitchOnAll(panel->gameObject());
+        // The longest words the race writes in the middle of the screen, and a message of a usual length.
+        if (panel->gameObject().name() == "RacePanel") {
+            display.racingUI.finishedText->SetText("RACE COMPLETED");
+            display.racingUI.raceInfo->SetText("Wes Calloway eliminated.");
+        }
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
         if (panel->gameObject().name() == "RacePanel") {
+            // The race's messages and the wrong-way sign keep clear of the gauges, the maps and the counters.
+            const engine::Text& info = *display.racingUI.raceInfo;
+            const screenreading::Box message =
+                screenreading::WordsBox(info, screenreading::ScreenBox(*info.rectTransform()),
+                                        screenreading::PixelsPerUnit(*info.rectTransform()));
+            const screenreading::Box sign =
+                screenreading::ScreenBox(*engine::RectTransform::Of(panel->Find("WrongWay")->gameObject()));
+            const auto boxOf = [&](const char* part) {
+                const engine::Transform* t = panel->Find(part);
+                EXPECT_NE(t, nullptr) << part;
+                return t ? screenreading::ScreenBox(*engine::RectTransform::Of(t->gameObject())) : screenreading::Box{};
+            };
+            for (const char* part : {"Speedometer", "Gear", "GearCaption", "Minimap", "TrackMap", "Target",
+                                     "MissionTimer", "DriftPanel", "PositionBox"}) {
+                EXPECT_FALSE(message.Overlaps(boxOf(part))) << "the race message on " << part;
+                EXPECT_FALSE(sign.Overlaps(boxOf(part))) << "the wrong-way sign on " << part;
+            }
+            // The drift and mission counters (one race has one of them) keep clear of the corner cards.
+            for (const char* counter : {"DriftPanel", "Target", "MissionTimer"})
+                for (const char* card : {"PositionBox", "TrackMap", "LapTimes", "TotalTime", "Minimap", "Pause"})
+                    EXPECT_FALSE(boxOf(counter).Overlaps(boxOf(card))) << counter << " on " << card;
             screenreading::CheckContrast(panel->gameObject());
             // The standings' colours for the player and for a racer knocked out.
             const engine::SceneObject& row = panel->Find("Standings/Row1")->gameObject();

@@ -4,6 +4,7 @@
 
 #include "UiTestScene.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiNavigator.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -157,4 +158,73 @@ TEST(Widgets, ToggleGroupKeepsOneOn) {
     group.allowSwitchOff = true;
     s.driver.Tap("Canvas/Tilt");
     EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+TEST(Widgets, KeysWorkTogglesDropdownsAndSliders) {
+    UiScene s;
+    const auto place = [](Component& c, Vector2 at, Vector2 size) {
+        RectTransform* r = c.GetComponent<RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+    };
+    Toggle& tilt = UiFactory::CreateToggle("Tilt", s.root(), "TILT", false);
+    place(tilt, {0, 200}, {200, 50});
+    Dropdown& quality = UiFactory::CreateDropdown("Quality", s.root(), {"Low", "Medium", "High"});
+    place(quality, {0, 120}, {200, 50});
+    Slider& volume = UiFactory::CreateSlider("Volume", s.root(), 0.0f, 1.0f, 0.5f);
+    place(volume, {0, -100}, {300, 40});
+    int mutes = 0;
+    s.CountingButton("Mute", {300, -100}, {64, 64}, mutes);
+    UiNavigator& keys = s.canvas.gameObject().AddComponent<UiNavigator>();
+    int backs = 0;
+    keys.onBack.AddListener([&] { ++backs; });
+    s.Frames();
+    const auto press = [&](Key key) {
+        keys.PressKey(key);
+        s.Frames();
+    };
+    const auto focusedName = [&] { return keys.focused() ? keys.focused()->gameObject().name() : std::string(); };
+
+    press(Key::DownArrow);
+    EXPECT_EQ(focusedName(), "Tilt");
+    press(Key::Return);
+    EXPECT_TRUE(tilt.isOn());
+
+    // Return opens the list on the chosen option; the arrows stay on the list until it closes.
+    press(Key::DownArrow);
+    ASSERT_EQ(focusedName(), "Quality");
+    press(Key::Return);
+    ASSERT_TRUE(quality.IsExpanded());
+    EXPECT_EQ(focusedName(), "Item 0");
+    press(Key::DownArrow);
+    EXPECT_EQ(focusedName(), "Item 1");
+    press(Key::Return);
+    EXPECT_FALSE(quality.IsExpanded());
+    EXPECT_EQ(quality.value(), 1);
+    EXPECT_EQ(focusedName(), "Quality");
+    // Escape closes an open list and nothing else.
+    press(Key::Return);
+    ASSERT_TRUE(quality.IsExpanded());
+    press(Key::Escape);
+    EXPECT_FALSE(quality.IsExpanded());
+    EXPECT_EQ(quality.value(), 1);
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(focusedName(), "Quality");
+
+    // Left and Right move a slider a tenth at a time; at its end the focus moves on.
+    press(Key::DownArrow);
+    ASSERT_EQ(focusedName(), "Volume");
+    press(Key::RightArrow);
+    EXPECT_NEAR(volume.value(), 0.6f, 1e-4f);
+    press(Key::LeftArrow);
+    press(Key::LeftArrow);
+    EXPECT_NEAR(volume.value(), 0.4f, 1e-4f);
+    volume.SetValue(1.0f);
+    press(Key::RightArrow);
+    EXPECT_EQ(focusedName(), "Mute");
+    EXPECT_FLOAT_EQ(volume.value(), 1.0f);
+    press(Key::Return);
+    EXPECT_EQ(mutes, 1);
+    press(Key::Escape);
+    EXPECT_EQ(backs, 1);
 }

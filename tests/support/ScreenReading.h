@@ -58,6 +58,19 @@ inline float PixelsPerUnit(const engine::RectTransform& r) {
     return std::hypot(b.x - a.x, b.y - a.y) / 100.0f;
 }
 
+// Where a text's words are drawn, at the size they are drawn: they may spill out of their rectangle (a label that
+// lets its line run on), placed by the text's alignment.
+inline Box WordsBox(const engine::Text& text, const Box& rect, float pixelsPerUnit) {
+    const engine::Vector2 size = text.textSize() * pixelsPerUnit;
+    const int align = static_cast<int>(text.alignment);
+    const int column = align % 3, row = align / 3;  // left, centre, right; upper, middle, lower
+    const float left = column == 0   ? rect.left
+                       : column == 1 ? (rect.left + rect.right - size.x) / 2
+                                     : rect.right - size.x;
+    const float top = row == 0 ? rect.top : row == 1 ? (rect.top + rect.bottom + size.y) / 2 : rect.bottom + size.y;
+    return {rect.name, left, top - size.y, left + size.x, top};
+}
+
 // Checks everything switched on under root (texts' rectangles on the screen too); returns the buttons' boxes.
 // smallButtons: parts of paths (a screen's name) whose buttons are known to be smaller and are let through.
 inline std::vector<Box> CheckScreen(const engine::SceneObject& root, glm::ivec2 screen,
@@ -73,6 +86,10 @@ inline std::vector<Box> CheckScreen(const engine::SceneObject& root, glm::ivec2 
                 EXPECT_GE(pixels, kMinTextPixels) << PathOf(o.transform()) << " \"" << text->text() << "\"";
                 const Box box = ScreenBox(*rect);
                 EXPECT_TRUE(box.Inside(screen)) << box.name << " \"" << text->text() << "\" off the screen";
+                if (!text->text().empty()) {
+                    const Box words = WordsBox(*text, box, PixelsPerUnit(*rect));
+                    EXPECT_TRUE(words.Inside(screen)) << box.name << " \"" << text->text() << "\" runs off the screen";
+                }
             }
             const auto* button = o.GetComponent<engine::Button>();
             const auto* touch = o.GetComponent<Trelvik::UIButton>();
