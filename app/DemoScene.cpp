@@ -194,9 +194,7 @@ void BuildProps(engine::Scene& scene) {
     stand.SetColor(Color::FromHex(0xd8d8d8));
     stand.AddBox(Vector3(0, 6.6f, 2.5f), Vector3(15, 0.3f, 6.0f));
     for (float x : {-7.0f, 7.0f}) stand.AddBox(Vector3(x, 3.3f, 5.0f), Vector3(0.3f, 6.6f, 0.3f));
-    auto& grandstand =
-        AddMesh(scene, "Grandstand", stand.Build("Grandstand"), FlatVertexColored(), Vector3(0, 0, 26.5f));
-    (void)grandstand;
+    AddMesh(scene, "Grandstand", stand.Build("Grandstand"), FlatVertexColored(), Vector3(0, 0, 26.5f));
 
     // Sign over the stand.
     engine::SceneObject& sign = scene.CreateObject("Sign");

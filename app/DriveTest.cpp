@@ -10,6 +10,7 @@
 #include "app/EngineSetup.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackDesign.h"
+#include "content/TrackLayout.h"
 #include "content/VehicleDesign.h"
 #include "content/VehicleTemplateBuilder.h"
 #include "engine/audio/AudioListener.h"
@@ -201,17 +202,6 @@ private:
 
 constexpr double kHold = Car_Controller::kUnfreezeDelay;
 
-engine::SkyKind SkyOf(int skyBox) {
-    switch (skyBox) {
-        case 1:
-            return engine::SkyKind::Dusk;
-        case 2:
-            return engine::SkyKind::Overcast;
-        default:
-            return engine::SkyKind::ClearNoon;
-    }
-}
-
 engine::SceneObject& BuildGround() {
     // Asphalt all over, so tyres that slip leave marks (the wheels lay them on surfaces with a material).
     static const auto asphalt = engine::PhysicMaterial::Make("Asphalt", 0.8f);
@@ -314,7 +304,7 @@ Exit BuildDriveScene(engine::Engine& engine, const engine::SceneObject& carTempl
     }
     engine::SceneObject& sun = engine::CreateObject("Sun");
     auto& light = sun.AddComponent<engine::Light>();
-    engine::SkyPresets::Apply(SkyOf(sky), &light);
+    engine::SkyPresets::Apply(content::SkyKindOf(sky), &light);
     engine::SceneObject& cameraObject = engine::CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().fieldOfView = 62.0f;

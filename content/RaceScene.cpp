@@ -75,20 +75,9 @@ struct Build {
     bool failed = false;
 };
 
-engine::SkyKind SkyOf(int skyBox) {
-    switch (skyBox) {
-        case 1:
-            return engine::SkyKind::Dusk;
-        case 2:
-            return engine::SkyKind::Overcast;
-        default:
-            return engine::SkyKind::ClearNoon;
-    }
-}
-
 void BuildSunAndSky(engine::Scene& scene, int skyBox) {
     engine::Light& sun = scene.CreateObject("Sun").AddComponent<engine::Light>();
-    engine::SkyPresets::Apply(SkyOf(skyBox), &sun);
+    engine::SkyPresets::Apply(SkyKindOf(skyBox), &sun);
     engine::RenderSettings::sun = &sun;
     engine::RenderSettings::fog = true;
     engine::RenderSettings::fogStartDistance = kFogStart;

@@ -37,11 +37,6 @@ float TrackGround::HillsAt(float x, float z) const {
     return base_ + hills + rim;
 }
 
-float TrackGround::DistanceToRoad(float x, float z) const {
-    auto hit = grid_.Nearest(x, z, 400.0f);
-    return hit.sample < 0 ? 1e9f : hit.distance;
-}
-
 float TrackGround::HeightAt(float x, float z) const {
     const float reachMax = RoadProfile::ShoulderOuter(TrackDesign::kMaxWidth) + kApron + kBlend;
     auto hit = grid_.Nearest(x, z, reachMax);

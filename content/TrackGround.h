@@ -16,8 +16,6 @@ public:
     TrackGround(const TrackCentreLine& line, const TrackSampleGrid& grid);
 
     float HeightAt(float x, float z) const;
-    // Horizontal distance to the nearest road centre sample (a large value when far from every road).
-    float DistanceToRoad(float x, float z) const;
 
     float minX() const { return minX_; }
     float maxX() const { return maxX_; }

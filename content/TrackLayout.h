@@ -5,6 +5,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/SkyPresets.h"
 
 namespace content {
 
@@ -37,5 +38,17 @@ struct TrackLayout {
     // Half the road's width where it is widest, from the centre line to the edge line; 0 for no road.
     float roadHalfWidth = 0;
 };
+
+// The sky a track's or a level's number names: 1 dusk, 2 overcast, anything else a clear noon.
+inline engine::SkyKind SkyKindOf(int skyBox) {
+    switch (skyBox) {
+        case 1:
+            return engine::SkyKind::Dusk;
+        case 2:
+            return engine::SkyKind::Overcast;
+        default:
+            return engine::SkyKind::ClearNoon;
+    }
+}
 
 }  // namespace content

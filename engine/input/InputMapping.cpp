@@ -280,4 +280,15 @@ InputMapping InputMapping::LoadFile(const std::string& path) {
     return Defaults();
 }
 
+InputMapping InputMapping::Shipped() {
+    static std::string readFrom;
+    static std::optional<InputMapping> shipped;
+    const std::string path = DefaultPath();
+    if (!shipped || readFrom != path) {
+        shipped = LoadFile(path);
+        readFrom = path;
+    }
+    return *shipped;
+}
+
 }  // namespace engine

@@ -63,6 +63,9 @@ public:
     static std::optional<InputMapping> Parse(std::string_view text, std::string_view fileLabel, std::string& error);
     // Reads and parses a file; on any problem logs one error and returns Defaults().
     static InputMapping LoadFile(const std::string& path);
+    // The shipped file as LoadFile gives it, read once per assets folder: a damaged file is reported once a run,
+    // not at every scene and every key the player binds.
+    static InputMapping Shipped();
 };
 
 }  // namespace engine

@@ -16,8 +16,7 @@ class ScriptedInputBackend;
 
 class InputSubsystem : public Subsystem {
 public:
-    explicit InputSubsystem(std::unique_ptr<InputBackend> backend,
-                            InputMapping mapping = InputMapping::LoadFile(InputMapping::DefaultPath()));
+    explicit InputSubsystem(std::unique_ptr<InputBackend> backend, InputMapping mapping = InputMapping::Shipped());
     ~InputSubsystem() override;
 
     void PollInput() override;

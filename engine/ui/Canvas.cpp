@@ -27,20 +27,20 @@ Canvas::~Canvas() {
 }
 
 void Canvas::OnEnable() {
-    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
+    RectTransform::PartsChangedOn(*this);
     enableSerial_ = ++g_enableSerial;
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
+    RectTransform::PartsChangedOn(*this);
     std::erase(Registry(), this);
     elements_.clear();
 }
 
 void Canvas::OnDestroy() {
-    if (RectTransform* rt = hasOwner() ? RectTransform::Of(gameObject()) : nullptr) rt->MarkPartsChanged();
+    RectTransform::PartsChangedOn(*this);
 }
 
 const std::vector<Canvas*>& Canvas::Sorted() {

@@ -7,21 +7,14 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-namespace {
-void PartsChanged(Component& c) {
-    if (!c.hasOwner()) return;
-    if (RectTransform* rt = RectTransform::Of(c.gameObject())) rt->MarkPartsChanged();
-}
-}  // namespace
-
 void CanvasGroup::OnEnable() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 void CanvasGroup::OnDisable() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 void CanvasGroup::OnDestroy() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 
 CanvasGroup::Effect CanvasGroup::For(const SceneObject& object) {

@@ -5,21 +5,14 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-namespace {
-void PartsChanged(Component& c) {
-    if (!c.hasOwner()) return;
-    if (RectTransform* rt = RectTransform::Of(c.gameObject())) rt->MarkPartsChanged();
-}
-}  // namespace
-
 void Graphic::OnEnable() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 void Graphic::OnDisable() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 void Graphic::OnDestroy() {
-    PartsChanged(*this);
+    RectTransform::PartsChangedOn(*this);
 }
 
 Color Graphic::DrawColor(float groupAlpha) const {

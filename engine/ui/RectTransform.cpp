@@ -56,6 +56,11 @@ RectTransform* RectTransform::Of(const SceneObject& object) {
     return nullptr;
 }
 
+void RectTransform::PartsChangedOn(const Component& changed) {
+    if (!changed.hasOwner()) return;
+    if (RectTransform* rt = Of(changed.gameObject())) rt->MarkPartsChanged();
+}
+
 const RectTransform::Parts& RectTransform::parts() const {
     const auto& components = gameObject().components();
     if (parts_.componentCount == components.size()) return parts_;

@@ -105,6 +105,9 @@ public:
     };
     const Parts& parts() const;
     void MarkPartsChanged() { parts_.componentCount = SIZE_MAX; }
+    // A UI component came to, left or was switched on or off on its object: that object's rectangle (if any)
+    // looks its parts up again.
+    static void PartsChangedOn(const Component& changed);
 
     // Whether the canvas groups above let this object's widgets take the player's input, as the last layout
     // pass found it, and that pass's frame number.

@@ -203,7 +203,7 @@ void ControlBindings::ApplyTo(InputManager& input) const {
 }
 
 engine::InputMapping ControlBindings::ShippedMapping() {
-    return engine::InputMapping::LoadFile(engine::InputMapping::DefaultPath());
+    return engine::InputMapping::Shipped();
 }
 
 void ControlBindings::ApplyStored() {
