@@ -1,5 +1,6 @@
 // Brontal Race: the game's entry point.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,15 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", app::UsageText(), app::HelpText());
         return 0;
     }
-    if (!o.assetsDir.empty()) engine::Resources::SetAssetsDirectory(o.assetsDir);
+    if (!o.assetsDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(o.assetsDir, error)) {
+            std::fprintf(stderr, "brontal-race: --assets takes a folder of the game's data, and \"%s\" is none\n",
+                         o.assetsDir.c_str());
+            return 2;
+        }
+        engine::Resources::SetAssetsDirectory(o.assetsDir);
+    }
     // Said before anything is opened or built: the game's window has nowhere to go.
     if (app::IsGameRun(o) && !o.headless && !app::DisplayAvailable()) return app::NoDisplay();
     content::RaceScene::touchControlsAsked = o.touch;

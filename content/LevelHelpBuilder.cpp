@@ -77,8 +77,8 @@ constexpr std::string_view kTouchControls =
     "wheel, as chosen in the settings). HAND is the handbrake, NITRO the boost; II pauses, CAM changes the "
     "camera and RESET puts you back on the road.";
 constexpr std::string_view kRace =
-    "Race the laps against the field. Finish first or second to open the next level; the first three places "
-    "pay a share of the level's reward.";
+    "Race the laps against the field. Finish first or second (in a drift: reach silver or gold) to open the "
+    "next level; the first three places pay a share of the level's reward.";
 constexpr std::string_view kCheckpoints =
     "Follow the arrow to the glowing checkpoint and drive through it. Collect the target before the clock runs "
     "out - the opponents move the checkpoint on when they reach it first.";
