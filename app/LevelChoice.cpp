@@ -34,7 +34,7 @@ LevelChoiceResult ChooseLevel(const Options& o) {
     }
 
     // The level page, as the menu leaves it: levels open up to "UnlockedLevels", the garage's vehicle chosen.
-    const int unlocked = engine::KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1);
+    const int unlocked = GameData::UnlockedLevels();
     for (size_t i = 0; i < levels.size(); ++i) levels[i].unlocked = static_cast<int>(i) < unlocked;
     if (!levels[static_cast<size_t>(n - 1)].unlocked) {
         std::printf("level %d is not open yet in this save (%d open): raced for this run without opening it\n", n,

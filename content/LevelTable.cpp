@@ -63,6 +63,7 @@ CareerLevel ReadLevel(const JsonField& f, const std::vector<std::string>& tracks
 
     const JsonField track = f.Require("track");
     m.sceneName = track.String();
+    if (tracks.empty()) track.Fail("a track design from tracks/ (the folder has none), got \"" + m.sceneName + "\"");
     if (std::find(tracks.begin(), tracks.end(), m.sceneName) == tracks.end()) {
         std::string known;
         for (const std::string& t : tracks) known += (known.empty() ? "" : ", ") + t;

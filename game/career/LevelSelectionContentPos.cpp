@@ -1,7 +1,6 @@
 #include "game/career/LevelSelectionContentPos.h"
 
 #include "engine/core/Transform.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -18,7 +17,7 @@ void LevelSelectionContentPos::Start() {
 
 void LevelSelectionContentPos::SetPose() {
     // The menu has written at least 1 by the time the pages show.
-    const int unlocked = engine::KeyValueStore::GetInt(GameData::unlockedLevelsKey, 1);
+    const int unlocked = GameData::UnlockedLevels();
     engine::Vector3 at = transform().localPosition();
     at.x = static_cast<float>(kLevelStep - kLevelStep * unlocked);
     transform().SetLocalPosition(at);

@@ -57,7 +57,7 @@ void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
 }
 
 int StoredUnlockedLevels() {
-    return GameData::ReadInt(GameData::unlockedLevelsKey, 1, 1, 1 << 20);
+    return GameData::UnlockedLevels();
 }
 
 int Wrapped(int index, int count) {

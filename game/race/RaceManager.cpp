@@ -620,7 +620,7 @@ void RaceManager::EndRace(int rank) {
     if (ReplayManager* replay = ReplayManager::instance.get()) replay->StopRecording();
 
     const std::string_view unlockedKey = GameData::unlockedLevelsKey;
-    const int unlocked = engine::KeyValueStore::GetInt(unlockedKey, 1);
+    const int unlocked = GameData::UnlockedLevels();
     Log::Info(std::to_string(MenuManager::CurrentLevel) + " unlocked level before " + std::to_string(unlocked));
     // Winning the furthest open level opens the next one; winning an earlier level again changes nothing. A
     // loss leaves the current level alone, so that Restart races the same level again.

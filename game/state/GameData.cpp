@@ -61,6 +61,10 @@ int GameData::ReadInt(std::string_view key, int def, int lo, int hi) {
     return value < lo ? lo : hi;
 }
 
+int GameData::UnlockedLevels() {
+    return ReadInt(unlockedLevelsKey, 1, 1, 1 << 20);
+}
+
 float GameData::ReadFloat(std::string_view key, float def, float lo, float hi) {
     const float value = engine::KeyValueStore::GetFloat(key, def);
     if (value >= lo && value <= hi) return value;

@@ -99,4 +99,6 @@ public:
     // clamped, with one warning per key and run. Absent (or of another type): def, unchecked.
     static int ReadInt(std::string_view key, int def, int lo, int hi);
     static float ReadFloat(std::string_view key, float def, float lo, float hi);
+    // How many career levels are open ("UnlockedLevels"): at least 1, the first level being always open.
+    static int UnlockedLevels();
 };

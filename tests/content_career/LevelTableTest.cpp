@@ -33,9 +33,9 @@ std::string Table(const std::vector<std::string>& levels) {
     return text + "]}";
 }
 
-std::string Failure(const std::string& text) {
+std::string Failure(const std::string& text, const std::vector<std::string>& tracks = kTracks) {
     try {
-        LevelTable::Parse(text, "levels.json", kTracks);
+        LevelTable::Parse(text, "levels.json", tracks);
     } catch (const ContentError& e) {
         return e.what();
     }
@@ -102,6 +102,10 @@ TEST(LevelTableReading, BadFieldsNameTheFileTheLevelAndTheField) {
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << "got: " << message << "\nfor: " << c.text;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
+    // An assets folder without track designs says so, rather than listing an empty choice.
+    EXPECT_EQ(Failure(Table({ok}), {}),
+              "levels.json: level 1.track: expected a track design from tracks/ (the folder has none), got "
+              "\"kestrel_pass\"");
 }
 
 TEST(ShippedCareer, KeepsItsShape) {

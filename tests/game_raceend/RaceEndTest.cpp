@@ -41,6 +41,8 @@ TEST_F(RaceEnd, CareerProgressFollowsThePlaceInTheHighestOpenLevel) {
         {4, 4, "RivalA", false, 5, RaceState::Complete, "RACE COMPLETED", 300},     // 2nd: the next level opens
         {4, 4, nullptr, true, 4, RaceState::KnockedOut, "You lost the race", 200},  // 3rd: a loss
         {3, 7, nullptr, false, 7, RaceState::Complete, "RACE COMPLETED", 400},      // an earlier level won again
+        // A damaged count (below 1) reads as the menu reads it, one level open: winning level 1 opens level 2.
+        {1, -3, nullptr, false, 2, RaceState::Complete, "RACE COMPLETED", 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + std::string(" at level ") + std::to_string(c.level));
