@@ -235,6 +235,8 @@ void RaceUI::ConfigureUiBasedOnRaceType() {
     SetActive(driftUI.driftPanel, drift);
     SetActive(raceResultsPanel, !drift);
     SetActive(driftResultsPanel, drift);
+    // A checkpoint race has no total time (its clock is the checkpoint clock on the lap-times card): no empty card.
+    SetActive(totalTimeBg, race->_raceType != RaceType::Checkpoints);
     if (drift) {
         Write(driftUI.goldPoints, TextFormat::N0(race->goldDriftPoints));
         Write(driftUI.silverPoints, TextFormat::N0(race->silverDriftPoints));

@@ -88,6 +88,18 @@ TEST_F(RaceDisplayTest, LapTimesBeforeTheFirstLapAndWithoutAStoredBest) {
     EXPECT_EQ(ui->GetBestLapTime(), "00:49:02");
 }
 
+TEST_F(RaceDisplayTest, TheTotalTimeCardShowsInEveryRaceButACheckpointRace) {
+    SceneObject& card = Panel("TotalTime");
+    ui->totalTimeBg = card;
+    RaceManager& race = Race();
+    for (RaceType type :
+         {RaceType::Checkpoints, RaceType::Circuit, RaceType::Elimination, RaceType::Checkpoints, RaceType::Drift}) {
+        race._raceType = type;
+        ui->ConfigureUiBasedOnRaceType();
+        EXPECT_EQ(card.activeSelf(), type != RaceType::Checkpoints) << static_cast<int>(type);
+    }
+}
+
 struct Labels {
     engine::Ref<Text> rank, lap, current, total, previous, best;
 };
