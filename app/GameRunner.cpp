@@ -90,6 +90,8 @@ private:
 
     // Reports the moments a player waits for: the menu after start-up, a race after leaving the menu.
     void Watch() {
+        // A scene whose data could not be used has asked to stop: it never came up.
+        if (engine_.quitRequested()) return;
         const std::string& scene = engine_.scenes().activeSceneName();
         const Trelvik::MenuManager* menu = Trelvik::MenuManager::mee.get();
         if (menu && menu->state == Trelvik::MenuManager::State::Loading && !leaving_) {

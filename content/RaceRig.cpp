@@ -228,6 +228,8 @@ void BuildRaceRig(engine::Scene& scene) {
     engine::Camera& minimap = AddMapCamera(scene, kMinimapCameraName, cameras, false, picture);
     minimap.orthographicSize = kMinimapSize;
     minimap.farClipPlane = 2000.0f;
+    // The whole track seen from above never moves: drawn once, only the cars and their pointers every frame.
+    minimap.keepStillPicture = true;
     minimap.transform().SetPositionAndRotation(kMinimapPosition, engine::Quat::Euler(90.0f, 0.0f, 0.0f));
     MinimapBuilder::ShowOnTrackMap(scene, minimap, 0);
     if (Trelvik::RaceUI* display = scene.FindObjectOfType<Trelvik::RaceUI>(true))

@@ -102,6 +102,8 @@ private:
 
     void Show(SceneObject& object, std::shared_ptr<Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
         if (!mesh) return;
+        // Never changed once built (colliders take copies first): the graphics card's copy is the only one kept.
+        mesh->MarkGpuOnly();
         object.AddComponent<engine::MeshFilter>(std::move(mesh));
         object.AddComponent<engine::MeshRenderer>(material);
     }

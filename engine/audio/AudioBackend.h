@@ -43,6 +43,9 @@ public:
     virtual void SetListenerGain(float gain) = 0;
     // Once per frame, after every update: lets a back end without a device clock move its voices on.
     virtual void Advance(float dt) { (void)dt; }
+    // Makes the device's own copy of the clip ahead of its first play (and lets the clip's samples go when they
+    // can be made again). Safe from another thread while the game plays.
+    virtual void Preload(const AudioClip& clip) { (void)clip; }
     virtual const char* name() const = 0;
 };
 

@@ -6,17 +6,26 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency), sampleCount_(-1) {}
+    : name_(std::move(name)), made_(true), data_(std::move(samples)), frequency_(frequency), sampleCount_(-1) {}
 
 AudioClip::AudioClip(std::string name, std::function<std::vector<float>()> recipe, int frequency, int sampleCount)
     : name_(std::move(name)), recipe_(std::move(recipe)), frequency_(frequency), sampleCount_(sampleCount) {}
 
 const std::vector<float>& AudioClip::data() const {
-    std::call_once(made_, [this] {
+    std::lock_guard lock(making_);
+    if (!made_) {
         if (recipe_) data_ = recipe_();
-        recipe_ = nullptr;
-    });
+        made_ = true;
+    }
     return data_;
+}
+
+bool AudioClip::ReleaseSamples() const {
+    std::lock_guard lock(making_);
+    if (!recipe_ || sampleCount_ < 0 || !made_) return false;
+    std::vector<float>().swap(data_);
+    made_ = false;
+    return true;
 }
 
 std::vector<int16_t> AudioClip::ToPcm16() const {

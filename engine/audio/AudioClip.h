@@ -3,7 +3,8 @@
 // so a source's Ref<AudioClip> reads as null if the clip is ever released. A clip can also be given the recipe
 // of its samples instead: they are made the first time anything reads them (a sound never played costs nothing).
 // A recipe may also say how many samples it makes, so the clip's length is known without making them (a race
-// with no sound device times its voices by length alone and never makes a sample).
+// with no sound device times its voices by length alone and never makes a sample). A sound device that keeps its
+// own copy of a clip made from a recipe lets the samples here go; they are made again if anything reads them.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -27,11 +28,16 @@ public:
     const std::vector<float>& data() const;
     // The samples as signed 16-bit PCM (clamped), for devices that want integers.
     std::vector<int16_t> ToPcm16() const;
+    // Frees the samples of a clip whose recipe can make them again and that declared its length (so nothing
+    // about it changes); true when it did. Not while anyone holds the data() reference.
+    bool ReleaseSamples() const;
 
 private:
     std::string name_;
-    mutable std::function<std::vector<float>()> recipe_;
-    mutable std::once_flag made_;
+    std::function<std::vector<float>()> recipe_;
+    // Whoever reads first makes the samples; the others wait for them.
+    mutable std::mutex making_;
+    mutable bool made_ = false;
     mutable std::vector<float> data_;
     int frequency_;
     int sampleCount_;  // as the recipe declared it, or -1: count the samples

@@ -57,7 +57,9 @@ AudioSubsystem& AudioSubsystem::Install(Engine& engine, std::unique_ptr<AudioBac
 AudioSubsystem& AudioSubsystem::InstallDefault(Engine& engine) {
     if (engine.headless()) return Install(engine, std::make_unique<NullAudioBackend>());
     AudioSubsystem& audio = Install(engine, OpenBackend(AudioDevice::Default));
-    audio.clipMaker_ = std::thread([] { ClipLibrary::Build(); });
+    // Every sound made and handed to the device while the game starts, so neither a first play waits for it
+    // nor the samples stay twice in memory.
+    audio.clipMaker_ = std::thread([&backend = *audio.backend_] { ClipLibrary::Preload(backend); });
     return audio;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
@@ -442,6 +443,10 @@ const std::vector<std::string>& ClipLibrary::Names() {
 
 void ClipLibrary::Build() {
     for (auto& clip : TheStore().clips) clip->data();
+}
+
+void ClipLibrary::Preload(AudioBackend& backend) {
+    for (auto& clip : TheStore().clips) backend.Preload(*clip);
 }
 
 std::unique_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name) {

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class AudioBackend;
+
 class ClipLibrary {
 public:
     static constexpr int kFrequency = 44100;
@@ -32,6 +34,8 @@ public:
     static const std::vector<std::string>& Names();
     // Makes every clip now (start-up), so the first race does not pay for it.
     static void Build();
+    // Gives every clip to the sound device ahead of its first play (its samples go once the device has them).
+    static void Preload(AudioBackend& backend);
 
     // A fresh clip made from its recipe (for checking the recipes; the library keeps its own copies).
     static std::unique_ptr<AudioClip> Synthesize(std::string_view name);

@@ -5,7 +5,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -31,10 +33,12 @@ struct OpenAlAudioBackend::Impl {
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::vector<Voice> voices;
+    // The clips' copies on the device; the clip maker's thread fills it too.
     std::unordered_map<uint64_t, ALuint> buffers;
+    std::mutex buffersLock;
     uint64_t playCounter = 0;
     bool reportedFull = false;
-    bool reportedError = false;
+    std::atomic<bool> reportedError = false;  // set from the clip maker's thread too
 
     ~Impl() {
         if (context) {
@@ -53,8 +57,7 @@ struct OpenAlAudioBackend::Impl {
 
     void CheckError(const char* what) {
         const ALenum err = alGetError();
-        if (err == AL_NO_ERROR || reportedError) return;
-        reportedError = true;
+        if (err == AL_NO_ERROR || reportedError.exchange(true)) return;
         Log::Warning(std::string("Audio: OpenAL error ") + std::to_string(err) + " while " + what + " (reported once)");
     }
 
@@ -84,6 +87,10 @@ struct OpenAlAudioBackend::Impl {
     }
 
     ALuint BufferFor(const AudioClip& clip) {
+        std::lock_guard lock(buffersLock);
+        return BufferForLocked(clip);
+    }
+    ALuint BufferForLocked(const AudioClip& clip) {
         auto it = buffers.find(ClipKey(clip));
         if (it != buffers.end()) return it->second;
         ALuint buffer = 0;
@@ -185,6 +192,14 @@ VoiceId OpenAlAudioBackend::Play(const AudioClip& clip, const VoiceParams& param
     return {static_cast<uint32_t>(slot + 1), v.generation};
 }
 
+void OpenAlAudioBackend::Preload(const AudioClip& clip) {
+    clip.data();  // made first, so a play of another clip meanwhile does not wait for it
+    std::lock_guard lock(impl_->buffersLock);
+    impl_->BufferForLocked(clip);
+    // The device holds the sound now; the samples here are made again only if something reads them.
+    clip.ReleaseSamples();
+}
+
 void OpenAlAudioBackend::Update(VoiceId voice, const VoiceParams& params) {
     if (Impl::Voice* v = impl_->Find(voice)) Impl::Apply(v->source, params);
 }
@@ -233,6 +248,7 @@ int OpenAlAudioBackend::voiceCount() const {
     return static_cast<int>(impl_->voices.size());
 }
 int OpenAlAudioBackend::uploadedClipCount() const {
+    std::lock_guard lock(impl_->buffersLock);
     return static_cast<int>(impl_->buffers.size());
 }
 

@@ -27,6 +27,7 @@ public:
     OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
 
     VoiceId Play(const AudioClip& clip, const VoiceParams& params, bool oneShot) override;
+    void Preload(const AudioClip& clip) override;
     void Update(VoiceId voice, const VoiceParams& params) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;

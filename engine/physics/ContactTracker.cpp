@@ -135,7 +135,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     size_t i = 0, j = 0;
     while (i < active_.size() || j < scratch_.size()) {
         if (j == scratch_.size() || (i < active_.size() && active_[i].key < scratch_[j].key)) {
-            Emit(active_[i].trigger ? EventType::TriggerExit : EventType::CollisionExit, active_[i], false);
+            Emit(active_[i].trigger ? EventType::TriggerExit : EventType::CollisionExit, active_[i]);
             ++i;
             continue;
         }
@@ -157,20 +157,19 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         }
         const EventType type = now.trigger ? (continuing ? EventType::TriggerStay : EventType::TriggerEnter)
                                            : (continuing ? EventType::CollisionStay : EventType::CollisionEnter);
-        Emit(type, now, !continuing);
+        Emit(type, now);
         next_.push_back(now);
         ++j;
     }
     active_.swap(next_);
 }
 
-void ContactTracker::Emit(EventType type, Pair& p, bool fresh) {
-    EmitSide(type, p, true, fresh);
-    EmitSide(type, p, false, fresh);
+void ContactTracker::Emit(EventType type, Pair& p) {
+    EmitSide(type, p, true);
+    EmitSide(type, p, false);
 }
 
-void ContactTracker::EmitSide(EventType type, const Pair& p, bool sideA, bool fresh) {
-    (void)fresh;
+void ContactTracker::EmitSide(EventType type, const Pair& p, bool sideA) {
     const Proxy* selfProxy = sideA ? p.a : p.b;
     const Proxy* otherProxy = sideA ? p.b : p.a;
     Collider* self = (sideA ? p.colliderA : p.colliderB).get();

@@ -68,8 +68,8 @@ private:
     void Gather(btPersistentManifold& m, int order);
     void GatherTouch(const Touch& t, int order);
     void MergeScratch();
-    void Emit(EventType type, Pair& p, bool fresh);
-    void EmitSide(EventType type, const Pair& p, bool sideA, bool fresh);
+    void Emit(EventType type, Pair& p);
+    void EmitSide(EventType type, const Pair& p, bool sideA);
     static void Call(EventType type, SceneObject& target, Collider& other, const Collision& collision);
 
     std::vector<Touch> touches_;

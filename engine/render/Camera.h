@@ -46,6 +46,11 @@ public:
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
     // Draws into this texture instead of the screen (the minimap).
     std::shared_ptr<RenderTexture> targetTexture;
+    // For a camera drawing into a texture with a solid-colour clear (the track map): what stands still — the
+    // meshes kept only on the graphics side (Mesh::MarkGpuOnly) — is drawn once into a picture of its own, copied
+    // in each frame before the rest is drawn over it, and drawn again whenever one of them, the view, the clear
+    // colour or the light changes. The same picture for a fraction of the work when most of it never moves.
+    bool keepStillPicture = false;
     uint32_t cullingMask = LayerMask::kAll;
     // A camera that follows a rigid body reads the body's simulated pose, but the body is drawn between its last
     // two poses. With the body's transform here the camera is drawn shifted by the same amount, so the followed

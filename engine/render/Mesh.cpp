@@ -17,28 +17,37 @@ Mesh::Mesh(const Mesh& other)
       submeshes_(other.submeshes_),
       bounds_(other.bounds_),
       boundsFixed_(other.boundsFixed_),
-      dynamic_(other.dynamic_) {}
+      dynamic_(other.dynamic_),
+      gpuOnly_(other.gpuOnly_) {
+    if (other.released_)
+        Log::Warning("Mesh \"" + name + "\": copied after its arrays went to the graphics card; the copy is empty");
+}
 
 Mesh::~Mesh() = default;
 
 void Mesh::SetVertices(std::span<const Vector3> v) {
+    released_ = false;
     vertices_.assign(v.begin(), v.end());
     if (!boundsFixed_) RecalculateBounds();
     ++version_;
 }
 void Mesh::SetNormals(std::span<const Vector3> n) {
+    released_ = false;
     normals_.assign(n.begin(), n.end());
     ++version_;
 }
 void Mesh::SetTangents(std::span<const Vector4> t) {
+    released_ = false;
     tangents_.assign(t.begin(), t.end());
     ++version_;
 }
 void Mesh::SetColors(std::span<const Color> c) {
+    released_ = false;
     colors_.assign(c.begin(), c.end());
     ++version_;
 }
 void Mesh::SetUVs(std::span<const Vector2> uv) {
+    released_ = false;
     uv_.assign(uv.begin(), uv.end());
     ++version_;
 }
@@ -52,6 +61,7 @@ bool Mesh::SetTriangles(std::span<const uint32_t> indices, int submesh) {
                        " vertices; triangles not set");
             return false;
         }
+    released_ = false;
     if (submesh >= subMeshCount()) submeshes_.resize(submesh + 1);
     submeshes_[submesh].assign(indices.begin(), indices.end());
     if (!boundsFixed_) RecalculateBounds();
@@ -88,6 +98,7 @@ void Mesh::Reserve(int vertices, int indices) {
 }
 
 void Mesh::Clear() {
+    released_ = false;
     vertices_.clear();
     normals_.clear();
     tangents_.clear();
@@ -96,6 +107,18 @@ void Mesh::Clear() {
     for (auto& s : submeshes_) s.clear();
     if (!boundsFixed_) bounds_ = Bounds();
     ++version_;
+}
+
+void Mesh::ReleaseArrays() {
+    if (!gpuOnly_ || released_) return;
+    // Swapped with empty ones: clear() would keep the storage.
+    std::vector<Vector3>().swap(vertices_);
+    std::vector<Vector3>().swap(normals_);
+    std::vector<Vector4>().swap(tangents_);
+    std::vector<Color>().swap(colors_);
+    std::vector<Vector2>().swap(uv_);
+    for (auto& sub : submeshes_) std::vector<uint32_t>().swap(sub);
+    released_ = true;
 }
 
 void Mesh::RecalculateNormals() {

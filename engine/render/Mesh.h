@@ -4,7 +4,8 @@
 //
 // Triangles are wound clockwise seen from their front (the side their normal points to). The renderer uploads
 // a mesh before its first draw after it changed, so a mesh changed many times in a frame still costs one upload.
-// A mesh marked dynamic keeps its GPU buffers sized for reuse; setters reuse the arrays' storage.
+// A mesh marked dynamic keeps its GPU buffers sized for reuse; setters reuse the arrays' storage. A mesh marked
+// GPU-only frees its arrays once the renderer holds its copy.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -67,6 +68,17 @@ public:
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
 
+    // A big mesh that stays as it is once built (a track's road, ground, barriers, scenery): after the renderer
+    // has its copy on the graphics side, the arrays here are freed (name and bounds stay), so the mesh is held
+    // once instead of twice. Reading the arrays then gives empty ones; setting new ones starts the mesh afresh
+    // (drawn again once it has triangles). Headless, nothing is ever uploaded and the arrays stay.
+    void MarkGpuOnly() { gpuOnly_ = true; }
+    bool isGpuOnly() const { return gpuOnly_; }
+    // True once the arrays were freed: the renderer's copy is all there is.
+    bool arraysReleased() const { return released_; }
+    // For the renderer, once its copy is made: frees the arrays of a GPU-only mesh.
+    void ReleaseArrays();
+
     // Bumped by every change; the renderer uploads when it differs from what it sent last.
     uint32_t version() const { return version_; }
     void MarkChanged() { ++version_; }
@@ -84,6 +96,8 @@ private:
     Bounds bounds_;
     bool boundsFixed_ = false;
     bool dynamic_ = false;
+    bool gpuOnly_ = false;
+    bool released_ = false;
     uint32_t version_ = 1;
     mutable std::unique_ptr<GpuResource> gpu_;
 };

@@ -106,6 +106,8 @@ struct RenderSubsystem::Impl {
     // The screen cameras' target for this frame: the frame itself, or the scaled one (made ready); nullptr when
     // a target could not be made.
     GlRenderTarget* SceneTarget(glm::ivec2 size);
+    // The screen cameras' picture size at the quality level's render scale.
+    static glm::ivec2 ScaledSize(glm::ivec2 size);
     // Stretches the scaled picture over the frame.
     void StretchScene(glm::ivec2 size);
 };
@@ -270,14 +272,21 @@ void RenderSubsystem::Impl::DrawCamera(Camera& camera, float alpha, const DebugL
     DrawTexture(scratch->color, std::min(1.0f, grey->intensity));
 }
 
-GlRenderTarget* RenderSubsystem::Impl::SceneTarget(glm::ivec2 size) {
+glm::ivec2 RenderSubsystem::Impl::ScaledSize(glm::ivec2 size) {
     const float s = std::clamp(QualitySettings::Current().renderScale, 0.1f, 1.0f);
-    sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * s)));
+    return glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * s)));
+}
+
+GlRenderTarget* RenderSubsystem::Impl::SceneTarget(glm::ivec2 size) {
+    sceneSize = ScaledSize(size);
     if (sceneSize == size) return frame.get();
     const bool ready = scaled->Resize(sceneSize.x, sceneSize.y, true, samples) &&
                        (samples <= 1 || scaledResolved->Resize(sceneSize.x, sceneSize.y, false));
-    if (!ready) {  // drawn at full size instead
+    if (!ready) {  // drawn at full size instead, which needs the frame's depth
         sceneSize = size;
+        if (!frame->Resize(size.x, size.y, true, samples)) return nullptr;
+        glBindFramebuffer(GL_FRAMEBUFFER, frame->fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
         return frame.get();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled->fbo);
@@ -313,7 +322,10 @@ void RenderSubsystem::Render(float alpha) {
     im.drawCalls = 0;
     if (im.samplesFollowQuality && QualitySettings::AppliedMsaaSamples() >= 0)
         im.samples = std::clamp(QualitySettings::AppliedMsaaSamples(), 0, im.maxSamples);
-    const bool ready = im.frame->Resize(size.x, size.y, true, im.samples) &&
+    // The frame has a depth buffer only when the cameras draw into it, not when their picture is drawn smaller
+    // and stretched over it (the interface drawn on top tests no depth).
+    const bool sceneInFrame = im.ScaledSize(size) == size;
+    const bool ready = im.frame->Resize(size.x, size.y, sceneInFrame, im.samples) &&
                        (im.samples <= 1 || im.resolved->Resize(size.x, size.y, false));
     if (ready) {
         glBindFramebuffer(GL_FRAMEBUFFER, im.frame->fbo);
@@ -323,6 +335,10 @@ void RenderSubsystem::Render(float alpha) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         GlRenderTarget* screen = im.SceneTarget(size);
+        if (!screen) {
+            FinishFrame(alpha);
+            return;
+        }
         const bool stretch = screen != im.frame.get();
         const glm::vec2 scale = glm::vec2(im.sceneSize) / glm::vec2(size);
         im.SortCameras();

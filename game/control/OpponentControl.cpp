@@ -1,5 +1,6 @@
 #include "game/control/OpponentControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -232,7 +233,26 @@ void OpponentControl::NavigateAI() {
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;
     newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f);
+    HoldOffInASlide();
     FeedInput(throttle, throttle, newSteer);
+}
+
+void OpponentControl::HoldOffInASlide() {
+    sliding = false;
+    const Car_Controller* car = car_controller.get();
+    if (reverse || !car) return;  // backing up drives backwards on purpose
+    const Vector3 velocity = car->velocityDir;
+    if (std::hypot(velocity.x, velocity.z) <= kSlideSpeed) return;
+    const float slip = std::atan2(std::fabs(velocity.x), velocity.z) * Mathf::Rad2Deg;
+    if (slip >= kRollingBackAngle) {
+        // The vehicle takes a brake held while it rolls backwards for reverse gear: it would only speed up.
+        throttle = std::max(throttle, 0.0f);
+    } else if (slip > kSlideAngle) {
+        // Throttle keeps the driven wheels spinning and the car turning circles round its own tail. The brake
+        // still slows a car that moves forwards, but one sliding sideways would take it for reverse gear.
+        sliding = true;
+        throttle = velocity.z < kSlideBrakeSpeed ? 0.0f : std::min(throttle, 0.0f);
+    }
 }
 
 void OpponentControl::FeedInput(float motor, float brake, float steer) {

@@ -4,11 +4,11 @@
 //
 // It steers for a target point: in a race the look-ahead point its progress tracker keeps on the route, in the
 // collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
-// to the side so opponents do not drive in single file, and watches the road with seven ray probes every 0.1 s:
-// it swerves away from racers beside it and swings out to overtake a racer in front. Stuck against something it
-// backs up, stuck for long or off the road for a few seconds it asks the race manager to put it back on the
-// route. It burns nitro at nitro pickups
-// by chance, keeps to the speed limit of brake zones, and in the flag mission takes the flag by ramming its carrier.
+// to the side so opponents do not drive in single file, lifts off while its car slides, and watches the road with
+// seven ray probes every 0.1 s: it swerves away from racers beside it and swings out to overtake a racer in front.
+// Stuck against something it backs up, stuck for long or off the road for a few seconds it asks the race manager to
+// put it back on the route. It burns nitro at nitro pickups by chance, keeps to the speed limit of brake zones, and
+// in the flag mission takes the flag by ramming its carrier.
 //
 // The difficulty changes only how hard it reacts to speed errors, how much its throttle wanders and how often it
 // burns nitro; steering, probes, caution, overtaking and top speed are the same for every preset.
@@ -59,6 +59,14 @@ public:
     // The diagonal probes look this far off the heading.
     static constexpr float kDiagonalProbeAngle = 30.0f;
     static constexpr float kSwerve = 0.5f;
+    // A car moving faster than kSlideSpeed (m/s) more than kSlideAngle degrees off its heading is sliding: the
+    // driver lifts off until the tyres grip again, and brakes only while the car still moves forwards at
+    // kSlideBrakeSpeed or more. Beyond kRollingBackAngle it is rolling backwards: the driver may accelerate but
+    // never brakes.
+    static constexpr float kSlideSpeed = 2.0f;
+    static constexpr float kSlideAngle = 25.0f;
+    static constexpr float kSlideBrakeSpeed = 1.0f;
+    static constexpr float kRollingBackAngle = 120.0f;
     // After losing the flag, a carrier may not take it back for this long.
     static constexpr float kFlagRearmSeconds = 3.0f;
 
@@ -129,6 +137,7 @@ public:
     bool somethingLeft = false;
     bool somethingRight = false;
     bool brakezone = false;
+    bool sliding = false;  // the car slides across its heading: no throttle
 
     // The most recently created computer driver.
     static inline engine::Ref<OpponentControl> mee;
@@ -188,6 +197,8 @@ protected:
 
 private:
     float MissionPace() const;
+    // Keeps the throttle of this step from feeding a slide: see kSlideAngle.
+    void HoldOffInASlide();
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).

@@ -91,6 +91,24 @@ bool RacerLabelStack::Measure(const engine::Camera& camera, const RacerName& lab
     return true;
 }
 
+float RacerLabelStack::RaiseToClear(const Block& block, const Block* under, int count, float gap) {
+    float raise = 0.0f;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int j = 0; j < count; ++j) {
+            const Block& other = under[j];
+            const bool across = block.left < other.right + gap && block.right > other.left - gap;
+            const bool upDown = block.bottom + raise < other.top + gap && block.top + raise > other.bottom - gap;
+            const float over = other.top + gap - block.bottom;
+            if (across && upDown && over > raise) {
+                raise = over;
+                moved = true;
+            }
+        }
+    }
+    return raise;
+}
+
 void RacerLabelStack::LateUpdate() {
     if (engine::Engine::ShowsNothing()) return;  // the labels are not shown, so they need no room
     if (!collected_) {
@@ -128,19 +146,7 @@ void RacerLabelStack::LateUpdate() {
     const float ease = std::min(1.0f, engine::Time::deltaTime() * easeSpeed);
     for (int i = 0; i < count; ++i) {
         Block& block = blocks[static_cast<size_t>(i)];
-        float raise = 0.0f;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (int j = 0; j < i; ++j) {
-                const Block& under = blocks[static_cast<size_t>(j)];
-                const bool across = block.left < under.right + gap && block.right > under.left - gap;
-                const bool upDown = block.bottom + raise < under.top + gap && block.top + raise > under.bottom - gap;
-                if (across && upDown) {
-                    raise = under.top + gap - block.bottom;
-                    moved = true;
-                }
-            }
-        }
+        const float raise = RaiseToClear(block, blocks.data(), i, gap);
         block.bottom += raise;
         block.top += raise;
         const size_t slot = static_cast<size_t>(block.slot);

@@ -43,7 +43,7 @@ public:
     // How far a label's lines are lifted now to clear other labels, in metres; 0 for a label not collected.
     float LiftOf(const RacerName& label) const;
 
-private:
+    // A label's lines on the screen.
     struct Block {
         float left = 0, right = 0, bottom = 0, top = 0;  // pixels
         float depth = 0;                                 // metres in front of the camera
@@ -51,6 +51,13 @@ private:
         float pixelsPerMetre = 0;
         int slot = 0;
     };
+    // How far (pixels) block must rise to clear every block of under, gap pixels apart: it goes over each one it
+    // would touch, and again over any it meets on the way up. Each rise is higher than the last, so this ends
+    // even where a label close to the lens measures thousands of pixels and float rounding leaves a lifted block
+    // a hair short of the top it was lifted to.
+    static float RaiseToClear(const Block& block, const Block* under, int count, float gap);
+
+private:
     bool Measure(const engine::Camera& camera, const RacerName& label, float overRoof, Block& block);
     float OverRoof(const RacerName& label) const;
 

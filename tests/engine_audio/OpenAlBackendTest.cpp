@@ -68,6 +68,38 @@ TEST_F(Loopback, PlaysAClipToItsEndAndPansByPosition) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+// A clip given to the device ahead of its play is played from the device's copy; its samples were let go and
+// are made again, the same, only when read.
+TEST_F(Loopback, APreloadedClipPlaysFromTheDevicesCopyAndItsSamplesAreMadeAgainOnlyWhenRead) {
+    int made = 0;
+    const int count = OpenAlAudioBackend::kLoopbackFrequency / 4;
+    AudioClip tone(
+        "tone",
+        [&] {
+            ++made;
+            std::vector<float> s(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) s[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+            return s;
+        },
+        OpenAlAudioBackend::kLoopbackFrequency, count);
+    al->Preload(tone);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(al->uploadedClipCount(), 1);
+    VoiceId v = al->Play(tone, VoiceParams{}, true);
+    ASSERT_TRUE(v);
+    EXPECT_GT(Render(0.1f).first, 0.05f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(al->uploadedClipCount(), 1);
+    EXPECT_EQ(tone.data().size(), static_cast<size_t>(count));
+    EXPECT_EQ(made, 2);
+    EXPECT_FLOAT_EQ(tone.length(), 0.25f);
+
+    // A clip given its samples outright keeps them.
+    AudioClip given("given", std::vector<float>(100, 0.25f), OpenAlAudioBackend::kLoopbackFrequency);
+    al->Preload(given);
+    EXPECT_EQ(given.data(), std::vector<float>(100, 0.25f));
+}
+
 TEST_F(Loopback, ListenerGainAndPauseSilence) {
     Ref<AudioClip> hum = ClipLibrary::Get("engine");
     VoiceParams p;

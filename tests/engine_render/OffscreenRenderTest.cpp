@@ -223,6 +223,38 @@ TEST_F(OffscreenRenderTest, QualityLevelsScaleTheSceneCutTheDistanceAndKeepTheCa
         }
 }
 
+// A mesh kept only on the graphics side draws the same picture frame after frame once its arrays are freed,
+// and draws its new shape when it is set afresh.
+TEST_F(OffscreenRenderTest, GpuOnlyMeshFreesItsArraysAndStillDraws) {
+    RenderSettings::fog = false;
+    MakeCamera({0, 0, -6}, {0, 0, 0}, CameraClearFlags::SolidColor);
+    std::shared_ptr<Mesh> mesh = MeshBuilder::Box();
+    mesh->MarkGpuOnly();
+    const Bounds bounds = mesh->bounds();
+    MakeMesh("Box", mesh, Material::Create("Unlit", Color::Red()));
+    Draw();
+    const std::vector<uint8_t> first = frame.rgba;
+    EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 150);
+    EXPECT_LT(At(kWidth / 2 + 28, kHeight / 2).r, 40);
+    EXPECT_TRUE(mesh->arraysReleased());
+    EXPECT_TRUE(mesh->vertices().empty());
+    EXPECT_TRUE(mesh->triangles().empty());
+    EXPECT_EQ(mesh->bounds().center, bounds.center);
+    EXPECT_EQ(mesh->bounds().extents, bounds.extents);
+    Draw(2);
+    EXPECT_EQ(frame.rgba, first);
+
+    // Set afresh as a box three times as wide: drawn so, then freed again.
+    std::shared_ptr<Mesh> wide = MeshBuilder::Box({3, 1, 1});
+    mesh->SetVertices(wide->vertices());
+    mesh->SetNormals(wide->normals());
+    mesh->SetTriangles(wide->triangles());
+    EXPECT_FALSE(mesh->arraysReleased());
+    Draw();
+    EXPECT_GT(At(kWidth / 2 + 28, kHeight / 2).r, 150);
+    EXPECT_TRUE(mesh->arraysReleased());
+}
+
 TEST_F(OffscreenRenderTest, ShapesAreSolidFromEverySide) {
     RenderSettings::fog = false;
     struct Shape {
@@ -295,6 +327,51 @@ TEST_F(OffscreenRenderTest, CamerasDrawByDepthIntoTheirRectsAndTextures) {
     renderer->canvas().DrawImage(Rect(0, 0, 64, 64), map.targetTexture);
     Draw();
     EXPECT_TRUE(Near(At(32, kHeight - 32), Color::Blue(), 1));
+}
+
+// A map camera keeping its still picture shows what it shows drawn afresh every frame — a car under a bridge
+// stays hidden under it — for fewer draws, and follows both a moving car and a still thing that moves.
+TEST_F(OffscreenRenderTest, AStillPictureKeptBetweenFramesShowsWhatAFreshOneShows) {
+    RenderSettings::fog = false;
+    auto still = [](Vector3 size) {
+        std::shared_ptr<Mesh> m = MeshBuilder::Box(size);
+        m->MarkGpuOnly();
+        return m;
+    };
+    MakeMesh("Ground", still({8, 1, 8}), Material::Create("Unlit", Color::Gray()), {0, -0.5f, 0});
+    SceneObject& bridge =
+        MakeMesh("Bridge", still({8, 0.5f, 1}), Material::Create("Unlit", Color::Yellow()), {0, 4, 0});
+    SceneObject& car = MakeMesh("Car", MeshBuilder::Box({1, 1, 3}), Material::Create("Unlit", Color::Red()), {0, 1, 0});
+    Camera& map = MakeCamera({0, 50, 0}, {0, 0, 0.01f}, CameraClearFlags::SolidColor);
+    map.orthographic = true;
+    map.orthographicSize = 4;
+    map.backgroundColor = Color::Blue();
+    map.targetTexture = RenderTexture::Create(64, 64);
+    auto drawMap = [&](bool keep) {
+        map.keepStillPicture = keep;
+        renderer->canvas().DrawImage(Rect(0, 0, 64, 64), map.targetTexture);
+        Draw();
+        std::vector<uint32_t> pixels;
+        for (int y = kHeight - 64; y < kHeight; ++y)
+            for (int x = 0; x < 64; ++x) pixels.push_back(frame.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> fresh = drawMap(false);
+    const int freshDraws = renderer->drawCalls();
+    EXPECT_TRUE(Near(At(32, kHeight - 32), Color::Yellow(), 1)) << PRINT_RGB(At(32, kHeight - 32));   // the bridge
+    EXPECT_TRUE(Near(At(32, kHeight - 32 + 9), Color::Red(), 1)) << PRINT_RGB(At(32, kHeight - 23));  // the car
+    EXPECT_EQ(drawMap(true), fresh);  // drawn into the still picture
+    EXPECT_EQ(drawMap(true), fresh);  // copied from it
+    EXPECT_LT(renderer->drawCalls(), freshDraws);
+
+    car.transform().SetPosition({2, 1, 0});
+    const std::vector<uint32_t> carMoved = drawMap(true);
+    EXPECT_EQ(carMoved, drawMap(false));
+    EXPECT_NE(carMoved, fresh);
+    bridge.transform().SetPosition({0, 4, 2});
+    const std::vector<uint32_t> bridgeMoved = drawMap(true);
+    EXPECT_EQ(bridgeMoved, drawMap(false));
+    EXPECT_NE(bridgeMoved, carMoved);
 }
 
 TEST_F(OffscreenRenderTest, ParticlesTextAndCanvasShowUp) {

@@ -90,6 +90,51 @@ TEST_F(OpponentControlTest, FeedInputSplitsThrottleMirrorsSteerWhenBackingUpAndA
     }
 }
 
+// A car that slid wide or was spun by a push: full throttle kept its driven wheels spinning and the car turning
+// circles round its own tail on the road, and a brake held with the car sideways or rolling backwards is the
+// vehicle's reverse gear. The driver lifts off until the tyres grip again, brakes only while the car still moves
+// forwards, and never brakes rolling backwards.
+TEST_F(OpponentControlTest, ASlidingCarGetsNoThrottleAndOneNotMovingForwardsIsNeverBraked) {
+    SceneObject* aim = nullptr;
+    Build([&] {
+        aim = &engine::CreateObject("Aim");
+        aim->transform().SetPosition(Vector3(0.0f, 0.0f, 30.0f));
+    });
+    engine.Step();
+    stats->target = &aim->transform();
+    driver->IsNavigateAIStart = true;
+    driver->accelerationWander = 0.0f;
+    car->topSpeed = 100.0f;
+    struct Case {
+        const char* what;
+        Vector3 velocity;  // in the car's frame, m/s
+        float speed;       // the speedometer
+        bool reverse;
+        bool sliding;
+        float motor, brake;
+    };
+    const Case cases[] = {
+        {"straight, too fast", {0.0f, 0.0f, 50.0f}, 110.0f, false, false, 0.0f, 1.0f},
+        {"cornering", {1.5f, 0.0f, 10.0f}, 22.0f, false, false, 1.0f, 0.0f},
+        {"sliding, too fast", {30.0f, 0.0f, 20.0f}, 110.0f, false, true, 0.0f, 1.0f},
+        {"sideways, too fast", {30.0f, 0.0f, 0.5f}, 110.0f, false, true, 0.0f, 0.0f},
+        {"turning circles on the throttle", {-4.0f, 0.0f, 5.0f}, 14.0f, false, true, 0.0f, 0.0f},
+        {"rolling backwards, too fast", {2.0f, 0.0f, -50.0f}, 110.0f, false, false, 0.0f, 0.0f},
+        {"rolling backwards, slow", {0.0f, 0.0f, -8.0f}, 18.0f, false, false, 1.0f, 0.0f},
+        {"nudged sideways at walking pace", {1.5f, 0.0f, 0.5f}, 4.0f, false, false, 1.0f, 0.0f},
+        {"backing up", {0.0f, 0.0f, -8.0f}, 18.0f, true, false, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        driver->reverse = c.reverse;
+        car->velocityDir = c.velocity;
+        car->currentSpeed = c.speed;
+        driver->FixedUpdate();
+        EXPECT_EQ(driver->sliding, c.sliding) << c.what;
+        EXPECT_FLOAT_EQ(car->motorInput, c.motor) << c.what;
+        EXPECT_FLOAT_EQ(car->brakeInput, c.brake) << c.what;
+    }
+}
+
 TEST_F(OpponentControlTest, ProbesStartInsideTheOwnCarButNeverSeeIt) {
     Build();
     engine.Step();

@@ -196,6 +196,24 @@ TEST_F(LabelTest, LabelsThatWouldCoverEachOtherStackNearestLowestAndSettleBackWh
     EXPECT_EQ(far.transform().GetChild(0)->localPosition().y, 0.0f);
 }
 
+// A label right in front of the lens measures thousands of pixels. Lifted over it, the next one's bottom landed a
+// float rounding short of the top it was lifted to, and the lift was tried again for ever: the frame never ended.
+// These are the blocks of a race that hung so.
+TEST(RacerLabelStackTest, ALiftOverAHugeLabelCloseToTheLensEnds) {
+    RacerLabelStack::Block lens, next;
+    lens.left = -2386.34692f, lens.right = 353.718201f, lens.bottom = 479.922058f, lens.top = 1982.64001f;
+    next.left = 16.8477173f, next.right = 284.672516f, next.bottom = 356.434387f, next.top = 505.163574f;
+    EXPECT_NEAR(RacerLabelStack::RaiseToClear(next, &lens, 1, 2.0f), 1982.64001f + 2.0f - 356.434387f, 1e-3f);
+    // Apart, nothing moves; one over another, the block goes over both.
+    RacerLabelStack::Block low = next, high = next;
+    low.left = high.left = 5000.0f, low.right = high.right = 5100.0f;
+    high.bottom = low.top + 1.0f, high.top = high.bottom + 100.0f;
+    EXPECT_EQ(RacerLabelStack::RaiseToClear(next, &lens, 0, 2.0f), 0.0f);
+    RacerLabelStack::Block both[] = {low, high};
+    RacerLabelStack::Block block = low;
+    EXPECT_FLOAT_EQ(RacerLabelStack::RaiseToClear(block, both, 2, 2.0f), high.top + 2.0f - low.bottom);
+}
+
 TEST_F(LabelTest, OnAScreenHeldUprightTheLabelsKeepTheirSizeNextToTheScreensWriting) {
     SceneObject& eye = CreateObject("Camera");
     Camera& camera = eye.AddComponent<Camera>();

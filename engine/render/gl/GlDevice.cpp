@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +25,23 @@ void SetupMeshLayout() {
         offset += comps[loc];
     }
 }
+// A fresh static buffer of `bytes` bound at `target`, filled by write(T*) through a mapping (through a
+// passing copy when the driver will not map it).
+template <class T, class Write>
+void FillBuffer(GLenum target, size_t bytes, const Write& write) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    if (bytes == 0) return;
+    void* mapped =
+        glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (mapped) {
+        write(static_cast<T*>(mapped));
+        if (glUnmapBuffer(target)) return;
+    }
+    std::vector<T> copy(bytes / sizeof(T));
+    write(copy.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), copy.data());
+}
+
 }  // namespace
 
 void GlWorldUniforms::Find(const GlProgram& p) {
@@ -112,8 +130,17 @@ std::unique_ptr<GlRenderTarget> GlDevice::MakeTarget() {
 }
 
 GlMesh* GlDevice::Prepare(const Mesh& mesh) {
-    if (mesh.vertexCount() == 0 || mesh.indexCount() == 0) return nullptr;
     GlMesh* gpu = Own<GlMesh>(mesh.gpu());
+    if (mesh.arraysReleased()) {
+        // Only the graphics copy is left: drawn from it, or not at all on another context.
+        static bool told = false;
+        if (!gpu && !told) {
+            told = true;
+            Log::Error("Mesh \"" + mesh.name + "\" kept no arrays and cannot be drawn on a new graphics context");
+        }
+        return gpu;
+    }
+    if (mesh.vertexCount() == 0 || mesh.indexCount() == 0) return nullptr;
     if (!gpu) {
         auto fresh = std::make_unique<GlMesh>();
         fresh->deviceId = id_;
@@ -143,39 +170,56 @@ void GlDevice::Upload(const Mesh& mesh, GlMesh& gpu) {
     if ((!nrm.empty() && !hasN) || (!col.empty() && !hasC) || (!uv.empty() && !hasUv))
         Log::Warning("Mesh \"" + mesh.name + "\": an array does not match its " + std::to_string(n) +
                      " vertices and is ignored");
-    staging_.resize(n * kFloatsPerVertex);
-    float* out = staging_.data();
-    for (size_t i = 0; i < n; ++i, out += kFloatsPerVertex) {
-        const Vector3 nn = hasN ? nrm[i] : Vector3(0, 1, 0);
-        const Color cc = hasC ? col[i] : Color::White();
-        const Vector2 tt = hasUv ? uv[i] : Vector2(0.0f);
-        const float v[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z,
-                                           cc.r,     cc.g,     cc.b,     cc.a, tt.x, tt.y};
-        std::copy(v, v + kFloatsPerVertex, out);
-    }
-    indexStaging_.clear();
+    auto writeVertices = [&](float* out) {
+        for (size_t i = 0; i < n; ++i, out += kFloatsPerVertex) {
+            const Vector3 nn = hasN ? nrm[i] : Vector3(0, 1, 0);
+            const Color cc = hasC ? col[i] : Color::White();
+            const Vector2 tt = hasUv ? uv[i] : Vector2(0.0f);
+            const float v[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z,
+                                               cc.r,     cc.g,     cc.b,     cc.a, tt.x, tt.y};
+            std::copy(v, v + kFloatsPerVertex, out);
+        }
+    };
+    auto writeIndices = [&](uint32_t* out) {
+        for (int s = 0; s < mesh.subMeshCount(); ++s)
+            out = std::copy_n(mesh.triangles(s).data(), mesh.triangles(s).size(), out);
+    };
+    size_t indices = 0;
     gpu.offsets.resize(mesh.subMeshCount());
     gpu.counts.resize(mesh.subMeshCount());
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& tris = mesh.triangles(s);
-        gpu.offsets[s] = static_cast<uint32_t>(indexStaging_.size());
+        gpu.offsets[s] = static_cast<uint32_t>(indices);
         gpu.counts[s] = static_cast<uint32_t>(tris.size() - tris.size() % 3);
-        indexStaging_.insert(indexStaging_.end(), tris.begin(), tris.end());
+        indices += tris.size();
     }
-    const size_t vbytes = staging_.size() * sizeof(float), ibytes = indexStaging_.size() * sizeof(uint32_t);
-    const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const size_t vbytes = n * kFloatsPerVertex * sizeof(float), ibytes = indices * sizeof(uint32_t);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    if (mesh.isDynamic() && vbytes <= gpu.vboBytes) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), staging_.data());
+    if (mesh.isDynamic()) {
+        // Rewritten often: through buffers kept here, into GPU buffers reused while they are big enough.
+        staging_.resize(n * kFloatsPerVertex);
+        writeVertices(staging_.data());
+        indexStaging_.resize(indices);
+        writeIndices(indexStaging_.data());
+        if (vbytes <= gpu.vboBytes) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), staging_.data());
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), staging_.data(), GL_DYNAMIC_DRAW);
+            gpu.vboBytes = vbytes;
+        }
+        if (ibytes <= gpu.eboBytes) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indexStaging_.data());
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indexStaging_.data(),
+                         GL_DYNAMIC_DRAW);
+            gpu.eboBytes = ibytes;
+        }
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), staging_.data(), usage);
+        // Written straight into fresh GPU buffers: no copy of a big mesh stays behind on this side.
+        FillBuffer<float>(GL_ARRAY_BUFFER, vbytes, writeVertices);
+        FillBuffer<uint32_t>(GL_ELEMENT_ARRAY_BUFFER, ibytes, writeIndices);
         gpu.vboBytes = vbytes;
-    }
-    if (mesh.isDynamic() && ibytes <= gpu.eboBytes) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indexStaging_.data());
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indexStaging_.data(), usage);
         gpu.eboBytes = ibytes;
     }
     glBindVertexArray(0);

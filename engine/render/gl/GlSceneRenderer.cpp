@@ -110,18 +110,13 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
     // A map seen from straight above is not "far away": orthographic cameras see no fog.
     fogOn_ = RenderSettings::fog && !camera.orthographic;
 
-    const bool sky = Clear(camera);
     Gather(alpha);
+    const bool still = CopyStillPicture(camera, x, y, w, h);
+    const bool sky = !still && Clear(camera);
     SetWorldUniforms();
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // clockwise seen from the front, as the meshes are wound
-    SetBlend(BlendMode::Opaque);
-    for (const Item& item : opaque_) DrawMeshItem(item);
+    SetOpaqueState();
+    for (const Item& item : opaque_)
+        if (!(still && item.still)) DrawMeshItem(item);
     if (sky) DrawSky();
 
     glDepthMask(GL_FALSE);
@@ -146,6 +141,98 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, const Rect& vp, float alp
     SetBlend(BlendMode::Opaque);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+void GlSceneRenderer::SetOpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // clockwise seen from the front, as the meshes are wound
+    SetBlend(BlendMode::Opaque);
+}
+
+GlSceneRenderer::StillPicture* GlSceneRenderer::StillPictureFor(const Camera& camera) {
+    // Pictures of cameras that are gone go first (there are one or two at most).
+    std::erase_if(stills_, [](const StillPicture& s) { return !Object::Alive(s.camera); });
+    for (StillPicture& s : stills_)
+        if (s.camera == camera.id()) return &s;
+    StillPicture& made = stills_.emplace_back();
+    made.camera = camera.id();
+    made.target = device_.MakeTarget();
+    return &made;
+}
+
+uint64_t GlSceneRenderer::StillFingerprint(const Camera& camera, GLsizei w, GLsizei h) const {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes of everything that shows
+    auto add = [&hash](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(value); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    add(w);
+    add(h);
+    add(view_.viewProj);
+    add(camera.backgroundColor);
+    add(sunDir_);
+    add(sunColor_);
+    add(RenderSettings::ambientLight);
+    add(fogOn_);
+    add(RenderSettings::fogColor);
+    add(RenderSettings::fogStartDistance);
+    add(RenderSettings::fogEndDistance);
+    for (const Item& item : opaque_) {
+        if (!item.still) continue;
+        const Material& m = *item.material;
+        add(item.source);
+        add(item.mesh);
+        add(item.mesh->version);
+        add(item.submesh);
+        add(item.model);
+        add(item.material);
+        add(m.shader().get());
+        add(m.color);
+        add(m.emission);
+        add(m.mainTextureScale);
+        add(m.mainTextureOffset);
+        add(m.useVertexColors);
+        add(m.flatShading);
+        add(m.mainTexture.get());
+        add(m.mainTexture ? m.mainTexture->version() : 0u);
+    }
+    return hash;
+}
+
+bool GlSceneRenderer::CopyStillPicture(const Camera& camera, GLint x, GLint y, GLsizei w, GLsizei h) {
+    // Only where a copy gives exactly the picture drawn afresh: a plain texture target (never multisampled) that
+    // the camera clears to one colour.
+    if (!camera.keepStillPicture || !camera.targetTexture || camera.clearFlags != CameraClearFlags::SolidColor)
+        return false;
+    StillPicture& still = *StillPictureFor(camera);
+    GLint dest = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &dest);
+    const uint64_t fingerprint = StillFingerprint(camera, w, h);
+    if (fingerprint != still.drawnFrom || still.target->width != w || still.target->height != h) {
+        still.drawnFrom = 0;
+        if (!still.target->Resize(w, h, true)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, still.target->fbo);
+        glViewport(0, 0, w, h);
+        glScissor(0, 0, w, h);
+        Clear(camera);
+        SetWorldUniforms();
+        SetOpaqueState();
+        for (const Item& item : opaque_)
+            if (item.still) DrawMeshItem(item);
+        still.drawnFrom = fingerprint;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(dest));
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still.target->fbo);
+    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(dest));
+    ++drawCalls_;
+    return true;
 }
 
 bool GlSceneRenderer::Clear(const Camera& camera) {
@@ -217,8 +304,8 @@ void GlSceneRenderer::GatherMesh(MeshRenderer& r, float alpha) {
     if (!InMask(view_.mask, r.gameObject().layer())) return;
     const MeshFilter* filter = r.meshFilter();
     if (!filter || !filter->mesh) return;
-    const Mesh& mesh = *filter->mesh;
-    if (mesh.vertexCount() == 0) return;
+    Mesh& mesh = *filter->mesh;
+    if (mesh.vertexCount() == 0 && !mesh.arraysReleased()) return;
     const Matrix4 model = r.transform().RenderMatrix(alpha);
     const Bounds world = mesh.bounds().Transformed(model);
     if (!Visible(world.center, world.extents)) return;
@@ -229,12 +316,13 @@ void GlSceneRenderer::GatherMesh(MeshRenderer& r, float alpha) {
         return;
     GlMesh* gpu = device_.Prepare(mesh);
     if (!gpu) return;
+    if (mesh.isGpuOnly()) mesh.ReleaseArrays();
     const auto& mats = r.sharedMaterials;
     for (int s = 0; s < static_cast<int>(gpu->counts.size()); ++s) {
         if (gpu->counts[s] == 0) continue;
         const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)].get();
         if (!m) m = &DefaultMaterial();
-        Item item{ItemKind::Mesh, distance, &r, m, gpu, s, model, 0, 0};
+        Item item{ItemKind::Mesh, distance, &r, m, gpu, s, model, 0, 0, mesh.isGpuOnly()};
         (m->translucent() ? translucent_ : opaque_).push_back(item);
     }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // GlSceneRenderer: draws what one camera sees into the bound framebuffer's viewport — the clear, the opaque meshes
 // near to far, the sky behind them, then translucent meshes, 3D text and particles far to near, then debug lines.
-// Everything it gathers per camera lives in buffers kept between frames.
+// Everything it gathers per camera lives in buffers kept between frames. A camera may keep a picture of what
+// stands still between frames (Camera::keepStillPicture).
 #include <memory>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 #include "engine/render/Color.h"
 #include "engine/render/Rect.h"
+#include "engine/render/gl/GlRenderTarget.h"
 
 namespace engine {
 
@@ -52,6 +55,13 @@ private:
         int submesh;
         Matrix4 model;
         uint32_t first, count;  // particle vertices
+        bool still = false;     // a mesh that never changes (kept only on the graphics side)
+    };
+    // A camera's picture of what stands still (Camera::keepStillPicture), and what it was drawn from.
+    struct StillPicture {
+        ObjectId camera;
+        std::unique_ptr<GlRenderTarget> target;
+        uint64_t drawnFrom = 0;
     };
 
     void MakeView(const Camera& camera, float alpha);
@@ -64,6 +74,13 @@ private:
     void GatherText(TextMesh& t, float alpha);
     void GatherParticles(ParticleSystem& p, float alpha);
     void SetWorldUniforms();
+    void SetOpaqueState();
+    // The camera's still picture drawn as needed and copied into the bound framebuffer's viewport; false when it
+    // cannot be used (everything is then drawn as usual).
+    bool CopyStillPicture(const Camera& camera, GLint x, GLint y, GLsizei w, GLsizei h);
+    StillPicture* StillPictureFor(const Camera& camera);
+    // Everything the still picture's pixels depend on.
+    uint64_t StillFingerprint(const Camera& camera, GLsizei w, GLsizei h) const;
     void DrawMeshItem(const Item& item);
     void DrawTextItem(const Item& item);
     void DrawParticleItem(const Item& item);
@@ -73,6 +90,7 @@ private:
     View view_;
     std::vector<Item> opaque_;
     std::vector<Item> translucent_;
+    std::vector<StillPicture> stills_;
     std::vector<float> particleVertices_;
     std::vector<float> lineVertices_;
     std::unique_ptr<GlStreamBuffer> particleBuffer_;
