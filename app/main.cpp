@@ -15,6 +15,7 @@
 #include "content/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/store/KeyValueStore.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
         engine::KeyValueStore::OpenFile(o.dataDir);
     else if (!o.headless && o.race.empty())
         engine::KeyValueStore::OpenFile(engine::KeyValueStore::DefaultDirectory());
+    // Baked font atlases are kept beside the progress (a cache, not progress: every run may use it).
+    engine::Font::SetCacheDirectory(
+        (o.dataDir.empty() ? engine::KeyValueStore::DefaultDirectory() : std::filesystem::path(o.dataDir)) / "cache");
     const char* shot = o.screenshot.empty() ? nullptr : o.screenshot.c_str();
     int status;
     if (o.driveTest)

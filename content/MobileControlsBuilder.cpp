@@ -29,7 +29,8 @@ using engine::Transform;
 using engine::Vector2;
 using Action = Trelvik::UIButton::ButtonAction;
 
-const Color kKey = Color::FromHex(0x11151D, 0.55f);
+// Dark enough that a white road line seen through a steer key does not swallow its arrow.
+const Color kKey = Color::FromHex(0x11151D, 0.72f);
 const Color kGas = Color::FromHex(0x1E9E5A, 0.75f);
 const Color kBrake = Color::FromHex(0xC8372F, 0.75f);
 const Color kHandbrakeColor = Color::FromHex(0xD08A12, 0.75f);
@@ -127,6 +128,8 @@ public:
         rim.rectTransform()->Stretch();
         rim.raycastTarget = true;
         Transform& r = rim.transform();
+        // Its outer edge in the keys' light rim.
+        Shape("Edge", r, engine::Sprite::Ring(0.03f), kKeyRim).rectTransform()->Stretch();
         Shape("Bar", r, engine::Sprite::RoundedRect(8), kKey.WithAlpha(0.8f))
             .rectTransform()
             ->Place(Anchor::Center, {0, 0}, {kWheel.size.x - 40.0f, 26});

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/TallScreenPlacement.h"
 #include "engine/ui/TextFormat.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiNavigator.h"
@@ -286,6 +287,8 @@ void HouseAdProvider::OpenOverlay(const Ad& ad) {
 
     Image& card = UiFactory::CreatePanel("Card", overlay.transform(), kCard, 18);
     card.rectTransform()->sizeDelta = {720, 440};
+    // Upright the screen is as wide as the card: a little smaller, it keeps its edges and its AD tag on the screen.
+    if (TallScreenPlacement::ScreenIsTall()) card.transform().SetLocalScale(Vector3(0.92f, 0.92f, 1.0f));
     AdTag(card.transform());
     Text& brand = UiFactory::CreateText("Brand", card.transform(), "BRONTAL RACE", 30, style.accent,
                                         TextAnchor::MiddleCenter, true);

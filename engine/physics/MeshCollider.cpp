@@ -98,6 +98,16 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
         static_cast<int>(s->meshIndices.size() / 3), s->meshIndices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(s->meshVertices.size()), s->meshVertices.front().m_floats,
         static_cast<int>(sizeof(btVector3)));
+    // The bounds of the triangles' corners, given to Bullet up front: its triangle-mesh shape would otherwise find
+    // them with six passes over every triangle (the farthest corner along each axis, both ways), to these same values.
+    btVector3 lo = s->meshVertices[static_cast<size_t>(s->meshIndices.front())], hi = lo;
+    for (int index : s->meshIndices) {
+        lo.setMin(s->meshVertices[static_cast<size_t>(index)]);
+        hi.setMax(s->meshVertices[static_cast<size_t>(index)]);
+    }
+    const btScalar margin = 0;  // a concave shape's margin when Bullet measures it
+    s->meshInterface->setPremadeAabb(btVector3(lo.x() - margin, lo.y() - margin, lo.z() - margin),
+                                     btVector3(hi.x() + margin, hi.y() + margin, hi.z() + margin));
     auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
     auto edgeInfo = std::make_unique<EdgeInfoMap>();
     mesh->UseEdgeInfo(edgeInfo.get());

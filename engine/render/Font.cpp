@@ -1,14 +1,19 @@
 #include "engine/render/Font.h"
 
 #include <stb/stb_truetype.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/GlyphDistanceField.h"
 
 namespace engine {
 namespace {
@@ -35,6 +40,111 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
 }
 }  // namespace
 
+namespace {
+constexpr uint8_t kOnEdge = 128;
+constexpr float kDistScale = 128.0f / kPadding;
+
+// FNV-1a, 64 bits.
+struct Hash {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// An atlas file: this header, then the pixels row by row as the texture holds them.
+struct CacheHeader {
+    char magic[8] = {'B', 'R', 'A', 'T', 'L', 'A', 'S', '1'};
+    uint64_t key = 0;
+    uint32_t width = 0, height = 0;
+    uint64_t pixelHash = 0;
+};
+
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::filesystem::path& CacheDirectory() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& dir, const std::string& name, uint64_t key) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+    return dir / (name + "-" + hex + ".atlas");
+}
+
+uint64_t PixelHash(std::span<const uint8_t> pixels) {
+    Hash h;
+    h.Add(pixels.data(), pixels.size());
+    return h.value;
+}
+
+// Fills pixels from the file when it is whole and made for this key; false otherwise.
+bool ReadCachedAtlas(const std::filesystem::path& file, uint64_t key, std::span<uint8_t> pixels) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    CacheHeader header, expected;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+    if (std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 || header.key != key ||
+        header.width != kAtlasSize || header.height != kAtlasSize)
+        return false;
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return false;
+    if (in.peek() != std::ifstream::traits_type::eof()) return false;  // longer than an atlas
+    return PixelHash(pixels) == header.pixelHash;
+}
+
+// Writes the atlas beside its final name and moves it there, so a reader never sees half a file; older atlases of
+// the same face (another font version or bake) go. Failing to write only means the next run bakes again.
+void WriteCachedAtlas(const std::filesystem::path& dir, const std::string& name, uint64_t key,
+                      std::span<const uint8_t> pixels) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return;
+    const std::filesystem::path file = CacheFile(dir, name, key);
+    std::filesystem::path temp = file;
+    temp += ".part" + std::to_string(getpid()) + "-" +
+            std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    CacheHeader header;
+    header.key = key;
+    header.width = header.height = kAtlasSize;
+    header.pixelHash = PixelHash(pixels);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return;
+    }
+    const std::string prefix = name + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string other = entry.path().filename().string();
+        if (entry.path() != file && other.starts_with(prefix) && other.ends_with(".atlas") &&
+            other.size() == file.filename().string().size())
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+}  // namespace
+
+void Font::SetCacheDirectory(std::filesystem::path dir) {
+    std::lock_guard lock(CacheMutex());
+    CacheDirectory() = std::move(dir);
+}
+
 char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     return Utf8::NextCodepoint(s, i);
 }
@@ -49,6 +159,7 @@ struct PendingGlyph {
 
 struct Font::Source {
     std::vector<unsigned char> ttf;
+    uint64_t cacheKey = 0;  // the face and how it is baked
     stbtt_fontinfo info{};
     float scale = 0;
     std::vector<PendingGlyph> pending;
@@ -111,8 +222,20 @@ std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> tt
     for (int a = 0; a < 95; ++a)
         for (int b = 0; b < 95; ++b)
             font->asciiKerning_[a * 95 + b] = stbtt_GetCodepointKernAdvance(&info, a + 32, b + 32) * em;
+    Hash key;
+    key.Add(CacheHeader{}.magic, sizeof CacheHeader{}.magic);
+    for (const int v : {kBakeSize, kPadding, kAtlasSize, static_cast<int>(kOnEdge)}) key.Add(v);
+    key.Add(kDistScale);
+    for (const char32_t c : BakedCharacters()) key.Add(c);
+    key.Add(source->ttf.data(), source->ttf.size());
+    source->cacheKey = key.value;
     font->source_ = std::move(source);
     return font;
+}
+
+bool Font::atlasFromCache() const {
+    atlas();
+    return atlasFromCache_;
 }
 
 const std::shared_ptr<Texture>& Font::atlas() const {
@@ -127,21 +250,30 @@ void Font::BakeAtlas() const {
     }
     atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
     std::span<uint8_t> atlas = atlas_->mutablePixels();
-    std::fill(atlas.begin(), atlas.end(), 0);
     const Source& source = *source_;
-    for (const PendingGlyph& p : source.pending) {
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&source.info, source.scale, p.index, kPadding, 128, 128.0f / kPadding,
-                                               &w, &h, &xoff, &yoff);
-        if (!sdf) continue;
-        // stb rows run top-down; the atlas runs bottom-up like every texture.
-        for (int row = 0; row < h; ++row)
-            std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (p.penY + row)) * kAtlasSize + p.penX],
-                        sdf + static_cast<size_t>(row) * w, w);
-        stbtt_FreeSDF(sdf, nullptr);
+    std::filesystem::path cacheDir;
+    {
+        std::lock_guard lock(CacheMutex());
+        cacheDir = CacheDirectory();
     }
     atlas_->mipmaps = false;
     atlas_->wrapMode = TextureWrapMode::Clamp;
+    if (!cacheDir.empty() && ReadCachedAtlas(CacheFile(cacheDir, name_, source.cacheKey), source.cacheKey, atlas)) {
+        atlasFromCache_ = true;
+        atlas_->Apply();
+        source_.reset();
+        return;
+    }
+    std::fill(atlas.begin(), atlas.end(), 0);
+    GlyphField field;
+    for (const PendingGlyph& p : source.pending) {
+        if (!DrawGlyphDistanceField(source.info, source.scale, p.index, kPadding, kOnEdge, kDistScale, field)) continue;
+        // The field's rows run top-down; the atlas runs bottom-up like every texture.
+        for (int row = 0; row < field.height; ++row)
+            std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (p.penY + row)) * kAtlasSize + p.penX],
+                        field.pixels.data() + static_cast<size_t>(row) * field.width, field.width);
+    }
+    if (!cacheDir.empty()) WriteCachedAtlas(cacheDir, name_, source.cacheKey, atlas);
     atlas_->Apply();
     source_.reset();  // the face is not needed once its glyphs are drawn
 }

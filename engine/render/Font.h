@@ -59,8 +59,16 @@ public:
     Vector2 MeasureText(std::string_view utf8, float size) const;
     float MeasureWidth(std::string_view utf8, float size) const { return MeasureText(utf8, size).x; }
 
-    // Single-channel distance field: 0.5 on the outline, more inside. Baked on the first call.
+    // Single-channel distance field: 0.5 on the outline, more inside. Baked on the first call, or read from the
+    // atlas cache when it holds this face baked the same way.
     const std::shared_ptr<Texture>& atlas() const;
+    // Whether the atlas was read from the cache rather than baked (makes it ready first).
+    bool atlasFromCache() const;
+
+    // The folder where baked atlases are kept between runs, one file per face, keyed by a hash of the font file
+    // and of how it is baked; a file that does not match or is damaged is baked again and rewritten. Empty (the
+    // default) keeps none. Set it before the first atlas is baked.
+    static void SetCacheDirectory(std::filesystem::path dir);
 
     // Reads one character from UTF-8 at i and moves i past it; malformed bytes read as U+FFFD.
     static char32_t NextCodepoint(std::string_view utf8, size_t& i);
@@ -84,6 +92,7 @@ private:
     mutable std::unique_ptr<Source> source_;
     mutable std::once_flag baked_;
     mutable std::shared_ptr<Texture> atlas_;
+    mutable bool atlasFromCache_ = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ using engine::KeyValueStore;
 class MenuRules : public MenuFixture {
 protected:
     void SetUp() override { KeyValueStore::SetInt(GameData::currencyKey, 0); }
+    // A key pressed and the menu given a moment.
+    void Press(engine::Key key) {
+        keys->TapKey(key);
+        Settle(0.1);
+    }
     // Whether the level button of that level shows its padlock (its page up or not).
     bool Padlocked(int levelNum) {
         for (const LoadCurrentLevel* level : engine::FindObjectsOfType<LoadCurrentLevel>(true))
@@ -216,34 +221,30 @@ TEST_F(MenuRules, KeysMoveTheFocusPressAndGoBack) {
     OpenMenu();
     engine::UiNavigator* keys = engine::UiNavigator::current();
     ASSERT_NE(keys, nullptr);
-    const auto press = [&](engine::Key key) {
-        this->keys->TapKey(key);
-        Settle(0.1);
-    };
-    press(engine::Key::DownArrow);
+    Press(engine::Key::DownArrow);
     ASSERT_NE(keys->focused(), nullptr);
     EXPECT_EQ(keys->focused()->gameObject().name(), "Play");
-    press(engine::Key::DownArrow);
+    Press(engine::Key::DownArrow);
     EXPECT_EQ(keys->focused()->gameObject().name(), "Garage");
     const engine::Transform* frame = keys->focused()->transform().Find("FocusFrame");
     EXPECT_TRUE(frame && frame->gameObject().activeInHierarchy()) << "the focus is seen";
-    press(engine::Key::Return);
+    Press(engine::Key::Return);
     Settle();
     EXPECT_EQ(Menu().state, State::VehicleSelect);
-    press(engine::Key::Escape);
+    Press(engine::Key::Escape);
     Settle();
     EXPECT_EQ(Menu().state, State::Main);
 
     // Escape on the main menu asks first; the prompt takes the keys while it is up.
-    press(engine::Key::Escape);
+    Press(engine::Key::Escape);
     ASSERT_TRUE(Active(Menu().quitPanel));
-    press(engine::Key::LeftArrow);
+    Press(engine::Key::LeftArrow);
     for (const engine::Selectable* b : keys->Candidates())
         EXPECT_TRUE(b->transform().IsChildOf(Menu().quitPanel->transform()));
-    press(engine::Key::Escape);
+    Press(engine::Key::Escape);
     EXPECT_FALSE(Active(Menu().quitPanel));
     EXPECT_FALSE(engine.quitRequested());
-    press(engine::Key::Escape);
+    Press(engine::Key::Escape);
     finger.Tap("QuitYes");
     EXPECT_TRUE(engine.quitRequested());
 }
@@ -255,20 +256,16 @@ TEST_F(MenuRules, KeysReachTheSettingsChoices) {
     Settle();
     engine::UiNavigator* keys = engine::UiNavigator::current();
     ASSERT_NE(keys, nullptr);
-    const auto press = [&](engine::Key key) {
-        this->keys->TapKey(key);
-        Settle(0.1);
-    };
     const auto focused = [&] { return keys->focused() ? keys->focused()->gameObject().name() : std::string(); };
     std::string path;
     for (int i = 0; i < 12 && focused() != "TouchSteer"; ++i) {
-        press(engine::Key::DownArrow);
+        Press(engine::Key::DownArrow);
         path += " " + focused();
     }
     ASSERT_EQ(focused(), "TouchSteer") << "down the page:" << path;
-    press(engine::Key::RightArrow);
+    Press(engine::Key::RightArrow);
     ASSERT_EQ(focused(), "TiltSteer");
-    press(engine::Key::Return);
+    Press(engine::Key::Return);
     EXPECT_EQ(KeyValueStore::GetString(GameData::mobileControlTypeKey), "Tilt");
     EXPECT_TRUE(Menu().mobileTiltSteer->isOn());
     EXPECT_EQ(Menu().state, State::Settings);

@@ -1,8 +1,13 @@
 // Mesh colliders: bad data, hulls, and smooth driving over the seams of a road mesh.
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <gtest/gtest.h>
+
+#include <bit>
 
 #include "PhysicsRig.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Physics.h"
 
 using namespace engine;
@@ -92,4 +97,34 @@ TEST(MeshColliderTest, BoxSlidingFastOverRoadSeamsDoesNotBump) {
     EXPECT_GT(body.position().z, 150);
     EXPECT_LT(worstUp, 0.2f);
     EXPECT_LT(body.position().y, 0.35f);
+}
+
+TEST(MeshColliderTest, TriangleMeshBoundsAreTheOnesBulletMeasures) {
+    // Corners at -0 and +0, a corner no triangle uses (far away: not part of the bounds), a scaled collider.
+    const std::vector<Vector3> vertices = {{-0.0f, 2, 5}, {0.0f, -0.0f, -3}, {7, 0.0f, -0.0f},
+                                           {1, 4, 2},     {900, 900, 900},   {-2.5f, 1, 0.25f}};
+    const std::vector<int> indices = {0, 1, 2, 2, 3, 0, 5, 1, 0};
+    World w;
+    SceneObject& road = CreateObject("Road");
+    MeshCollider& collider = road.AddComponent<MeshCollider>();
+    collider.SetTriangles(vertices, indices);
+    for (const Vector3 scale : {Vector3(1, 1, 1), Vector3(2, 0.5f, 3)}) {
+        const std::unique_ptr<ColliderShape> shape = collider.BuildShape(scale, false);
+        ASSERT_TRUE(shape && shape->concave);
+        // Bullet's own measure, on the same arrays without the bounds handed over.
+        btTriangleIndexVertexArray plain(static_cast<int>(shape->meshIndices.size() / 3), shape->meshIndices.data(),
+                                         3 * sizeof(int), static_cast<int>(shape->meshVertices.size()),
+                                         shape->meshVertices.front().m_floats, sizeof(btVector3));
+        btBvhTriangleMeshShape measured(&plain, true, false);
+        btTransform identity;
+        identity.setIdentity();
+        btVector3 wantLo, wantHi, lo, hi;
+        measured.getAabb(identity, wantLo, wantHi);
+        shape->shape->getAabb(identity, lo, hi);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(lo[i]), std::bit_cast<uint32_t>(wantLo[i])) << "axis " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(hi[i]), std::bit_cast<uint32_t>(wantHi[i])) << "axis " << i;
+        }
+        EXPECT_LT(hi.x(), 100.0f);
+    }
 }

@@ -174,6 +174,20 @@ TEST(HouseAds, BannersScaleAsTheGamesCanvasesDoOnAnUprightScreen) {
     EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 360.0f, 0.01f);
 }
 
+TEST(HouseAds, TheCardKeepsClearOfTheEdgesOfAnUprightScreen) {
+    AdScene s;
+    s.renderer.SetSize({720, 1280});
+    const AdId ad = s.ads.CreateInterstitial("house-interstitial");
+    s.LoadNow(ad);
+    s.ads.Show(ad);
+    s.Frames(2);
+    for (const char* part : {"HouseAds/HouseAdOverlay/Card", "HouseAds/HouseAdOverlay/Card/Tag"}) {
+        const auto c = UiDriver::FindElement(part)->GetComponent<RectTransform>()->GetWorldCorners();
+        EXPECT_GE(c[0].x, 16.0f) << part;
+        EXPECT_LE(c[2].x, 720.0f - 16.0f) << part;
+    }
+}
+
 TEST(HouseAds, LoadsFailAtTheSetRateInARepeatableOrder) {
     const auto outcomes = [](double rate, uint32_t seed) {
         HouseAdSettings settings;
