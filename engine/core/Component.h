@@ -135,10 +135,13 @@ class Behaviour : public Component {};
 
 // The component as a T, or null: a dynamic_cast, but for a final class T (nothing derives from it) only a check of
 // the exact type, which gives the same answer without walking the class hierarchy. The component look-ups use it.
+// The type records are compared by address: every class has one record in a program linked as one executable (the
+// game and its libraries are static; no game code is loaded at run time), and type_info's == would compare the
+// names letter by letter on every miss.
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_final_v<T>)
-        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        return c && &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
 }

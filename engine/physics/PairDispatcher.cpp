@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/GridTriangleMeshShape.h"
@@ -48,7 +49,12 @@ bool BoxesOf(const btCollisionObject& o, Box (&out)[kMaxBoxes], int& count) {
 }
 
 const GridTriangleMeshShape* MeshOf(const btCollisionObject& o) {
-    return dynamic_cast<const GridTriangleMeshShape*>(o.getCollisionShape());
+    // The class is final: its exact type says it (a dynamic_cast here was a tenth of the pair tests' cost).
+    const btCollisionShape* shape = o.getCollisionShape();
+    return shape && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+                   &typeid(*shape) == &typeid(GridTriangleMeshShape)
+               ? static_cast<const GridTriangleMeshShape*>(shape)
+               : nullptr;
 }
 
 bool BoxMeetsMesh(const Box& box, const btCollisionObject& meshObject, const GridTriangleMeshShape& mesh) {

@@ -13,8 +13,13 @@ namespace Trelvik {
 void Autopilot::TakeWheel() {
     Statistics* player = Statistics::mee.get();
     if (!player) return;
-    OpponentControl* driver = player->GetComponent<OpponentControl>();
-    if (handedToComputer_ && driver && driver->enabled()) return;
+    OpponentControl* driver = player_.get() == player ? driver_.get() : nullptr;
+    if (!driver) driver = player->GetComponent<OpponentControl>();
+    if (handedToComputer_ && driver && driver->enabled()) {
+        player_ = player;
+        driver_ = driver;
+        return;
+    }
     // A drift race is driven sideways: the drifting style of the computer driver takes the wheel.
     const RaceManager* race = RaceManager::instance.get();
     if (!driver && race && race->_raceType == RaceManager::RaceType::Drift)

@@ -4,7 +4,7 @@
 
 namespace Trelvik {
 
-class Brakezone : public engine::Behaviour {
+class Brakezone final : public engine::Behaviour {
     BR_COMPONENT(Brakezone)
 public:
     // Speed limit inside the volume in miles per hour (a computer driver of a km/h vehicle converts it).
