@@ -479,6 +479,9 @@ void BuildFail(Ui& ui, Transform& canvas, RaceUI& display) {
         ui.Label("Reason", card, "Only the first two places win the race.", 26, s.mutedText, TextAnchor::MiddleCenter);
     Place(reason, Anchor::Top, {0, 120}, {580, 60});
     display.failReason = reason;
+    Text& reward = ui.Label("FailReward", card, "", 26, s.accent, TextAnchor::MiddleCenter);
+    Place(reward, Anchor::Top, {0, 182}, {580, 40});
+    display.failReward = reward;
     const auto place = [](engine::Button& b, int i) {
         b.GetComponent<RectTransform>()->Place(Anchor::Bottom, {-270.0f + 180.0f * static_cast<float>(i), 36},
                                                {164, 66});

@@ -166,6 +166,7 @@ void RaceUI::RemapRefs(engine::RefRemap& remap) {
     remap(failRacePanel);
     remap(failTitle);
     remap(failReason);
+    remap(failReward);
     remap(raceCompletePanel);
     remap(raceResultsPanel);
     remap(driftResultsPanel);
@@ -709,6 +710,8 @@ void RaceUI::LevelCompleteActions() {
 
 void RaceUI::KnockOutActions() {
     if (failRacePanel) Invoke("ShowAd", 0.0f);
+    // The reward step has already paid the place (or the mission) by now; the card says so.
+    Write(failReward, CurrentLevelScore > 0 ? "You earned " + TextFormat::N0(CurrentLevelScore) + " coins." : "");
     if (AudioManager* music = AudioManager::_instance.get()) {
         music->StopAllMusic();
         music->PlayMusic(kFailMusic);

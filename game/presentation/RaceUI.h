@@ -79,6 +79,8 @@ public:
     engine::Ref<engine::SceneObject> failRacePanel;
     engine::Ref<engine::Text> failTitle;
     engine::Ref<engine::Text> failReason;
+    // What a lost race still paid (a third place earns half the level's reward): empty when it paid nothing.
+    engine::Ref<engine::Text> failReward;
     engine::Ref<engine::SceneObject> raceCompletePanel;
     engine::Ref<engine::SceneObject> raceResultsPanel;
     engine::Ref<engine::SceneObject> driftResultsPanel;

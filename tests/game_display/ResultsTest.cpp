@@ -200,6 +200,22 @@ TEST_F(ResultsTest, KnockOutOpensTheFailScreenAndTakesThePlayersCarAway) {
     EXPECT_EQ(Shown(ui->failReason), "You were knocked out of the race.");
 }
 
+TEST_F(ResultsTest, TheFailScreenSaysWhatALostRacePaid) {
+    RaceManager& r = Race();
+    Ranked(4, 2);
+    SceneObject& fail = Panel("Fail");
+    fail.SetActive(false);
+    ui->failRacePanel = fail;
+    ui->failReward = Label("Reward");
+    // A level worth 300: a fourth place earns nothing, a third half of it.
+    for (const auto& [place, shown] : {std::pair{4, ""}, std::pair{3, "You earned 150 coins."}}) {
+        r.SwitchRaceState(RaceState::Racing);
+        ui->SetRewardText(300, place);
+        r.SwitchRaceState(RaceState::KnockedOut);
+        EXPECT_EQ(Shown(ui->failReward), shown) << place;
+    }
+}
+
 TEST_F(ResultsTest, PanelsFollowTheRaceState) {
     RaceManager& r = Race();
     SceneObject& grid = Panel("Grid");
