@@ -228,7 +228,7 @@ bool DrawGlyphDistanceField(const stbtt_fontinfo& info, float scale, int glyph, 
             e.y1 = y2;
             e.cx = x1;
             e.cy = y1;
-            e.precompute = len2 != 0.0f ? 1.0f / (bx * bx + by * by) : 0.0f;
+            e.precompute = len2 != 0.0f ? 1.0f / len2 : 0.0f;
             e.boxX0 = std::min(std::min(x0, x1), x2);
             e.boxY0 = std::min(std::min(y0, y1), y2);
             e.boxX1 = std::max(std::max(x0, x1), x2);

@@ -116,9 +116,7 @@ TEST_P(RaceAllocation, RacingFramesAllocateNothingBetweenLapsAndFinishes) {
 }
 
 std::string RaceTypeName(const ::testing::TestParamInfo<RaceType>& info) {
-    static const char* const names[] = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
-                                        "Checkpoints", "Elimination", "Drift"};
-    return names[static_cast<int>(info.param)];
+    return std::string(Trelvik::RaceManager::RaceTypeName(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRaceType, RaceAllocation,
