@@ -328,8 +328,9 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         }
     };
     for (const btCollisionObject* o : otherStatics_) cast(const_cast<btCollisionObject*>(o));
+    // The body a wheel's ray is cast from is never hit by it: passed over before its bounds are looked at.
     for (BodyRecord* b : bodies_)
-        if (b->proxy.inWorld) cast(b->rigid.get());
+        if (b->proxy.inWorld && b != cb.skip_) cast(b->rigid.get());
 }
 
 namespace {
