@@ -89,9 +89,10 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         panel->gameObject().SetActive(true);
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
-        // The keys sit over the road in front of the car or the grass beside it.
-        screenreading::CheckKeysOnGround(panel->gameObject(),
-                                         {content::TrackPalette::Asphalt(), content::TrackPalette::Grass()});
+        // The keys sit over the road in front of the car, the grass beside it or a light concrete verge.
+        screenreading::CheckKeysOnGround(
+            panel->gameObject(),
+            {content::TrackPalette::Asphalt(), content::TrackPalette::Grass(), content::TrackPalette::Concrete()});
         panel->gameObject().SetActive(false);
     }
 }
