@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -16,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelHit.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/career/MissionArrows.h"
 #include "game/control/OpponentManager.h"
@@ -88,6 +91,7 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(car_controller);
     remap(target);
     remap(overtakeTarget);
+    remap(racerAhead);
     remap(playerRef);
     remap(body_);
     remap(tracker_);
@@ -218,7 +222,7 @@ void OpponentControl::NavigateAI() {
     spinningAngle = Vec::Magnitude(spin) * cautionAmount;
     cautionRequired =
         cautionAngle == 0.0f ? 0.0f : Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
-    requiredSpeed = Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+    requiredSpeed = std::min(Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired), FollowSpeed());
 
     const float offset = aiState == AiState::Overtaking
                              ? avoidOffset
@@ -233,8 +237,63 @@ void OpponentControl::NavigateAI() {
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;
     newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f);
+    if (!reverse) throttle = EaseToTheGrip(throttle, newSteer, ReadTyres());
     HoldOffInASlide();
     FeedInput(throttle, throttle, newSteer);
+}
+
+namespace {
+// 1 while a tyre works below its grip peak, falling in a straight line to 0 at twice the peak's slip; 1 without
+// a reading.
+float BelowPeak(float slip, float peak) {
+    return peak > 0.0f ? Mathf::Clamp(2.0f - slip / peak, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+OpponentControl::TyreReading OpponentControl::ReadTyres() const {
+    TyreReading tyres;
+    const Car_Controller* car = car_controller.get();
+    if (!car) return tyres;
+    // Pulling away or nudged at walking pace, the slips say little: no reading.
+    const Vector3 velocity = car->velocityDir;
+    if (std::hypot(velocity.x, velocity.z) <= kSlideSpeed) return tyres;
+    tyres.bodySlip = std::atan2(std::fabs(velocity.x), velocity.z) * Mathf::Rad2Deg;
+    if (car->wheelcolliderList.size() != 4) return tyres;
+    const bool frontDriven = car->_propulsion == Car_Controller::Propulsion::FWD;
+    engine::WheelHit hit;
+    for (size_t i = 0; i < 4; ++i) {
+        const engine::WheelCollider* wheel = car->wheelcolliderList[i].get();
+        if (!wheel || !wheel->GetGroundHit(hit)) continue;  // a wheel in the air tells nothing
+        const bool rear = i >= 2;
+        if (rear != frontDriven && std::fabs(hit.forwardSlip) > std::fabs(tyres.drivenSlip)) {
+            tyres.drivenSlip = hit.forwardSlip;
+            tyres.drivenPeak = wheel->forwardFriction.extremumSlip;
+        }
+        if (rear && std::fabs(hit.sidewaysSlip) > tyres.rearSlide) {
+            tyres.rearSlide = std::fabs(hit.sidewaysSlip);
+            tyres.rearPeak = wheel->sidewaysFriction.extremumSlip;
+        }
+    }
+    return tyres;
+}
+
+float OpponentControl::EaseToTheGrip(float throttle, float steer, const TyreReading& tyres) {
+    // Sideways or rolling backwards is HoldOffInASlide's to handle.
+    if (tyres.bodySlip >= 90.0f) return throttle;
+    if (throttle > 0.0f) {
+        const float body = 1.0f - Mathf::Clamp((tyres.bodySlip - kGripAngle) / (kSlideAngle - kGripAngle), 0.0f, 1.0f);
+        const float spin = BelowPeak(std::max(tyres.drivenSlip, 0.0f), tyres.drivenPeak);
+        const float rear = BelowPeak(tyres.rearSlide, tyres.rearPeak);
+        return std::min(throttle, body * spin * rear);
+    }
+    if (throttle < 0.0f) {
+        const float lock = Mathf::Clamp((std::fabs(steer) - kTrailBrakeFrom) / (1.0f - kTrailBrakeFrom), 0.0f, 1.0f);
+        const float trail = 1.0f - (1.0f - kTrailBrakeAtLock) * lock;
+        // A locked wheel has lost its grip, sideways too: let it roll again, keeping some pressure on.
+        const float locking = BelowPeak(std::max(-tyres.drivenSlip, 0.0f), tyres.drivenPeak);
+        return std::max(throttle, -trail * std::max(locking, kLockedBrake));
+    }
+    return throttle;
 }
 
 void OpponentControl::HoldOffInASlide() {
@@ -363,11 +422,12 @@ void OpponentControl::RespawnRacer() {
 
 // ---- probes and overtaking ----------------------------------------------------------------------------------
 
-bool OpponentControl::Probe(const Vector3& origin, const Vector3& direction, float reach,
-                            engine::Transform*& racer) const {
+bool OpponentControl::Probe(const Vector3& origin, const Vector3& direction, float reach, engine::Transform*& racer,
+                            float* distance) const {
     racer = nullptr;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, direction, hit, reach)) return false;
+    if (distance) *distance = hit.distance;
     engine::SceneObject* object = hit.gameObject.get();
     static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
     if (object && object->layer() != ignoreLayer) racer = RacerOf(*object);
@@ -386,12 +446,20 @@ void OpponentControl::Sensors() {
     const float swerve = kSwerve * avoidanceSensitivity;
     engine::Transform* racer = nullptr;
 
-    if (Probe(origin, forward, forwardDistance, racer)) {
+    racerAhead.reset();
+    racerAheadDistance = forwardDistance;
+    // The middle forward probe and the two beside it; only the middle one starts an overtake.
+    const Vector3 forwardOrigins[] = {origin, origin + lateral, origin - lateral};
+    for (int i = 0; i < 3; ++i) {
+        float distance = forwardDistance;
+        if (!Probe(forwardOrigins[i], forward, forwardDistance, racer, &distance)) continue;
         somethingFront = true;
-        if (racer) StartOvertaking(*racer);
+        if (racer && i == 0) StartOvertaking(*racer);
+        if (racer && distance < racerAheadDistance && IsAhead(*racer)) {
+            racerAhead = racer;
+            racerAheadDistance = distance;
+        }
     }
-    if (Probe(origin + lateral, forward, forwardDistance, racer)) somethingFront = true;
-    if (Probe(origin - lateral, forward, forwardDistance, racer)) somethingFront = true;
 
     struct SideProbe {
         float degrees;
@@ -409,6 +477,25 @@ void OpponentControl::Sensors() {
         // Steer away from a racer alongside; a later probe's swerve replaces an earlier one's.
         if (racer) avoidanceSteer = right ? -swerve : swerve;
     }
+}
+
+bool OpponentControl::IsAhead(const engine::Transform& racer) const {
+    // Within 45 degrees of the heading: a car alongside whose flank a probe catches is not followed (two cars
+    // side by side would each wait for the other).
+    const Vector3 local = transform().InverseTransformPoint(racer.position());
+    return local.z > std::fabs(local.x);
+}
+
+float OpponentControl::FollowSpeed() const {
+    engine::Transform* other = racerAhead.get();
+    const Car_Controller* car = car_controller.get();
+    if (!other || !car) return std::numeric_limits<float>::infinity();
+    // Its speed along this car's heading, from its own reading of the last step.
+    const Car_Controller* otherCar = other->gameObject().GetComponent<Car_Controller>();
+    const Vector3 velocity = otherCar ? other->TransformDirection(otherCar->velocityDir) : Vector3(0.0f);
+    const float ahead = std::max(Vec::Dot(velocity, transform().forward()), 0.0f);
+    const float closing = std::max(racerAheadDistance - kFollowStop, 0.0f) / kFollowHeadway;
+    return (ahead + closing) * car->SpeedFactor();
 }
 
 void OpponentControl::StartOvertaking(engine::Transform& racer) {

@@ -4,8 +4,10 @@
 //
 // It steers for a target point: in a race the look-ahead point its progress tracker keeps on the route, in the
 // collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
-// to the side so opponents do not drive in single file, lifts off while its car slides, and watches the road with
-// seven ray probes every 0.1 s: it swerves away from racers beside it and swings out to overtake a racer in front.
+// to the side so opponents do not drive in single file, eases its throttle to the grip its tyres have left and its
+// brake to its steering lock, lifts off while its car slides, and watches the road with seven ray probes every
+// 0.1 s: it swerves away from racers beside it, follows a racer close in front rather than push it, and swings out
+// to overtake it.
 // Stuck against something it backs up, stuck for long or off the road for a few seconds it asks the race manager to
 // put it back on the route. It burns nitro at nitro pickups by chance, keeps to the speed limit of brake zones, and
 // in the flag mission takes the flag by ramming its carrier.
@@ -59,6 +61,11 @@ public:
     // The diagonal probes look this far off the heading.
     static constexpr float kDiagonalProbeAngle = 30.0f;
     static constexpr float kSwerve = 0.5f;
+    // A racer the forward probes see ahead is followed rather than pushed: the driver wants no more than its
+    // speed plus what the gap beyond kFollowStop metres (measured from the car's origin, so about a metre
+    // between the bumpers) closes in kFollowHeadway seconds.
+    static constexpr float kFollowStop = 3.0f;
+    static constexpr float kFollowHeadway = 0.5f;
     // A car moving faster than kSlideSpeed (m/s) more than kSlideAngle degrees off its heading is sliding: the
     // driver lifts off until the tyres grip again, and brakes only while the car still moves forwards at
     // kSlideBrakeSpeed or more. Beyond kRollingBackAngle it is rolling backwards: the driver may accelerate but
@@ -67,6 +74,15 @@ public:
     static constexpr float kSlideAngle = 25.0f;
     static constexpr float kSlideBrakeSpeed = 1.0f;
     static constexpr float kRollingBackAngle = 120.0f;
+    // Below a slide the throttle already eases: from kGripAngle degrees of slip it falls off in a straight line to
+    // nothing at kSlideAngle, and it eases the same way as the driven wheels spin or the rear tyres slide past
+    // their grip peak (from one to two times the tyre's extremumSlip). The brake eases as the front wheels turn past
+    // kTrailBrakeFrom of full lock, down to kTrailBrakeAtLock of it at full lock, and as the driven wheels lock
+    // past their grip peak.
+    static constexpr float kGripAngle = 10.0f;
+    static constexpr float kTrailBrakeFrom = 0.1f;
+    static constexpr float kTrailBrakeAtLock = 0.4f;
+    static constexpr float kLockedBrake = 0.25f;  // least share of the brake kept on locked wheels
     // After losing the flag, a carrier may not take it back for this long.
     static constexpr float kFlagRearmSeconds = 3.0f;
 
@@ -111,6 +127,8 @@ public:
     // ---- per-step state --------------------------------------------------------------------------------------
     engine::Ref<engine::Transform> target;          // the point steered for
     engine::Ref<engine::Transform> overtakeTarget;  // the racer being overtaken
+    engine::Ref<engine::Transform> racerAhead;      // the nearest racer the forward probes saw, null when none
+    float racerAheadDistance = 0.0f;                // metres from the probe origin to it at that scan
     engine::Vector3 offsetTargetPos{0.0f};          // aim point: target plus the sideways offset
     engine::Vector3 steerVector{0.0f};              // aim point in the vehicle's own frame
     float newSteer = 0.0f;
@@ -161,6 +179,19 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void RemapRefs(engine::RefRemap& remap) override;
 
+    // What the car's tyres say this step; all 0 below kSlideSpeed.
+    struct TyreReading {
+        float bodySlip = 0.0f;    // degrees between the heading and the way the car moves
+        float drivenSlip = 0.0f;  // forward slip of the driven pair's worse wheel: + spinning, - locking
+        float drivenPeak = 0.0f;  // that wheel's forward extremumSlip (0: no reading)
+        float rearSlide = 0.0f;   // sideways slip of the rear pair's worse wheel, radians, unsigned
+        float rearPeak = 0.0f;    // that wheel's sideways extremumSlip (0: no reading)
+    };
+    // A throttle (+) or brake (-) eased to what the tyres can take, for a car steering at steer (-1 .. 1): see
+    // kGripAngle.
+    static float EaseToTheGrip(float throttle, float steer, const TyreReading& tyres);
+    TyreReading ReadTyres() const;
+
     // Applies a difficulty preset; Custom keeps the vehicle's own tuning (and its difficulty).
     void SetDifficulty(AiDifficulty newDifficulty);
     // Writes the vehicle's inputs: a positive throttle accelerates, a negative one brakes. Backing up holds full
@@ -174,6 +205,10 @@ public:
     // The flag can be taken again 3 s from now.
     void ActivateFlagCollection();
     void CanTake();
+
+    // The most this driver may want to go (display units) not to run into racerAhead; +infinity when nobody
+    // is ahead.
+    float FollowSpeed() const;
 
     // Called by name.
     void Sensors();
@@ -202,8 +237,10 @@ private:
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).
-    bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach,
-               engine::Transform*& racer) const;
+    bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach, engine::Transform*& racer,
+               float* distance = nullptr) const;
+    // Whether a racer is ahead rather than alongside: see FollowSpeed.
+    bool IsAhead(const engine::Transform& racer) const;
     void StartOvertaking(engine::Transform& racer);
     void EndOvertake();
     // One frame of each manoeuvre.

@@ -135,6 +135,40 @@ TEST_F(OpponentControlTest, ASlidingCarGetsNoThrottleAndOneNotMovingForwardsIsNe
     }
 }
 
+// On a car near the limit of its tyres a throttle held flat until the slide rule cuts it spun the rear-drive cars
+// out of the corners, and a full brake with the wheels turned locked the driven pair and swung the tail round.
+// The throttle eases as the car starts to slide, as the driven wheels spin and as the rear tyres slide past their
+// grip peak; the brake eases with the steering lock and lets locked wheels roll again.
+TEST(EaseToTheGripTest, ThrottleAndBrakeEaseWithSlipLockAndSpin) {
+    using Tyres = OpponentControl::TyreReading;
+    struct Case {
+        const char* what;
+        float throttle, steer;
+        Tyres tyres;  // body slip in degrees, driven forward slip and its peak, rear sideways slip and its peak
+        float eased;
+    };
+    const Case cases[] = {
+        {"gripping, full throttle", 1.0f, 0.3f, {3.0f, 0.05f, 0.2f, 0.04f, 0.08f}, 1.0f},
+        {"halfway to a slide", 1.0f, 0.3f, {17.5f, 0.05f, 0.2f, 0.04f, 0.08f}, 0.5f},
+        {"a gentle throttle under the limit", 0.3f, 0.3f, {17.5f, 0.05f, 0.2f, 0.04f, 0.08f}, 0.3f},
+        {"driven wheels spinning", 1.0f, 0.0f, {0.0f, 0.3f, 0.2f, 0.0f, 0.08f}, 0.5f},
+        {"rear tyres past their peak", 1.0f, 0.5f, {5.0f, 0.0f, 0.2f, 0.12f, 0.08f}, 0.5f},
+        {"spinning and the tail out", 1.0f, 0.5f, {5.0f, 0.3f, 0.2f, 0.12f, 0.08f}, 0.25f},
+        {"rear tyres sliding at twice the peak", 1.0f, 0.5f, {5.0f, 0.0f, 0.2f, 0.16f, 0.08f}, 0.0f},
+        {"no tyre reading", 1.0f, 0.0f, {}, 1.0f},
+        {"sideways: the slide rule's", 1.0f, 0.0f, {100.0f, 0.5f, 0.2f, 0.5f, 0.08f}, 1.0f},
+        {"braking straight", -1.0f, 0.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -1.0f},
+        {"braking halfway to full lock", -1.0f, 0.55f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.7f},
+        {"braking at full lock", -1.0f, -1.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.4f},
+        {"a light brake at full lock", -0.2f, 1.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.2f},
+        {"braking with a touch of steering", -1.0f, 0.1f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -1.0f},
+        {"driven wheels locking", -1.0f, 0.0f, {0.0f, -0.3f, 0.2f, 0.0f, 0.08f}, -0.5f},
+        {"driven wheels locked", -1.0f, 0.0f, {0.0f, -1.0f, 0.2f, 0.0f, 0.08f}, -OpponentControl::kLockedBrake},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(OpponentControl::EaseToTheGrip(c.throttle, c.steer, c.tyres), c.eased, 1e-5f) << c.what;
+}
+
 TEST_F(OpponentControlTest, ProbesStartInsideTheOwnCarButNeverSeeIt) {
     Build();
     engine.Step();
@@ -186,6 +220,59 @@ TEST_F(OpponentControlTest, ARacerAheadIsOvertakenOnTheOtherSide) {
     EXPECT_TRUE(driver->overtakeNow);
     // Ahead and a little to the right: aim to the left of the path.
     EXPECT_FLOAT_EQ(driver->avoidOffset, -driver->overtakeStrength);
+}
+
+// Nose to tail at full throttle, a pack pushed a car pinned against a barrier along at walking pace for seconds,
+// too fast for any of them to count as stuck. A racer the forward probes see ahead is followed instead: its own
+// speed plus what the gap beyond kFollowStop closes in kFollowHeadway. Not followed: a racer alongside whose flank
+// an outer probe catches (two cars side by side would each wait for the other), a ghost, one out of reach.
+TEST_F(OpponentControlTest, ARacerCloseAheadIsFollowedNotPushed) {
+    SceneObject* aim = nullptr;
+    SceneObject* other = nullptr;
+    Build([&] {
+        aim = &engine::CreateObject("Aim");
+        aim->transform().SetPosition(Vector3(0.0f, 0.0f, 60.0f));
+        other = &Racer("Other", Vector3(0.0f, 0.0f, 100.0f));
+    });
+    engine.Step();
+    driver->CancelInvoke("Sensors");
+    stats->target = &aim->transform();
+    driver->IsNavigateAIStart = true;
+    driver->accelerationWander = 0.0f;
+    car->topSpeed = 100.0f;
+    car->currentSpeed = 9.0f;
+    constexpr float mph = Car_Controller::kMphFactor;
+    const float free = 100.0f;
+    struct Case {
+        const char* what;
+        Vector3 at;      // the other racer's origin; its box reaches 2.1 m to either end
+        float velocity;  // its speed along +z, m/s
+        bool ghost;
+        float required;  // the speed this driver wants, mph
+    };
+    const Case cases[] = {
+        {"nose to tail behind a crawling racer", {0.0f, 0.0f, 4.4f}, 2.0f, false, 2.0f * mph},
+        {"nose to tail behind a parked racer", {0.3f, 0.0f, 4.4f}, 0.0f, false, 0.0f},
+        {"8 m behind a crawling racer", {0.0f, 0.0f, 10.1f}, 2.0f, false, (2.0f + 5.0f / 0.5f) * mph},
+        {"half a car to the side, caught by the outer probe", {1.6f, 0.0f, 4.4f}, 2.0f, false, 2.0f * mph},
+        {"alongside, a touch ahead", {2.35f, 0.0f, 2.2f}, 0.0f, false, free},
+        {"a ghost right ahead", {0.0f, 0.0f, 4.4f}, 0.0f, true, free},
+        {"out of the probes' reach", {0.0f, 0.0f, 21.0f}, 0.0f, false, free},
+    };
+    const int ghostLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
+    for (const Case& c : cases) {
+        Place(*other, c.at);
+        other->SetLayerRecursively(c.ghost ? ghostLayer : 0);
+        driver->Sensors();
+        other->GetComponent<Car_Controller>()->velocityDir = Vector3(0.0f, 0.0f, c.velocity);
+        driver->FixedUpdate();
+        EXPECT_NEAR(driver->requiredSpeed, c.required, 1e-3f) << c.what;
+        // Faster than the racer it follows, the driver brakes rather than pushes.
+        if (c.required < car->currentSpeed) {
+            EXPECT_FLOAT_EQ(car->motorInput, 0.0f) << c.what;
+            EXPECT_GT(car->brakeInput, 0.0f) << c.what;
+        }
+    }
 }
 
 TEST_F(OpponentControlTest, ARacerOnTheIgnoreLayerBlocksTheProbeButIsNotOvertaken) {
