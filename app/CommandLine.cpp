@@ -5,13 +5,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "game/race/RaceManager.h"
 
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 7> kRaceTypes = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
-                                                        "Checkpoints", "Elimination", "Drift"};
 constexpr std::array<std::string_view, 3> kDifficulties = {"Easy", "Medium", "Hard"};
 // The grid has ten slots: the player and nine opponents.
 constexpr int kMaxOpponents = 9;
@@ -33,17 +35,19 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 // The stored spelling of a name given in any case; empty when it is none of them.
-template <size_t N>
-std::string Canonical(const std::array<std::string_view, N>& names, std::string_view given) {
+std::string Canonical(std::span<const std::string_view> names, std::string_view given) {
     for (std::string_view name : names)
         if (SameLetters(name, given)) return std::string(name);
     return {};
 }
 
-template <size_t N>
-std::string Listed(const std::array<std::string_view, N>& names) {
+// "A, B, C", or "A, B or C" with a last word.
+std::string Listed(std::span<const std::string_view> names, std::string_view last = ", ") {
     std::string out;
-    for (std::string_view name : names) out += (out.empty() ? "" : ", ") + std::string(name);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? last : ", ";
+        out += names[i];
+    }
     return out;
 }
 
@@ -106,88 +110,93 @@ const char* UsageText() {
 }
 
 const char* HelpText() {
-    return "Brontal Race: races cars and trucks against computer drivers.\n"
-           "\n"
-           "With no options the game opens in a window: the title card, then the menu (garage, level pages,\n"
-           "settings). Progress is saved in the player's data folder.\n"
-           "\n"
-           "Running:\n"
-           "  --headless          no window, no audio device; frames advance by a fixed step, so a run repeats\n"
-           "                      exactly with the same seed\n"
-           "  --frames N          how many frames to run (demos; windowed: until the window is closed)\n"
-           "  --seed S            seed of the random draws (default 12345)\n"
-           "  --data-dir DIR      keep the saved progress and settings in DIR (default: the player's data folder\n"
-           "                      for the windowed game; in memory for headless runs and races from --race)\n"
-           "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
-           "  --verbose           print every diagnostic line, not just warnings and errors\n"
-           "  --script FILE       play a session written down as JSON (taps on buttons by name, keys, screenshots\n"
-           "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
-           "                      a headless game without a script stops once the menu is up. With --race or\n"
-           "                      --level the times are game seconds since the race scene came up, and the race\n"
-           "                      steps fixed 0.02 s frames in a window too, so it replays as it was written\n"
-           "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
-           "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
-           "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
-           "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
-           "                      tilt or the wheel chosen in the settings, bring them up without it\n"
-           "\n"
-           "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
-           "the countdown with their game times):\n"
-           "  --race TRACK        the track's id, e.g. sunpeak_speedway (an unknown id lists the tracks)\n"
-           "  --type T            Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination or Drift\n"
-           "  --laps N            laps of the race, 1 to 1000\n"
-           "  --opponents N       computer drivers, 0 to 9\n"
-           "  --difficulty D      Easy, Medium or Hard\n"
-           "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
-           "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
-           "                      --seconds is the same\n"
-           "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
-           "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
-           "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
-           "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
-           "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
-           "  These replace the stored race settings for this run. MENU, GARAGE and NEXT on the race's screens\n"
-           "  go on to the menu, and the run goes on as the game from there (with --level too).\n"
-           "  --level N           career level N (from 1; assets/levels.json) instead of --race, chosen as its\n"
-           "                      level button does:\n"
-           "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
-           "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
-           "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
-           "                      and --autopilot runs close the help popups and start from the grid by\n"
-           "                      themselves. A level not open yet is raced without opening it.\n"
-           "\n"
-           "Showcases:\n"
-           "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
-           "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves;\n"
-           "                      with --race TRACK on that track, steering along its route\n"
-           "  --ui-demo           the race HUD and every widget, played by a script (window only)\n"
-           "  --lineup            every vehicle side by side on a pad, names in front (window only)\n"
-           "\n"
-           "Window:\n"
-           "  --size WxH          window size in pixels (default 1280x720)\n"
-           "  --fullscreen        start full screen (F11 switches)\n"
-           "  --screenshot PATH   save the last frame as a PNG\n"
-           "\n"
-           "Driving (keyboard; a gamepad takes over when one is used):\n"
-           "  Up / W              accelerate               gamepad: right trigger\n"
-           "  Down / S            brake, then reverse      gamepad: left trigger\n"
-           "  Left, Right / A, D  steer                    gamepad: left stick\n"
-           "  Space               handbrake                gamepad: B\n"
-           "  Left Shift          nitro                    gamepad: A\n"
-           "  Return              back on the road         gamepad: Y\n"
-           "  Esc                 pause                    gamepad: Start\n"
-           "  V                   change the camera        gamepad: Back\n"
-           "  Q / E / C           look left / right / back gamepad: LB / RB / right stick click\n"
-           "  In the menus: mouse or touch, the arrow keys with Return and Esc, or the pad with A and B.\n"
-           "\n"
-           "  --help, -h          this text\n"
-           "\n"
-           "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a track,\n"
-           "vehicle or report file could not be used, a race that never ended or a showcase that failed (a\n"
-           "picture asked for and not saved included), 2 a bad command line. A damaged save file is not an\n"
-           "error: it is moved aside with a warning, keeping what can still be read, and the game goes on.\n"
-           "Only one copy of the game uses a save folder at a time; another one started on it says so and\n"
-           "keeps its progress only until it closes.\n";
+    static const std::string text =
+        std::string(
+            "Brontal Race: races cars and trucks against computer drivers.\n"
+            "\n"
+            "With no options the game opens in a window: the title card, then the menu (garage, level pages,\n"
+            "settings). Progress is saved in the player's data folder.\n"
+            "\n"
+            "Running:\n"
+            "  --headless          no window, no audio device; frames advance by a fixed step, so a run repeats\n"
+            "                      exactly with the same seed\n"
+            "  --frames N          how many frames to run (demos; windowed: until the window is closed)\n"
+            "  --seed S            seed of the random draws (default 12345)\n"
+            "  --data-dir DIR      keep the saved progress and settings in DIR (default: the player's data folder\n"
+            "                      for the windowed game; in memory for headless runs and races from --race)\n"
+            "  --assets DIR        read tracks, vehicles and texts from DIR instead of the game's assets\n"
+            "  --verbose           print every diagnostic line, not just warnings and errors\n"
+            "  --script FILE       play a session written down as JSON (taps on buttons by name, keys, screenshots\n"
+            "                      at given seconds; see app/ScriptPlayer.h), in the window or with --headless;\n"
+            "                      a headless game without a script stops once the menu is up. With --race or\n"
+            "                      --level the times are game seconds since the race scene came up, and the race\n"
+            "                      steps fixed 0.02 s frames in a window too, so it replays as it was written\n"
+            "  --autopilot         the computer drives the player's car in every race (with --race: from the start)\n"
+            "  --touch             drive with the on-screen controls, as on a phone: the mouse is the finger, [ and ]\n"
+            "                      tilt (or a gamepad's motion sensor); the steering method is the one chosen in the\n"
+            "                      settings (touch buttons unless tilt or the wheel was chosen). A touch screen, or\n"
+            "                      tilt or the wheel chosen in the settings, bring them up without it\n"
+            "\n"
+            "A race (--race TRACK; --headless races as fast as the computer can and prints the race states and\n"
+            "the countdown with their game times):\n"
+            "  --race TRACK        the track's id, e.g. sunpeak_speedway (an unknown id lists the tracks)\n"
+            "  --type T            ") +
+        Listed(Trelvik::RaceManager::RaceTypeNames(), " or ") +
+        "\n"
+        "  --laps N            laps of the race, 1 to 1000\n"
+        "  --opponents N       computer drivers, 0 to 9\n"
+        "  --difficulty D      Easy, Medium or Hard\n"
+        "  --vehicle N         the player's vehicle, numbered from 0 in garage order\n"
+        "  --max-seconds S     game seconds to race at most (default: until the race is over, at most 1800);\n"
+        "                      --seconds is the same\n"
+        "  --idle              nobody drives the player's car: it stays on the grid (keys do nothing)\n"
+        "  --until-all-finished  race on after the race is over (the player's finish) until every racer has\n"
+        "                      finished or dropped out, within --max-seconds; the report says allFinished\n"
+        "  --report PATH       write what happened as JSON: the settings used, the countdown, every racer's\n"
+        "                      laps, knock-outs and respawns, the ranks, the player's reward and progress\n"
+        "  These replace the stored race settings for this run. MENU, GARAGE and NEXT on the race's screens\n"
+        "  go on to the menu, and the run goes on as the game from there (with --level too).\n"
+        "  --level N           career level N (from 1; assets/levels.json) instead of --race, chosen as its\n"
+        "                      level button does:\n"
+        "                      the level's own race type, laps, opponents, difficulty, game type and reward;\n"
+        "                      with --data-dir the progress it pays and opens carries over to the next run.\n"
+        "                      --vehicle, --max-seconds, --autopilot and --report work as for --race; headless\n"
+        "                      and --autopilot runs close the help popups and start from the grid by\n"
+        "                      themselves. A level not open yet is raced without opening it.\n"
+        "\n"
+        "Showcases:\n"
+        "  --demo              the renderer's demo scene in a window (with --headless: the engine's demo)\n"
+        "  --drive-test        one car through a scripted drive; exit status 1 when it misbehaves;\n"
+        "                      with --race TRACK on that track, steering along its route\n"
+        "  --ui-demo           the race HUD and every widget, played by a script (window only)\n"
+        "  --lineup            every vehicle side by side on a pad, names in front (window only)\n"
+        "\n"
+        "Window:\n"
+        "  --size WxH          window size in pixels (default 1280x720)\n"
+        "  --fullscreen        start full screen (F11 switches)\n"
+        "  --screenshot PATH   save the last frame as a PNG\n"
+        "\n"
+        "Driving (keyboard; a gamepad takes over when one is used):\n"
+        "  Up / W              accelerate               gamepad: right trigger\n"
+        "  Down / S            brake, then reverse      gamepad: left trigger\n"
+        "  Left, Right / A, D  steer                    gamepad: left stick\n"
+        "  Space               handbrake                gamepad: B\n"
+        "  Left Shift          nitro                    gamepad: A\n"
+        "  Return              back on the road         gamepad: Y\n"
+        "  Esc                 pause                    gamepad: Start\n"
+        "  V                   change the camera        gamepad: Back\n"
+        "  Q / E / C           look left / right / back gamepad: LB / RB / right stick click\n"
+        "  In the menus: mouse or touch, the arrow keys with Return and Esc, or the pad with A and B.\n"
+        "\n"
+        "  --help, -h          this text\n"
+        "\n"
+        "Exit status: 0 done (a race: it ended as the rules say, or at --max-seconds / --frames), 1 a track,\n"
+        "vehicle or report file could not be used, a race that never ended or a showcase that failed (a\n"
+        "picture asked for and not saved included), 2 a bad command line. A damaged save file is not an\n"
+        "error: it is moved aside with a warning, keeping what can still be read, and the game goes on.\n"
+        "Only one copy of the game uses a save folder at a time; another one started on it says so and\n"
+        "keeps its progress only until it closes.\n";
+    return text.c_str();
 }
 
 namespace {
@@ -283,8 +292,10 @@ private:
             Whole(o.level, 1, kMaxLevel);
         } else if (a == "--type") {
             if (!Value(v)) return true;
-            o.raceType = Canonical(kRaceTypes, v);
-            if (o.raceType.empty()) r_.error = "--type takes one of " + Listed(kRaceTypes) + ", not \"" + v + "\"";
+            o.raceType = Canonical(Trelvik::RaceManager::RaceTypeNames(), v);
+            if (o.raceType.empty())
+                r_.error =
+                    "--type takes one of " + Listed(Trelvik::RaceManager::RaceTypeNames()) + ", not \"" + v + "\"";
         } else if (a == "--difficulty") {
             if (!Value(v)) return true;
             o.difficulty = Canonical(kDifficulties, v);

@@ -14,7 +14,7 @@ std::string FormatNumber(double v) {
     return out.str();
 }
 
-std::string JoinQuoted(std::initializer_list<std::string_view> words) {
+std::string JoinQuoted(std::span<const std::string_view> words) {
     std::string text;
     size_t k = 0;
     for (std::string_view w : words) {
@@ -99,7 +99,9 @@ void JsonField::AllowOnly(std::initializer_list<std::string_view> keys) const {
         for (std::string_view k : keys) known = known || it.key() == k;
         if (!known) {
             std::string child = path_.empty() ? it.key() : path_ + "." + it.key();
-            throw ContentError(file_, child, "one of the known fields " + JoinQuoted(keys) + ", got an unknown field");
+            throw ContentError(
+                file_, child,
+                "one of the known fields " + JoinQuoted({keys.begin(), keys.size()}) + ", got an unknown field");
         }
     }
 }
@@ -145,6 +147,10 @@ std::string JsonField::String() const {
 }
 
 int JsonField::OneOf(std::initializer_list<std::string_view> words) const {
+    return OneOf(std::span<const std::string_view>(words.begin(), words.size()));
+}
+
+int JsonField::OneOf(std::span<const std::string_view> words) const {
     const std::string expected = "one of " + JoinQuoted(words);
     if (!value_.is_string()) Fail(expected + ", " + Got());
     const std::string& text = value_.get_ref<const std::string&>();

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,7 @@ public:
     std::string String() const;
     // A text that must be one of the given words; returns its index in the list.
     int OneOf(std::initializer_list<std::string_view> words) const;
+    int OneOf(std::span<const std::string_view> words) const;
 
     [[noreturn]] void Fail(const std::string& expected) const;
 

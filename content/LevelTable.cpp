@@ -24,8 +24,7 @@ constexpr int kMaxMissionTarget = 50;
 constexpr int kMaxDriftPoints = 10000000;
 
 RaceManager::RaceType ReadRaceType(const JsonField& f) {
-    return static_cast<RaceManager::RaceType>(
-        f.OneOf({"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}));
+    return static_cast<RaceManager::RaceType>(f.OneOf(RaceManager::RaceTypeNames()));
 }
 
 // A drift race names the points of its three medals, each fewer than the one above; no other race has them.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <tuple>
 
 #include "engine/core/Engine.h"
@@ -185,29 +186,60 @@ engine::TextMesh& LabelLine(SceneObject& label, const char* name, float y, float
     return text;
 }
 
-// A notched arrowhead lying flat, nose along +z and one metre long, over a dark outline: a racer seen from the
-// minimap camera high above. Both windings, so it shows however the faces are culled.
-std::shared_ptr<engine::Mesh> PointerMesh(const Color& fill) {
-    engine::MeshBuilder b;
-    const auto head = [&b](float grow, float y) {
-        const Vector3 tip(0, y, 0.5f * grow), right(0.42f * grow, y, -0.45f * grow);
-        const Vector3 notch(0, y, -0.2f * grow), left(-0.42f * grow, y, -0.45f * grow);
-        b.AddTriangle(tip, right, notch);
-        b.AddTriangle(tip, notch, left);
-        b.AddTriangle(tip, notch, right);
-        b.AddTriangle(tip, left, notch);
-    };
-    b.SetColor(kOutline);
-    head(1.3f, -0.1f);
-    b.SetColor(fill);
-    head(1.0f, 0.0f);
-    return b.Build("RacerPointer");
+// The pointers lie flat, nose along +z and about one metre long, seen from the minimap camera high above. Each
+// layer is drawn in both windings, so it shows however the faces are culled; a lower layer grown larger makes
+// the edge round the one above it.
+using PointerShape = void (*)(engine::MeshBuilder&, float grow, float y);
+
+void Triangle(engine::MeshBuilder& b, const Vector3& p, const Vector3& q, const Vector3& r) {
+    b.AddTriangle(p, q, r);
+    b.AddTriangle(p, r, q);
 }
 
-SceneObject& PointerTemplate(const char* name, const Color& fill, float length, float height) {
+// A notched arrowhead.
+void ArrowHead(engine::MeshBuilder& b, float grow, float y) {
+    const Vector3 tip(0, y, 0.5f * grow), right(0.42f * grow, y, -0.45f * grow);
+    const Vector3 notch(0, y, -0.2f * grow), left(-0.42f * grow, y, -0.45f * grow);
+    Triangle(b, tip, right, notch);
+    Triangle(b, tip, notch, left);
+}
+
+// A round puck with a short nose, so its heading still shows.
+void Puck(engine::MeshBuilder& b, float grow, float y) {
+    constexpr int kSides = 16;
+    constexpr float kRadius = 0.34f;
+    const Vector3 centre(0, y, -0.1f * grow);
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSides;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSides;
+        const Vector3 p0 = centre + Vector3(std::sin(a0), 0, std::cos(a0)) * (kRadius * grow);
+        const Vector3 p1 = centre + Vector3(std::sin(a1), 0, std::cos(a1)) * (kRadius * grow);
+        Triangle(b, centre, p0, p1);
+    }
+    Triangle(b, Vector3(0, y, 0.5f * grow), Vector3(0.2f * grow, y, 0.12f * grow),
+             Vector3(-0.2f * grow, y, 0.12f * grow));
+}
+
+// The player's pointer: a yellow arrowhead over a dark line and a white edge. An opponent's: a puck in its car's
+// paint (the template's white fill tinted) over a dark line. Shape and edge tell them apart whatever the paint.
+std::shared_ptr<engine::Mesh> PointerMesh(bool player) {
+    engine::MeshBuilder b;
+    const PointerShape shape = player ? ArrowHead : Puck;
+    if (player) {
+        b.SetColor(Color::White());
+        shape(b, 1.5f, -0.2f);
+    }
+    b.SetColor(kOutline);
+    shape(b, 1.3f, -0.1f);
+    b.SetColor(player ? kPlayerArrow : kOpponentPointer);
+    shape(b, 1.0f, 0.0f);
+    return b.Build(player ? "PlayerPointer" : "OpponentPointer");
+}
+
+SceneObject& PointerTemplate(const char* name, bool player, float length, float height) {
     SceneObject& pointer = engine::Engine::Current().templates().CreateObject(name);
     pointer.transform().SetLocalScale(Vector3(length, 1.0f, length));
-    pointer.AddComponent<engine::MeshFilter>(PointerMesh(fill));
+    pointer.AddComponent<engine::MeshFilter>(PointerMesh(player));
     pointer.AddComponent<engine::MeshRenderer>(engine::Material::Create("Unlit"));
     pointer.AddComponent<Trelvik::RacerPointer>().height = height;
     pointer.SetLayerRecursively(engine::LayerMask::NameToLayer("Minimap"));
@@ -313,10 +345,10 @@ void MinimapBuilder::SetRacerPointers(Trelvik::RaceManager& race, float mapHalfS
     const engine::Scene* store = &engine::Engine::Current().templates();
     if (!pair.first || pair.first->scene() != store || !pair.second || pair.second->scene() != store) {
         // The player's pointer floats a little higher, so it is drawn over any opponent's.
-        pair.first = PointerTemplate("PlayerPointer", kPlayerArrow, kPlayerPointerLength * metres, kPointerHeight + 2);
+        pair.first = PointerTemplate("PlayerPointer", true, kPlayerPointerLength * metres, kPointerHeight + 2);
         // An opponent's pointer is drawn white and takes its car's paint as it shows.
         SceneObject& opponent =
-            PointerTemplate("OpponentPointer", kOpponentPointer, kOpponentPointerLength * metres, kPointerHeight);
+            PointerTemplate("OpponentPointer", false, kOpponentPointerLength * metres, kPointerHeight);
         opponent.GetComponent<Trelvik::RacerPointer>()->inRacerPaint = true;
         pair.second = opponent;
     }

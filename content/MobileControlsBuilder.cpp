@@ -39,6 +39,9 @@ constexpr int kRadius = 22;
 // A light rim round every key: its translucent face alone melts into dark asphalt (and a green one into grass).
 const Color kKeyRim = Color::FromHex(0xFFFFFF, 0.9f);
 constexpr int kRimWidth = 3;
+// And a dark line round the rim: on light concrete a mid-tone pedal and a white rim both fade into the ground.
+const Color kKeyOutline = Color::FromHex(0x0B0E14, 0.85f);
+constexpr int kOutlineWidth = 2;
 
 // Canvas-unit places from the bottom corners. The speedometer and its gear and nitro captions take the bottom
 // 300 units of the right edge's first 340; the standings list ends 270 units above the bottom of a 720-unit
@@ -101,6 +104,11 @@ public:
         Image& rim = Shape("Rim", face.transform(), engine::Sprite::RoundedFrame(kRadius, kRimWidth), kKeyRim);
         rim.type = Image::Type::Sliced;
         rim.rectTransform()->Stretch();
+        constexpr float out = kOutlineWidth;
+        Image& outline = Shape("Outline", face.transform(),
+                               engine::Sprite::RoundedFrame(kRadius + kOutlineWidth, kOutlineWidth), kKeyOutline);
+        outline.type = Image::Type::Sliced;
+        outline.rectTransform()->Stretch(-out, -out, -out, -out);
         Caption(face.transform(), caption, captionSize);
         Trelvik::UIButton& button = face.gameObject().AddComponent<Trelvik::UIButton>();
         button.buttonAction = action;

@@ -67,6 +67,10 @@ const Color kHudShadow(0.0f, 0.0f, 0.0f, 0.75f);
 constexpr float kDialSweep = 240.0f;
 constexpr float kNeedleHolderTurn = 100.0f;
 constexpr float kCountdownSize = 132.0f;
+const Color kCountdownPlate = Color::FromHex(0x11151D, 0.9f);
+const Vector2 kCountdownPlateSize{300, 184};
+// Upright, over the horizon between the two maps: the player's car stands below the middle of the screen.
+const Vector2 kUprightCountdownAt{0, 170};
 
 // The race display's widgets: the engine's UI factory builds them into the scene being loaded (their parent's),
 // with the display's own touches — decoration ignores taps, labels carry a drop shadow and never wrap.
@@ -222,9 +226,15 @@ void BuildTimes(Ui& ui, Transform& panel, RaceUI& display) {
 
 void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     const auto& s = Style();
+    // Under the countdown, and on only while it shows something: an opponent's name label behind the numbers
+    // would run through them.
+    Image& plate = ui.Panel("CountdownPlate", panel, kCountdownPlate, 28);
+    plate.rectTransform()->Place(Anchor::Center, {0, 70}, kCountdownPlateSize);
+    Upright(plate, Anchor::Center, kUprightCountdownAt);
+    display.racingUI.countdownPlate = Inactive(plate.gameObject());
     Text& countdown = ui.Label("Countdown", panel, "", kCountdownSize, s.text, TextAnchor::MiddleCenter, true);
     Place(countdown, Anchor::Center, {0, 70}, {520, 200});
-    Upright(countdown, Anchor::Center, {0, -60});
+    Upright(countdown, Anchor::Center, kUprightCountdownAt);
     countdown.shadowColor = kHudShadow;
     countdown.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.countdown = countdown;

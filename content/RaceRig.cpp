@@ -26,6 +26,7 @@
 #include "game/presentation/RaceUI.h"
 #include "game/presentation/RacerLabelScale.h"
 #include "game/presentation/RacerLabelStack.h"
+#include "game/presentation/StartingGridShot.h"
 #include "game/presentation/WaypointArrow.h"
 #include "game/race/RaceManager.h"
 
@@ -207,6 +208,8 @@ void BuildRaceRig(engine::Scene& scene) {
         grid[i] = &AddCamera(scene, kGridShots[i].name, cameras, i == 0);
         FrameGrid(*grid[i], kGridShots[i], pole);
     }
+    // The grid and countdown are seen from behind the player's own car, once it stands on the grid.
+    grid[0]->gameObject().AddComponent<Trelvik::StartingGridShot>();
 
     engine::Camera& player = AddCamera(scene, kPlayerCameraName, cameras, false);
     player.gameObject().SetTag("MainCamera");

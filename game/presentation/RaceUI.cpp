@@ -223,6 +223,7 @@ void RaceUI::ClearUI() {
     }
     Write(racingUI.raceInfo, "");
     Write(racingUI.countdown, "");
+    SetActive(racingUI.countdownPlate, false);
     Write(racingUI.finishedText, "");
     Write(rewardTexts.rewardCurrency, "");
     Write(rewardTexts.RacePosTxt, "");
@@ -572,6 +573,7 @@ void RaceUI::SetCountDownText(const std::string& value) {
     Text* label = racingUI.countdown.get();
     if (!label) return;
     label->SetText(value);
+    SetActive(racingUI.countdownPlate, !value.empty());
     if (RaceManager* race = RaceManager::instance.get()) race->SwitchToRacingState();
     // The pop: from nothing and a quarter turn back to the label's own size and angle.
     engine::Transform& t = label->transform();

@@ -22,6 +22,9 @@ struct RacingUI {
     engine::Ref<engine::Text> totalTime;
     // The countdown: the numbers, "GO!" (in goColor), then empty.
     engine::Ref<engine::Text> countdown;
+    // A dark card behind the countdown, on while it shows something: nothing behind it (an opponent's name
+    // label) runs through the numbers.
+    engine::Ref<engine::SceneObject> countdownPlate;
     engine::Color goColor{0.2f, 0.82f, 0.48f, 1.0f};
     // Short race messages ("Final Lap!", knock-outs); they fade out and queue up.
     engine::Ref<engine::Text> raceInfo;
@@ -46,6 +49,7 @@ struct RacingUI {
         remap(bestLapTime);
         remap(totalTime);
         remap(countdown);
+        remap(countdownPlate);
         remap(raceInfo);
         remap(finishedText);
         for (RacerInfoUI& row : inRaceStandings) row.Remap(remap);

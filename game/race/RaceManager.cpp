@@ -126,6 +126,10 @@ std::string_view RaceManager::RaceTypeName(RaceType type) {
     return index < kRaceTypeNames.size() ? kRaceTypeNames[index] : std::string_view{};
 }
 
+std::span<const std::string_view> RaceManager::RaceTypeNames() {
+    return kRaceTypeNames;
+}
+
 std::optional<RaceManager::RaceType> RaceManager::RaceTypeFromName(std::string_view name) {
     for (size_t i = 0; i < kRaceTypeNames.size(); ++i)
         if (kRaceTypeNames[i] == name) return static_cast<RaceType>(i);

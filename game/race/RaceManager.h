@@ -7,6 +7,7 @@
 // finish or fail screen, hands the reward to the results screen and opens the next career level.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
     // Race types by their stored names ("Circuit", "LapKnockout", ...).
     static std::string_view RaceTypeName(RaceType type);
+    // Every stored name, in RaceType order: what the levels file and the command line accept.
+    static std::span<const std::string_view> RaceTypeNames();
     static std::optional<RaceType> RaceTypeFromName(std::string_view name);
 
     RaceManager();

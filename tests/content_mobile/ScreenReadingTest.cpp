@@ -89,11 +89,43 @@ TEST_P(RaceScreens, EveryTextAndButtonIsReadableAndOnScreen) {
         panel->gameObject().SetActive(true);
         engine.RunFrames(2);
         screenreading::CheckScreen(panel->gameObject(), screen);
-        // The keys sit over the road in front of the car or the grass beside it.
-        screenreading::CheckKeysOnGround(panel->gameObject(),
-                                         {content::TrackPalette::Asphalt(), content::TrackPalette::Grass()});
+        // The keys sit over the road in front of the car, the grass beside it or a light concrete verge.
+        screenreading::CheckKeysOnGround(
+            panel->gameObject(),
+            {content::TrackPalette::Asphalt(), content::TrackPalette::Grass(), content::TrackPalette::Concrete()});
         panel->gameObject().SetActive(false);
     }
+}
+
+// The countdown's numbers stand on a card of their own, drawn under them, so that an opponent's name label behind
+// them in the scene never runs through them; the card goes with the last word.
+TEST_P(RaceScreens, TheCountdownStandsOnItsOwnCardWhileItShows) {
+    racescreen::Rig rig(GetParam());
+    Trelvik::RaceUI& display = *rig.display;
+    display.racePanel->SetActive(true);
+    const engine::Text& countdown = *display.racingUI.countdown;
+    const engine::Transform* plateAt = countdown.transform().parent()->Find("CountdownPlate");
+    ASSERT_NE(plateAt, nullptr);
+    const SceneObject& plate = plateAt->gameObject();
+    EXPECT_LT(plateAt->GetSiblingIndex(), countdown.transform().GetSiblingIndex());
+    EXPECT_GE(plate.GetComponent<engine::Image>()->color.a, 0.85f);
+    for (const char* shown : {"3", "1", "GO!"}) {
+        SCOPED_TRACE(shown);
+        display.SetCountDownText(shown);
+        rig.engine.RunFrames(40);  // past its pop
+        ASSERT_TRUE(plate.activeInHierarchy());
+        const screenreading::Box card = screenreading::ScreenBox(*engine::RectTransform::Of(plate));
+        const screenreading::Box words =
+            screenreading::WordsBox(countdown, screenreading::ScreenBox(*countdown.rectTransform()),
+                                    screenreading::PixelsPerUnit(*countdown.rectTransform()));
+        EXPECT_LE(card.left, words.left);
+        EXPECT_GE(card.right, words.right);
+        EXPECT_LE(card.bottom, words.bottom);
+        EXPECT_GE(card.top, words.top);
+        screenreading::CheckContrast(*countdown.gameObject().parentObject());
+    }
+    display.SetCountDownText("");
+    EXPECT_FALSE(plate.activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RaceScreens, racescreen::kScreens, racescreen::ScreenName);

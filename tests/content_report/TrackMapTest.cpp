@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "HeadlessRace.h"
 #include "content/RaceScene.h"
@@ -10,6 +12,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
@@ -64,6 +68,28 @@ TEST(TrackMap, ShowsTheMinimapCamerasPictureWithAPointerOverEveryRacerWhileRacin
     EXPECT_EQ(pointers.size(), engine::FindObjectsOfType<Trelvik::Statistics>().size());
     EXPECT_EQ(pointers.size(), 4u);
     int overPlayer = 0;
+    // The colours a pointer draws: its mesh's colours in its material's tint.
+    const auto drawnColours = [](const Trelvik::RacerPointer& pointer) {
+        std::set<std::tuple<float, float, float>> out;
+        const engine::Color tint = pointer.GetComponent<engine::MeshRenderer>()->sharedMaterials[0]->color;
+        for (const engine::Color& c : pointer.GetComponent<engine::MeshFilter>()->mesh->colors())
+            out.insert({c.r * tint.r, c.g * tint.g, c.b * tint.b});
+        return out;
+    };
+    const Trelvik::RacerPointer* mine = nullptr;
+    for (const Trelvik::RacerPointer* pointer : pointers)
+        if (&pointer->target->gameObject() == &player->gameObject()) mine = pointer;
+    ASSERT_NE(mine, nullptr);
+    for (const Trelvik::RacerPointer* pointer : pointers) {
+        if (pointer == mine) continue;
+        // Told from the player's by its shape, not by paint alone: a car painted the player's yellow still has
+        // its own outline on the map.
+        EXPECT_NE(pointer->GetComponent<engine::MeshFilter>()->mesh->vertices(),
+                  mine->GetComponent<engine::MeshFilter>()->mesh->vertices())
+            << pointer->target->gameObject().name();
+    }
+    // And the player's has a white edge that stands out on the dark road and the grass alike.
+    EXPECT_TRUE(drawnColours(*mine).contains({1.0f, 1.0f, 1.0f}));
     for (const Trelvik::RacerPointer* pointer : pointers) {
         ASSERT_TRUE(pointer->target);
         const engine::Vector3 at = pointer->transform().position(), car = pointer->target->position();

@@ -166,20 +166,28 @@ inline void CheckContrast(const engine::SceneObject& root, const engine::Color* 
 // A key's edge against what can lie under it (the usual bar for the parts of a control).
 constexpr float kMinKeyContrast = 3.0f;
 
-// Every on-screen key (UIButton) under root stands out from each ground: its face, or the rim drawn round it (an
-// image named "Rim" among its children), at least kMinKeyContrast from the bare ground.
+// Every on-screen key (UIButton) under root stands out from each ground: its face, the rim drawn round it (an
+// image named "Rim" among its children) or the line round that rim (one named "Outline"), at least
+// kMinKeyContrast from the bare ground.
 inline void CheckKeysOnGround(const engine::SceneObject& root, std::initializer_list<engine::Color> grounds) {
     const auto visit = [&](const auto& self, const engine::SceneObject& o) -> void {
         if (!o.activeInHierarchy()) return;
         const auto* key = o.GetComponent<Trelvik::UIButton>();
         const auto* face = o.GetComponent<engine::Image>();
         if (key && key->enabled() && face) {
-            const engine::Transform* rimAt = o.transform().Find("Rim");
-            const auto* rim = rimAt ? rimAt->gameObject().GetComponent<engine::Image>() : nullptr;
+            const auto edge = [&](const char* name) -> const engine::Image* {
+                const engine::Transform* at = o.transform().Find(name);
+                const auto* image = at ? at->gameObject().GetComponent<engine::Image>() : nullptr;
+                return image && image->enabled() && at->gameObject().activeSelf() ? image : nullptr;
+            };
+            const engine::Image* rim = edge("Rim");
+            const engine::Image* outline = edge("Outline");
             for (const engine::Color& ground : grounds) {
                 const engine::Color onFace = Over(face->color, ground);
                 float best = Contrast(onFace, ground);
-                if (rim && rim->enabled()) best = std::max(best, Contrast(Over(rim->color, onFace), ground));
+                if (rim) best = std::max(best, Contrast(Over(rim->color, onFace), ground));
+                // The outline lies outside the face, straight on the ground.
+                if (outline) best = std::max(best, Contrast(Over(outline->color, ground), ground));
                 EXPECT_GE(best, kMinKeyContrast) << PathOf(o.transform()) << " on ground " << Luminance(ground);
             }
         }
