@@ -205,6 +205,7 @@ private:
     struct StaticMesh {
         const btCollisionObject* object;
         const GridTriangleMeshShape* shape;
+        bool unmoved;  // stands at the world's origin, unturned: its frame is the world's
     };
     std::vector<StaticMesh> staticMeshes_;
     std::vector<const btCollisionObject*> otherStatics_;

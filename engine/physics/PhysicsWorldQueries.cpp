@@ -210,9 +210,13 @@ void PhysicsWorld::RefreshStatics() {
     for (const auto& c : colliders_) {
         const Proxy& p = c->ownProxy;
         if (!p.object || p.kind != Proxy::Kind::Static) continue;
-        if (c->shape && c->shape->concave)
-            staticMeshes_.push_back({p.object, static_cast<const GridTriangleMeshShape*>(c->shape->shape.get())});
-        else
+        if (c->shape && c->shape->concave) {
+            const btTransform& pose = p.object->getWorldTransform();
+            const bool unmoved =
+                pose.getOrigin() == btVector3(0, 0, 0) && pose.getBasis() == btMatrix3x3::getIdentity();
+            staticMeshes_.push_back(
+                {p.object, static_cast<const GridTriangleMeshShape*>(c->shape->shape.get()), unmoved});
+        } else
             otherStatics_.push_back(p.object);
     }
 }
@@ -247,15 +251,20 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         const btTransform& pose = object->getWorldTransform();
         StaticRayGrid::Hit hit;
         hit.fraction = cb.m_closestHitFraction;
-        if (!m.shape->grid().Cast(pose.invXform(from), pose.invXform(to), hit)) continue;
+        // A mesh in the world's frame takes the ray as it is: turning it by the identity would change nothing the
+        // cast looks at (at most a zero's sign).
+        const bool found = m.unmoved ? m.shape->grid().Cast(from, to, hit)
+                                     : m.shape->grid().Cast(pose.invXform(from), pose.invXform(to), hit);
+        if (!found) continue;
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = 0;
         info.m_triangleIndex = hit.triangle;
         btCollisionWorld::LocalRayResult result(object, &info, pose.getBasis() * hit.normal, hit.fraction);
         cb.addSingleResult(result, true);
     }
-    const btTransform fromPose(btQuaternion::getIdentity(), from);
-    const btTransform toPose(btQuaternion::getIdentity(), to);
+    // The ray as Bullet's own casts take it, made only for a shape that needs them.
+    auto fromPose = [&from] { return btTransform(btQuaternion::getIdentity(), from); };
+    auto toPose = [&to] { return btTransform(btQuaternion::getIdentity(), to); };
     const btVector3 pad(0.01f, 0.01f, 0.01f);
     const btVector3 d = to - from;
     btVector3 inv;
@@ -294,7 +303,7 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         if (!cb.needsCollision(handle)) return;
         const btCollisionShape* shape = object->getCollisionShape();
         if (!shape->isCompound()) {
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), cb);
+            btCollisionWorld::rayTestSingle(fromPose(), toPose(), object, shape, object->getWorldTransform(), cb);
             return;
         }
         // A body's parts one by one: boxes (a car's) exactly, anything else as Bullet casts a compound's child.
@@ -315,7 +324,7 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
                 continue;
             }
             ChildRay part(cb, info);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, child, pose, part);
+            btCollisionWorld::rayTestSingle(fromPose(), toPose(), object, child, pose, part);
         }
     };
     for (const btCollisionObject* o : otherStatics_) cast(const_cast<btCollisionObject*>(o));

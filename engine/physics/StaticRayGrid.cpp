@@ -27,6 +27,7 @@ void StaticRayGrid::Build(const std::vector<btVector3>& vertices, const std::vec
     heights_.clear();
     seen_.clear();
     nx_ = nz_ = 0;
+    rayPad_ = 0;
     triangles_.reserve(indices.size() / 3);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         Triangle t;
@@ -37,9 +38,20 @@ void StaticRayGrid::Build(const std::vector<btVector3>& vertices, const std::vec
         if (t.normal.length2() == 0) continue;  // no area: no ray ever hits it
         t.dist = t.v0.dot(t.normal);
         t.index = static_cast<int>(i / 3);
+        for (int a = 0; a < 3; ++a) {
+            t.lo[a] = std::min({t.v0[a], t.v1[a], t.v2[a]});
+            t.hi[a] = std::max({t.v0[a], t.v1[a], t.v2[a]});
+        }
         triangles_.push_back(t);
     }
     if (triangles_.empty()) return;
+    float size = 0, reach = 0;
+    for (const Triangle& t : triangles_)
+        for (int a = 0; a < 3; ++a) {
+            size = std::max(size, t.hi[a] - t.lo[a]);
+            reach = std::max({reach, std::fabs(t.lo[a]), std::fabs(t.hi[a])});
+        }
+    rayPad_ = kPad + 1e-3f * size + 1e-5f * reach;
 
     float loX = kInf, loZ = kInf, hiX = -kInf, hiZ = -kInf;
     for (const Triangle& t : triangles_) {
@@ -123,9 +135,14 @@ bool StaticRayGrid::MayTouch(const btVector3& lo, const btVector3& hi) const {
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback): both faces, the normal turned to face the ray's start,
 // edges with the same small tolerance.
-void StaticRayGrid::TestCell(size_t cell, const btVector3& from, const btVector3& to, Hit& hit) const {
+void StaticRayGrid::TestCell(size_t cell, const Segment& ray, Hit& hit) const {
+    const btVector3& from = ray.from;
+    const btVector3& to = ray.to;
     for (uint32_t e = starts_[cell]; e < starts_[cell + 1]; ++e) {
         const Triangle& t = triangles_[entries_[e]];
+        if (t.hi[0] < ray.lo[0] || t.lo[0] > ray.hi[0] || t.hi[2] < ray.lo[2] || t.lo[2] > ray.hi[2] ||
+            t.hi[1] < ray.lo[1] || t.lo[1] > ray.hi[1])
+            continue;
         const btScalar distA = t.normal.dot(from) - t.dist;
         const btScalar distB = t.normal.dot(to) - t.dist;
         if (distA * distB >= 0) continue;
@@ -188,6 +205,11 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, Hit& hit) c
             delta[a] = kInf;
         }
     }
+    Segment ray{from, to, {}, {}};
+    for (int a = 0; a < 3; ++a) {
+        ray.lo[a] = std::min(from[a], to[a]) - rayPad_;
+        ray.hi[a] = std::max(from[a], to[a]) + rayPad_;
+    }
     const float before = hit.fraction;
     float enter = t0;
     for (;;) {
@@ -197,7 +219,7 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, Hit& hit) c
             static_cast<size_t>(cellIndex[1]) * static_cast<size_t>(nx_) + static_cast<size_t>(cellIndex[0]);
         const float ya = from.y() + d.y() * enter, yb = from.y() + d.y() * leave;
         const auto& h = heights_[c];
-        if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, from, to, hit);
+        if (std::max(ya, yb) >= h.first && std::min(ya, yb) <= h.second) TestCell(c, ray, hit);
         // A hit inside a column already crossed is the nearest: anything nearer lies in a column before it.
         if (hit.fraction <= leave) break;
         t1 = std::min(t1, hit.fraction);

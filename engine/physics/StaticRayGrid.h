@@ -35,6 +35,13 @@ public:
     // The nearest hit nearer than `hit.fraction` of from..to (in the mesh's frame); false when there is none.
     bool Cast(const btVector3& from, const btVector3& to, Hit& hit) const;
 
+    // Where the columns lie: the corner of the first at (minX, minZ), each `size` metres square.
+    void Columns(float& minX, float& minZ, float& size) const {
+        minX = minX_;
+        minZ = minZ_;
+        size = cell_;
+    }
+
     // False when no triangle can come within the box lo..hi: no column under it holds a triangle at its heights.
     bool MayTouch(const btVector3& lo, const btVector3& hi) const;
 
@@ -49,13 +56,24 @@ public:
 
 private:
     struct Triangle {
-        btVector3 v0, v1, v2, normal;  // normal = (v1 - v0) x (v2 - v0)
-        float dist;                    // v0 . normal
+        // The corners' bounds come first: most triangles a query meets are turned away by them alone.
+        float lo[3], hi[3];
+        float dist;  // v0 . normal
         int index;
+        btVector3 v0, v1, v2, normal;  // normal = (v1 - v0) x (v2 - v0)
     };
-    void TestCell(size_t cell, const btVector3& from, const btVector3& to, Hit& hit) const;
+    // A ray from..to and its bounds widened by rayPad_.
+    struct Segment {
+        btVector3 from, to;
+        float lo[3], hi[3];
+    };
+    void TestCell(size_t cell, const Segment& ray, Hit& hit) const;
 
     std::vector<Triangle> triangles_;
+    // How far outside a triangle's bounds the ray test may still report a hit on it: the test lets a point a
+    // ten-thousandth of the triangle's size past an edge through, and rounding adds a little at large
+    // coordinates. A triangle whose bounds are farther than this from a ray's bounds is never hit by it.
+    float rayPad_ = 0;
     // Columns: x from minX_, z from minZ_, cell_ metres square, nx_ by nz_; the triangles of column c are
     // entries_[starts_[c] .. starts_[c + 1]), and every triangle in it lies within heights_[c] (low, high).
     float minX_ = 0, minZ_ = 0, cell_ = 1;
@@ -89,13 +107,8 @@ void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& 
                 if (seen_[i] == query_) continue;
                 seen_[i] = query_;
                 const Triangle& t = triangles_[i];
-                btVector3 tlo = t.v0, thi = t.v0;
-                tlo.setMin(t.v1);
-                thi.setMax(t.v1);
-                tlo.setMin(t.v2);
-                thi.setMax(t.v2);
-                if (thi.x() < lo.x() || tlo.x() > hi.x() || thi.y() < lo.y() || tlo.y() > hi.y() || thi.z() < lo.z() ||
-                    tlo.z() > hi.z())
+                if (t.hi[0] < lo.x() || t.lo[0] > hi.x() || t.hi[1] < lo.y() || t.lo[1] > hi.y() || t.hi[2] < lo.z() ||
+                    t.lo[2] > hi.z())
                     continue;
                 fn(t.v0, t.v1, t.v2, t.index);
             }
