@@ -9,6 +9,7 @@ void StartingGridShot::Start() {
 }
 
 void StartingGridShot::LateUpdate() {
+    if (engine::Engine::ShowsNothing()) return;  // a camera only places what is seen
     if (const engine::Camera* camera = camera_.get(); camera && !camera->enabled()) return;
     if (!target)
         if (engine::SceneObject* player = engine::FindWithTag("Player")) target = player->transform();
