@@ -11,8 +11,7 @@
 namespace engine {
 namespace {
 
-// A compound with more boxes than this is left to Bullet (a car has two or three).
-constexpr int kMaxBoxes = 16;
+constexpr int kMaxBoxes = PairDispatcher::kMaxParts;
 
 struct Box {
     btTransform pose;
@@ -82,6 +81,8 @@ PairDispatcher::PairDispatcher(btCollisionConfiguration* config, ContactTracker&
 void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
                                                btDispatcher* dispatcher) {
     contacts_.BeginTouches();
+    meshCount_ = 0;
+    bodyCount_ = 0;
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, dispatchInfo, dispatcher);
 }
 
@@ -107,30 +108,57 @@ void PairDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher&
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+PairDispatcher::MeshBounds PairDispatcher::BoundsOf(const btCollisionObject& meshObject, const btCollisionShape& mesh) {
+    for (int i = 0; i < meshCount_; ++i)
+        if (meshes_[i].object == &meshObject) return meshes_[i];
+    MeshBounds m;
+    const btTransform& pose = meshObject.getWorldTransform();
+    m.object = &meshObject;
+    m.atOrigin = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
+    mesh.getAabb(pose, m.lo, m.hi);
+    if (meshCount_ < kMaxKept) meshes_[meshCount_++] = m;
+    return m;
+}
+
+const PairDispatcher::BodyParts* PairDispatcher::PartsOf(const btCollisionObject& body,
+                                                         const btCompoundShape& compound) {
+    for (int i = 0; i < bodyCount_; ++i)
+        if (bodies_[i].object == &body) return &bodies_[i];
+    const int count = compound.getNumChildShapes();
+    if (count > kMaxParts || bodyCount_ == kMaxKept) return nullptr;
+    BodyParts& b = bodies_[bodyCount_++];
+    b.object = &body;
+    b.count = count;
+    for (int i = 0; i < count; ++i) {
+        PartBounds& p = b.parts[i];
+        p.pose = body.getWorldTransform() * compound.getChildTransform(i);
+        compound.getChildShape(i)->getAabb(p.pose, p.lo, p.hi);
+    }
+    return &b;
+}
+
 bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollisionObject& body,
                                  const btCollisionObject& meshObject) {
     const GridTriangleMeshShape* mesh = MeshOf(meshObject);
     const btCollisionShape* shape = body.getCollisionShape();
     if (!mesh || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
-    const int parts = compound->getNumChildShapes();
-    if (parts == 0) return false;
+    const BodyParts* bodyParts = PartsOf(body, *compound);
+    if (!bodyParts || bodyParts->count == 0) return false;
+    const int parts = bodyParts->count;
     // Bullet looks for triangles within each part's bounds in the mesh's frame, widened by the mesh's margin (and
     // a distance it only uses for closest-point queries); this looks further.
     const float reach = mesh->getMargin() + 0.05f;
     const btVector3 widen(reach, reach, reach);
-    const btTransform& meshPose = meshObject.getWorldTransform();
-    const bool meshAtOrigin = meshPose.getOrigin().isZero() && meshPose.getBasis() == btMatrix3x3::getIdentity();
-    btVector3 meshLo, meshHi;
-    mesh->getAabb(meshPose, meshLo, meshHi);
+    const MeshBounds meshBounds = BoundsOf(meshObject, *mesh);
     for (int i = 0; i < parts; ++i) {
         // The part's bounds as Bullet takes them: one that has left the mesh's bounds makes Bullet drop the part's
         // algorithm (and its manifold).
-        const btTransform pose = body.getWorldTransform() * compound->getChildTransform(i);
-        btVector3 lo, hi;
-        compound->getChildShape(i)->getAabb(pose, lo, hi);
-        if (!TestAabbAgainstAabb2(lo, hi, meshLo, meshHi)) return false;
-        if (!meshAtOrigin) compound->getChildShape(i)->getAabb(meshPose.inverseTimes(pose), lo, hi);
+        const PartBounds& part = bodyParts->parts[i];
+        btVector3 lo = part.lo, hi = part.hi;
+        if (!TestAabbAgainstAabb2(lo, hi, meshBounds.lo, meshBounds.hi)) return false;
+        if (!meshBounds.atOrigin)
+            compound->getChildShape(i)->getAabb(meshObject.getWorldTransform().inverseTimes(part.pose), lo, hi);
         lo -= widen;
         hi += widen;
         if (!mesh->grid().MayTouch(lo, hi)) continue;

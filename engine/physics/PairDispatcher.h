@@ -22,6 +22,9 @@ public:
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
                                    btDispatcher* dispatcher) override;
 
+    // A compound with more parts than this is left to Bullet (a car has two or three boxes).
+    static constexpr int kMaxParts = 16;
+
     // What a trigger pair's shapes do. `partA` / `partB`: the compound child that overlaps (the lowest), else -1.
     enum class Overlap { Apart, Touching, NotMine };
     static Overlap Test(const btCollisionObject& a, const btCollisionObject& b, int& partA, int& partB);
@@ -38,8 +41,33 @@ private:
     bool NothingNear(btCollisionAlgorithm& algorithm, const btCollisionObject& body,
                      const btCollisionObject& meshObject);
 
+    // Bounds that stay put for a whole narrowphase pass, worked out once each in it: every body meets each track
+    // mesh in a pair of its own.
+    struct MeshBounds {
+        const btCollisionObject* object;
+        btVector3 lo, hi;
+        bool atOrigin;
+    };
+    struct PartBounds {
+        btTransform pose;  // in the world
+        btVector3 lo, hi;  // as Bullet takes them
+    };
+    struct BodyParts {
+        const btCollisionObject* object;
+        int count;
+        PartBounds parts[kMaxParts];
+    };
+    MeshBounds BoundsOf(const btCollisionObject& meshObject, const btCollisionShape& mesh);
+    // Null when the body has more parts than are kept.
+    const BodyParts* PartsOf(const btCollisionObject& body, const btCompoundShape& compound);
+
     ContactTracker& contacts_;
     btManifoldArray manifolds_;  // scratch for looking into a pair's manifolds
+    static constexpr int kMaxKept = 16;
+    MeshBounds meshes_[kMaxKept];
+    int meshCount_ = 0;
+    BodyParts bodies_[kMaxKept];
+    int bodyCount_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -82,6 +83,35 @@ struct MotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion_;
 };
 
+// Bullet's own continuous collision is never switched on (the world sweeps fast bodies itself, after the step), so
+// its predictive contacts would only work out each body's motion once more to find nothing to do. Bullet's own pass
+// runs as soon as any body asks for it.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+    }
+};
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 std::string NameOf(const Component& c) {
     return c.hasOwner() ? c.gameObject().name() : std::string("?");
 }
@@ -113,8 +143,7 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), contacts_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(ToBt(gravity_));
@@ -608,13 +637,18 @@ void PhysicsWorld::MarkBodyDirty(BodyRecord& r) {
     pending_ = true;
 }
 
-void PhysicsWorld::UpdateRidingTriggers(BodyRecord& r) {
+void PhysicsWorld::UpdateRidingTriggers(BodyRecord& r, bool beforeStep) {
     if (r.triggers.empty()) return;
     const btTransform& pose = r.rigid->getWorldTransform();
     for (ColliderRecord* t : r.triggers) {
         if (!t->ownObject) continue;
-        t->ownObject->setWorldTransform(pose * t->offsetInBody);
-        if (t->ownProxy.inWorld) dynamics_->updateSingleAabb(t->ownObject.get());
+        btCollisionObject& o = *t->ownObject;
+        const btTransform placed = pose * t->offsetInBody;
+        // Bullet refreshes the bounds of every active object as its step begins: a trigger that has not moved since
+        // it was last placed would only be refreshed twice over, to the same bounds.
+        const bool unmoved = beforeStep && o.isActive() && SameBits(placed, o.getWorldTransform());
+        o.setWorldTransform(placed);
+        if (t->ownProxy.inWorld && !unmoved) dynamics_->updateSingleAabb(&o);
     }
 }
 
@@ -707,7 +741,7 @@ void PhysicsWorld::BeforeStep(float dt) {
         r->preLinear = rb.getLinearVelocity();
         r->preAngular = rb.getAngularVelocity();
         r->preOrigin = rb.getWorldTransform().getOrigin();
-        UpdateRidingTriggers(*r);
+        UpdateRidingTriggers(*r, true);
     }
 }
 

@@ -168,7 +168,8 @@ private:
     void AfterStep();
     void GuardBody(BodyRecord& r);
     void ClampFastMotion(BodyRecord& r);
-    void UpdateRidingTriggers(BodyRecord& r);
+    // `beforeStep`: just before Bullet steps (which refreshes the bounds of active objects itself).
+    void UpdateRidingTriggers(BodyRecord& r, bool beforeStep = false);
     // Every ray query: the static meshes through the grid, then whatever else the ray's bounds pass through.
     void CastRay(const btVector3& from, const btVector3& to, ClosestRay& cb);
     // Bullet's convexSweepTest, with the track meshes swept through their column grids.

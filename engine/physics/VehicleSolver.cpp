@@ -1,7 +1,9 @@
 #include "engine/physics/VehicleSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -32,6 +34,14 @@ float MoveTowards(float v, float target, float maxDelta) {
 
 float Sign(float v) {
     return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
 }
 
 float InverseMassAlong(float invMass, const btMatrix3x3& invInertia, const btVector3& arm, const btVector3& dir) {
@@ -299,10 +309,15 @@ void VehicleSolver::SolveTyres(BodyRecord& body, int count, float dt) {
         c.limitSide = gripSide * c.load * dt;
     }
 
+    // A pass depends only on the body's velocities and the impulses so far: one that leaves them all exactly as it
+    // found them would be repeated exactly by every later pass, so the solve stops there.
     for (int pass = 0; pass < kPasses; ++pass) {
+        const btVector3 linearBefore = linear, angularBefore = angular;
+        bool changed = false;
         for (int i = 0; i < count; ++i) {
             Contact& c = contacts_[static_cast<size_t>(i)];
             if (!c.grounded) continue;
+            const float forwardBefore = c.forwardImpulse, sideBefore = c.sideImpulse;
             SolveLongitudinal(c, linear, angular);
             const float vy = ContactVelocity(c, linear, angular).dot(c.side);
             const float total = std::clamp(c.sideImpulse - vy / c.kSide, -c.limitSide, c.limitSide);
@@ -310,7 +325,9 @@ void VehicleSolver::SolveTyres(BodyRecord& body, int count, float dt) {
             c.sideImpulse = total;
             linear += c.side * (delta * invMass_) * linearFactor_;
             angular += (invInertia_ * c.arm.cross(c.side * delta)) * angularFactor_;
+            changed = changed || !SameBits(forwardBefore, c.forwardImpulse) || !SameBits(sideBefore, c.sideImpulse);
         }
+        if (!changed && SameBits(linearBefore, linear) && SameBits(angularBefore, angular)) break;
     }
 
     for (int i = 0; i < count; ++i) {
