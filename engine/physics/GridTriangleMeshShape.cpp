@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -51,7 +52,8 @@ void GridTriangleMeshShape::Corners(size_t triangle, btVector3 (&out)[3]) const 
 
 // ---- sweeps ----------------------------------------------------------------------------------------------
 
-GridTriangleMeshShape::SweepShape::SweepShape(const GridTriangleMeshShape& mesh) : mesh_(mesh) {
+GridTriangleMeshShape::SweepShape::SweepShape(const GridTriangleMeshShape& mesh, const SweptSphere* sphere)
+    : mesh_(mesh), sphere_(sphere) {
     m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
 }
 
@@ -61,7 +63,26 @@ void GridTriangleMeshShape::SweepShape::processAllTriangles(btTriangleCallback* 
     // touching at the end of the sweep (the cast stops short of contact by a millimetre), and the tree handed
     // those over too (its boxes are rounded outwards).
     const btVector3 pad(0.01f, 0.01f, 0.01f);
-    mesh_.processAllTriangles(callback, aabbMin - pad, aabbMax + pad);
+    if (!sphere_) {
+        mesh_.processAllTriangles(callback, aabbMin - pad, aabbMax + pad);
+        return;
+    }
+    // Bullet's cast stops when the sphere comes within a millimetre of the triangle grown by the margin; the
+    // 5 cm (and a little for rounding at large coordinates) is room far beyond its distance errors.
+    const btVector3& a = sphere_->from;
+    const btVector3& b = sphere_->to;
+    const float scale = std::max(
+        {std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()), std::fabs(b.y()), std::fabs(b.z())});
+    const float clear = sphere_->radius + getMargin() + 0.05f + 1e-5f * scale;
+    mesh_.grid().ForEachInBox(aabbMin - pad, aabbMax + pad,
+                              [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int index) {
+                                  const btVector3 n = (v1 - v0).cross(v2 - v0);
+                                  const float sa = n.dot(a - v0), sb = n.dot(b - v0);
+                                  const float reach = clear * clear * n.length2();
+                                  if (sa * sb > 0 && std::min(sa * sa, sb * sb) > reach) return;
+                                  btVector3 triangle[3] = {v0, v1, v2};
+                                  callback->processTriangle(triangle, 0, index);
+                              });
 }
 
 void GridTriangleMeshShape::SweepShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {

@@ -47,10 +47,18 @@ public:
     void UseEdgeInfo(EdgeInfoMap* map);
     void EnsureEdgeInfo(int triangle) const;
 
-private:
+    // A sphere's sweep from..to (in the mesh's own frame).
+    struct SweptSphere {
+        btVector3 from, to;
+        float radius;
+    };
+    // The mesh's triangles for Bullet's sweeps. Made with a sphere's sweep, it leaves out every triangle whose
+    // plane the sphere stays clearly away from all the way (both ends on one side, farther than its radius and
+    // the mesh's margin): Bullet's cast of that sphere against such a triangle never reports a hit, so the
+    // sweep's result is the same, without the cast (each costs as much as a hundred ray tests).
     class SweepShape final : public btConcaveShape {
     public:
-        explicit SweepShape(const GridTriangleMeshShape& mesh);
+        explicit SweepShape(const GridTriangleMeshShape& mesh, const SweptSphere* sphere = nullptr);
         void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                  const btVector3& aabbMax) const override;
         void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
@@ -62,7 +70,10 @@ private:
 
     private:
         const GridTriangleMeshShape& mesh_;
+        const SweptSphere* sphere_;
     };
+
+private:
     // One triangle of the mesh as a mesh of its own, for running Bullet's edge pass on it alone: its query for
     // the triangles around it is answered with the neighbours found for it.
     class EdgeProbe final : public btBvhTriangleMeshShape {

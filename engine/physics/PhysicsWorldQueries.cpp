@@ -328,8 +328,9 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, ClosestRa
         }
     };
     for (const btCollisionObject* o : otherStatics_) cast(const_cast<btCollisionObject*>(o));
+    // The body a wheel's ray is cast from is never hit by it: passed over before its bounds are looked at.
     for (BodyRecord* b : bodies_)
-        if (b->proxy.inWorld) cast(b->rigid.get());
+        if (b->proxy.inWorld && b != cb.skip_) cast(b->rigid.get());
 }
 
 namespace {
@@ -347,9 +348,18 @@ struct GridSweep final : btCollisionWorld::ConvexResultCallback {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
-        btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object,
-                                            &static_cast<const GridTriangleMeshShape*>(shape)->sweepShape(),
-                                            object->getWorldTransform(), whole_, 0);
+        const auto* mesh = static_cast<const GridTriangleMeshShape*>(shape);
+        const btTransform& pose = object->getWorldTransform();
+        if (shape_.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            // A ball (a fast car's sweep, a sphere cast) is only handed the triangles it can come near.
+            const GridTriangleMeshShape::SweptSphere ball{pose.invXform(from_.getOrigin()),
+                                                          pose.invXform(to_.getOrigin()),
+                                                          static_cast<const btSphereShape&>(shape_).getRadius()};
+            const GridTriangleMeshShape::SweepShape near(*mesh, &ball);
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, &near, pose, whole_, 0);
+        } else {
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, &mesh->sweepShape(), pose, whole_, 0);
+        }
         const_cast<GridSweep*>(this)->m_closestHitFraction = whole_.m_closestHitFraction;  // asked through const
         return false;
     }

@@ -75,6 +75,8 @@ void StaticRayGrid::Build(const std::vector<btVector3>& vertices, const std::vec
     minZ_ = loZ;
     nx_ = std::max(1, static_cast<int>(std::ceil(width / cell)));
     nz_ = std::max(1, static_cast<int>(std::ceil(depth / cell)));
+    maxX_ = minX_ + static_cast<float>(nx_) * cell_;
+    maxZ_ = minZ_ + static_cast<float>(nz_) * cell_;
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
 
     // Columns a triangle's footprint covers.
@@ -168,7 +170,7 @@ bool StaticRayGrid::Cast(const btVector3& from, const btVector3& to, Hit& hit) c
     // The part of the ray over the grid, as fractions of from..to.
     float t0 = 0, t1 = hit.fraction;
     const float lo[2] = {minX_, minZ_};
-    const float hi[2] = {minX_ + static_cast<float>(nx_) * cell_, minZ_ + static_cast<float>(nz_) * cell_};
+    const float hi[2] = {maxX_, maxZ_};
     const float start[2] = {from.x(), from.z()};
     const float dir[2] = {d.x(), d.z()};
     for (int a = 0; a < 2; ++a) {

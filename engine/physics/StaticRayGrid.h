@@ -77,6 +77,7 @@ private:
     // Columns: x from minX_, z from minZ_, cell_ metres square, nx_ by nz_; the triangles of column c are
     // entries_[starts_[c] .. starts_[c + 1]), and every triangle in it lies within heights_[c] (low, high).
     float minX_ = 0, minZ_ = 0, cell_ = 1;
+    float maxX_ = 0, maxZ_ = 0;  // the far sides of the last columns
     int nx_ = 0, nz_ = 0;
     std::vector<uint32_t> starts_;
     std::vector<uint32_t> entries_;

@@ -1,7 +1,8 @@
 // A track's road, ground and barriers cast through their column grids give, ray for ray, the hit Bullet's own ray
 // test gives against the same triangles: the same fraction to the bit, on a triangle Bullet's test hits there, with
 // its normal. Rays as the race casts them (wheels' short drops, drivers' long looks ahead), rays that start on a
-// column's border or run along one, and rays through an edge two triangles share.
+// column's border or run along one, and rays through an edge two triangles share. A ball swept over the meshes
+// (a fast car's guard against passing through) stops where it stops when handed every triangle near its path.
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,7 @@
 #include "content/TrackDesign.h"
 #include "content/TrackPlanner.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/GridTriangleMeshShape.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/StaticRayGrid.h"
 
@@ -206,6 +208,70 @@ TEST_F(TrackRayGrid, RaysThroughSharedEdgesMatchBulletsOwnTest) {
         }
         Compare(m, grid, rays, "edge");
     }
+}
+
+// Counts the triangles a shape hands over.
+struct Count final : btTriangleCallback {
+    void processTriangle(btVector3*, int, int) override { ++triangles; }
+    long triangles = 0;
+};
+
+TEST_F(TrackRayGrid, BallSweepsStopWhereTheyStopAgainstEveryNearTriangle) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::uniform_int_distribution<size_t> along(0, road_.size() - 1);
+    long handed = 0, kept = 0;
+    int hits = 0;
+    for (const Mesh& m : meshes_) {
+        btTriangleIndexVertexArray array(static_cast<int>(m.indices.size() / 3), const_cast<int*>(m.indices.data()),
+                                         3 * sizeof(int), static_cast<int>(m.vertices.size()),
+                                         const_cast<btScalar*>(m.vertices.front().m_floats), sizeof(btVector3));
+        engine::GridTriangleMeshShape shape(&array, m.vertices, m.indices);
+        btCollisionObject object;
+        object.setCollisionShape(&shape);
+        const btTransform pose = btTransform::getIdentity();
+        for (int k = 0; k < 1500; ++k) {
+            const engine::Vector3 p = road_[along(rng)];
+            // Half of them a car's middle running over the road, a step's way; half anywhere near it, a long way
+            // in any direction, falling or climbing.
+            const bool car = k % 2 == 0;
+            const btVector3 from(p.x + 8 * u(rng), p.y + (car ? 0.5f + 0.2f * u(rng) : 1.2f + u(rng)),
+                                 p.z + 8 * u(rng));
+            const btVector3 heading(u(rng), car ? 0.05f * u(rng) : 0.6f * u(rng) - 0.3f, u(rng));
+            const btVector3 to = from + heading.normalized() * (car ? 0.65f + 0.35f * u(rng) : 1.6f + 1.4f * u(rng));
+            const float radius = car ? 0.3f + 0.1f * u(rng) : 0.45f + 0.35f * u(rng);
+            btSphereShape ball(radius);
+            const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+            btCollisionWorld::ClosestConvexResultCallback every(from, to), near(from, to);
+            btCollisionWorld::objectQuerySingle(&ball, a, b, &object, &shape.sweepShape(), pose, every, 0);
+            const engine::GridTriangleMeshShape::SweptSphere sphere{from, to, radius};
+            const engine::GridTriangleMeshShape::SweepShape nearOnly(shape, &sphere);
+            btCollisionWorld::objectQuerySingle(&ball, a, b, &object, &nearOnly, pose, near, 0);
+            const std::string where = m.name + " sweep " + std::to_string(k);
+            ASSERT_EQ(near.hasHit(), every.hasHit()) << where;
+            ASSERT_EQ(Bits(near.m_closestHitFraction), Bits(every.m_closestHitFraction)) << where;
+            if (every.hasHit()) {
+                ++hits;
+                for (int i = 0; i < 3; ++i) {
+                    ASSERT_EQ(Bits(near.m_hitNormalWorld[i]), Bits(every.m_hitNormalWorld[i])) << where;
+                    ASSERT_EQ(Bits(near.m_hitPointWorld[i]), Bits(every.m_hitPointWorld[i])) << where;
+                }
+            }
+            // How many triangles each hands Bullet for the sweep's box.
+            btVector3 lo = from, hi = from;
+            lo.setMin(to);
+            hi.setMax(to);
+            const btVector3 grow(radius, radius, radius);
+            Count all, close;
+            shape.sweepShape().processAllTriangles(&all, lo - grow, hi + grow);
+            nearOnly.processAllTriangles(&close, lo - grow, hi + grow);
+            handed += all.triangles;
+            kept += close.triangles;
+        }
+    }
+    EXPECT_GT(hits, 100);
+    // The sweeps do leave triangles out.
+    EXPECT_LT(kept, handed * 9 / 10) << kept << " of " << handed;
 }
 
 }  // namespace
