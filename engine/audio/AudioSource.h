@@ -68,6 +68,8 @@ private:
     struct Playback {
         VoiceId voice;
         std::array<Shot, kMaxOneShots> shots{};
+        // False while no shot has a voice: the frame's update then skips the list (most sources never fire one).
+        bool shotsSounding = false;
         bool registered = false;
         Playback() = default;
         Playback(const Playback&) {}
@@ -75,6 +77,7 @@ private:
         void Reset() {
             voice = {};
             shots = {};
+            shotsSounding = false;
             registered = false;
         }
     };

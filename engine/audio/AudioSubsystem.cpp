@@ -154,13 +154,18 @@ void AudioSubsystem::UpdateSource(AudioSource& s, const Ears& ears) {
             backend_->Update(pb.voice, p);
         }
     }
+    if (!pb.shotsSounding) return;
+    bool sounding = false;
     for (auto& shot : pb.shots) {
         if (!shot.voice) continue;
-        if (backend_->State(shot.voice) == VoiceState::Stopped)
+        if (backend_->State(shot.voice) == VoiceState::Stopped) {
             shot.voice = {};
-        else
+        } else {
             backend_->Update(shot.voice, ParamsFor(s, shot.volumeScale, ears));
+            sounding = true;
+        }
     }
+    pb.shotsSounding = sounding;
 }
 
 void AudioSubsystem::LateFrame() {
