@@ -76,30 +76,32 @@ constexpr float kOpponentPointerLength = 12.0f;
 constexpr float kPlayerPointerLength = 16.0f;
 
 // A colour for each pixel of a square picture, from the pixel centre in -1 .. 1 (y up); supersampled 4 × 4 so the
-// edges are smooth. A colour with alpha 0 leaves the pixel clear.
-std::shared_ptr<engine::Sprite> Paint(const std::function<Color(float, float)>& shade) {
-    auto texture = std::make_shared<engine::Texture>(kSpritePixels, kSpritePixels);
+// edges are smooth. A colour with alpha 0 leaves the pixel clear. Painted when first drawn: a run that draws nothing
+// never fills it.
+std::shared_ptr<engine::Sprite> Paint(std::function<Color(float, float)> shade) {
+    auto texture =
+        engine::Texture::Painted(kSpritePixels, kSpritePixels, [shade = std::move(shade)](std::span<uint8_t> pixels) {
+            constexpr int kSub = 4;
+            for (int y = 0; y < kSpritePixels; ++y)
+                for (int x = 0; x < kSpritePixels; ++x) {
+                    float r = 0, g = 0, b = 0, a = 0;
+                    for (int sy = 0; sy < kSub; ++sy)
+                        for (int sx = 0; sx < kSub; ++sx) {
+                            const float u = ((x + (sx + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
+                            const float v = ((y + (sy + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
+                            const Color c = shade(u, v);
+                            r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                        }
+                    uint8_t* p = &pixels[(static_cast<size_t>(y) * kSpritePixels + x) * 4];
+                    const float inv = a > 0.0f ? 1.0f / a : 0.0f;
+                    p[0] = static_cast<uint8_t>(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f));
+                    p[1] = static_cast<uint8_t>(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f));
+                    p[2] = static_cast<uint8_t>(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f));
+                    p[3] = static_cast<uint8_t>(std::lround(a / (kSub * kSub) * 255.0f));
+                }
+        });
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     texture->mipmaps = false;
-    auto pixels = texture->mutablePixels();
-    constexpr int kSub = 4;
-    for (int y = 0; y < kSpritePixels; ++y)
-        for (int x = 0; x < kSpritePixels; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSub; ++sy)
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const float u = ((x + (sx + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
-                    const float v = ((y + (sy + 0.5f) / kSub) / kSpritePixels) * 2.0f - 1.0f;
-                    const Color c = shade(u, v);
-                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-                }
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * kSpritePixels + x) * 4];
-            const float inv = a > 0.0f ? 1.0f / a : 0.0f;
-            p[0] = static_cast<uint8_t>(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f));
-            p[1] = static_cast<uint8_t>(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f));
-            p[2] = static_cast<uint8_t>(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f));
-            p[3] = static_cast<uint8_t>(std::lround(a / (kSub * kSub) * 255.0f));
-        }
     texture->Apply();
     return engine::Sprite::Create(texture);
 }

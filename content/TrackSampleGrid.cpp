@@ -33,6 +33,34 @@ TrackSampleGrid::TrackSampleGrid(const TrackCentreLine& line, float cellSize) : 
     entries_.resize(samples.size());
     std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
     for (size_t k = 0; k < samples.size(); ++k) entries_[fill[index(k)]++] = static_cast<int>(k);
+
+    // Distances to the nearest cell with samples, counted in 8-neighbour steps (which is exactly the larger axis
+    // distance): one pass forward, one back.
+    const int32_t far = static_cast<int32_t>(nx_ + nz_);
+    gap_.assign(static_cast<size_t>(nx_ * nz_), far);
+    for (size_t c = 0; c < gap_.size(); ++c)
+        if (starts_[c + 1] > starts_[c]) gap_[c] = 0;
+    const auto at = [&](int64_t i, int64_t j) -> int32_t& { return gap_[static_cast<size_t>(j * nx_ + i)]; };
+    for (int64_t j = 0; j < nz_; ++j)
+        for (int64_t i = 0; i < nx_; ++i) {
+            int32_t& g = at(i, j);
+            if (i > 0) g = std::min(g, at(i - 1, j) + 1);
+            if (j > 0) {
+                g = std::min(g, at(i, j - 1) + 1);
+                if (i > 0) g = std::min(g, at(i - 1, j - 1) + 1);
+                if (i + 1 < nx_) g = std::min(g, at(i + 1, j - 1) + 1);
+            }
+        }
+    for (int64_t j = nz_ - 1; j >= 0; --j)
+        for (int64_t i = nx_ - 1; i >= 0; --i) {
+            int32_t& g = at(i, j);
+            if (i + 1 < nx_) g = std::min(g, at(i + 1, j) + 1);
+            if (j + 1 < nz_) {
+                g = std::min(g, at(i, j + 1) + 1);
+                if (i + 1 < nx_) g = std::min(g, at(i + 1, j + 1) + 1);
+                if (i > 0) g = std::min(g, at(i - 1, j + 1) + 1);
+            }
+        }
 }
 
 void TrackSampleGrid::Scan(int64_t cx, int64_t cz, float x, float z, Hit& best, float& bestSq) const {
@@ -56,10 +84,17 @@ TrackSampleGrid::Hit TrackSampleGrid::Nearest(float x, float z, float maxDistanc
     const int64_t cx = static_cast<int64_t>(std::floor(x / cell_));
     const int64_t cz = static_cast<int64_t>(std::floor(z / cell_));
     const int64_t reach = static_cast<int64_t>(std::ceil(maxDistance / cell_));
+    if (gap_.empty()) return best;
+    // No ring nearer than the nearest cell with samples holds any. Outside the grid that cell is at least as far
+    // as the grid's edge, and at least as far as it is from the edge cell the point faces.
+    const int64_t ex = std::clamp(cx, minX_, minX_ + nx_ - 1), ez = std::clamp(cz, minZ_, minZ_ + nz_ - 1);
+    const int64_t first =
+        std::max({std::abs(cx - ex), std::abs(cz - ez),
+                  static_cast<int64_t>(gap_[static_cast<size_t>((ez - minZ_) * nx_ + (ex - minX_))])});
     // Ring by ring outwards from the point's cell. Every point of ring r is at least (r - 1) cells away, so once
     // the nearest found is nearer than that (with a metre to spare for rounding) no further ring can hold a
     // sample as near.
-    for (int64_t r = 0; r <= reach; ++r) {
+    for (int64_t r = first; r <= reach; ++r) {
         if (r >= 2 && best.sample >= 0) {
             const float gap = static_cast<float>(r - 1) * cell_ - 1.0f;
             if (gap > 0 && gap * gap > bestSq) break;

@@ -34,6 +34,9 @@ private:
     int64_t minX_ = 0, minZ_ = 0, nx_ = 0, nz_ = 0;
     std::vector<uint32_t> starts_;
     std::vector<int> entries_;
+    // For each cell, how many cells away (the larger of the two axes) the nearest cell holding samples lies: the
+    // search starts at that ring, and a point with no such cell within its reach has nothing to look at.
+    std::vector<int32_t> gap_;
 };
 
 }  // namespace content

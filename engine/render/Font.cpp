@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -34,9 +33,14 @@ std::vector<char32_t> BakedCharacters() {
 }
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 }  // namespace
 
@@ -150,6 +154,17 @@ char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
 }
 
 namespace {
+// The face and how it is baked, which names its file in the atlas cache.
+uint64_t CacheKey(const std::vector<unsigned char>& ttf) {
+    Hash key;
+    key.Add(CacheHeader{}.magic, sizeof CacheHeader{}.magic);
+    for (const int v : {kBakeSize, kPadding, kAtlasSize, static_cast<int>(kOnEdge)}) key.Add(v);
+    key.Add(kDistScale);
+    for (const char32_t c : BakedCharacters()) key.Add(c);
+    key.Add(ttf.data(), ttf.size());
+    return key.value;
+}
+
 // A glyph whose distance field is still to be drawn at (penX, penY) from the atlas's top-left.
 struct PendingGlyph {
     int index = 0;
@@ -159,7 +174,6 @@ struct PendingGlyph {
 
 struct Font::Source {
     std::vector<unsigned char> ttf;
-    uint64_t cacheKey = 0;  // the face and how it is baked
     stbtt_fontinfo info{};
     float scale = 0;
     std::vector<PendingGlyph> pending;
@@ -217,20 +231,23 @@ std::shared_ptr<Font> Font::Bake(std::string name, std::vector<unsigned char> tt
         font->glyphs_.push_back(g);
     }
     font->fallback_ = font->GetGlyph('?');
-
-    font->asciiKerning_.assign(95 * 95, 0.0f);
-    for (int a = 0; a < 95; ++a)
-        for (int b = 0; b < 95; ++b)
-            font->asciiKerning_[a * 95 + b] = stbtt_GetCodepointKernAdvance(&info, a + 32, b + 32) * em;
-    Hash key;
-    key.Add(CacheHeader{}.magic, sizeof CacheHeader{}.magic);
-    for (const int v : {kBakeSize, kPadding, kAtlasSize, static_cast<int>(kOnEdge)}) key.Add(v);
-    key.Add(kDistScale);
-    for (const char32_t c : BakedCharacters()) key.Add(c);
-    key.Add(source->ttf.data(), source->ttf.size());
-    source->cacheKey = key.value;
     font->source_ = std::move(source);
     return font;
+}
+
+const std::vector<float>& Font::AsciiKerning() const {
+    std::call_once(kerned_, [this] {
+        if (!source_) return;  // a font without a face
+        const stbtt_fontinfo& info = source_->info;
+        const float em = source_->scale / kBakeSize;  // font units → ems
+        int index[95];
+        for (int a = 0; a < 95; ++a) index[a] = stbtt_FindGlyphIndex(&info, a + 32);
+        asciiKerning_.assign(95 * 95, 0.0f);
+        for (int a = 0; a < 95; ++a)
+            for (int b = 0; b < 95; ++b)
+                asciiKerning_[a * 95 + b] = stbtt_GetGlyphKernAdvance(&info, index[a], index[b]) * em;
+    });
+    return asciiKerning_;
 }
 
 bool Font::atlasFromCache() const {
@@ -248,6 +265,8 @@ void Font::BakeAtlas() const {
         atlas_ = std::make_shared<Texture>(1, 1, TextureFormat::R8);
         return;
     }
+    // The kerning pairs are read from the face too, which goes once its glyphs are drawn.
+    AsciiKerning();
     atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
     std::span<uint8_t> atlas = atlas_->mutablePixels();
     const Source& source = *source_;
@@ -256,9 +275,10 @@ void Font::BakeAtlas() const {
         std::lock_guard lock(CacheMutex());
         cacheDir = CacheDirectory();
     }
+    const uint64_t cacheKey = cacheDir.empty() ? 0 : CacheKey(source.ttf);
     atlas_->mipmaps = false;
     atlas_->wrapMode = TextureWrapMode::Clamp;
-    if (!cacheDir.empty() && ReadCachedAtlas(CacheFile(cacheDir, name_, source.cacheKey), source.cacheKey, atlas)) {
+    if (!cacheDir.empty() && ReadCachedAtlas(CacheFile(cacheDir, name_, cacheKey), cacheKey, atlas)) {
         atlasFromCache_ = true;
         atlas_->Apply();
         source_.reset();
@@ -273,7 +293,7 @@ void Font::BakeAtlas() const {
             std::memcpy(&atlas[static_cast<size_t>(kAtlasSize - 1 - (p.penY + row)) * kAtlasSize + p.penX],
                         field.pixels.data() + static_cast<size_t>(row) * field.width, field.width);
     }
-    if (!cacheDir.empty()) WriteCachedAtlas(cacheDir, name_, source.cacheKey, atlas);
+    if (!cacheDir.empty()) WriteCachedAtlas(cacheDir, name_, cacheKey, atlas);
     atlas_->Apply();
     source_.reset();  // the face is not needed once its glyphs are drawn
 }
@@ -340,8 +360,9 @@ bool Font::HasGlyph(char32_t c) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-    if (asciiKerning_.empty() || left < 32 || left > 126 || right < 32 || right > 126) return 0;
-    return asciiKerning_[(left - 32) * 95 + (right - 32)];
+    if (left < 32 || left > 126 || right < 32 || right > 126) return 0;
+    const std::vector<float>& pairs = AsciiKerning();
+    return pairs.empty() ? 0 : pairs[(left - 32) * 95 + (right - 32)];
 }
 
 Vector2 Font::MeasureText(std::string_view utf8, float size) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Font: a TrueType face baked into a signed-distance atlas, so text stays sharp at any size — for the 3D
 // text meshes and the 2D canvas alike. Loading reads the metrics and lays out the atlas; the distance fields
-// themselves are drawn on the first call to atlas(), so a run that draws no text (headless) never pays for them.
+// themselves are drawn on the first call to atlas(), and the kerning pairs read on the first Kerning(), so a run
+// that draws and measures no text (headless) never pays for them.
 // Metrics are in ems: a size of 1 is the height from the lowest descender to the highest ascender, and text drawn at
 // size s pixels (or metres) scales every metric by s.
 //
@@ -78,6 +79,8 @@ private:
     static std::shared_ptr<Font> Bake(std::string name, std::vector<unsigned char> ttf);
     static std::shared_ptr<Font> Empty();
     void BakeAtlas() const;
+    // The printable-ASCII kerning pairs, read from the face on first use.
+    const std::vector<float>& AsciiKerning() const;
 
     // The face and where each glyph goes in the atlas, kept until the atlas is baked.
     struct Source;
@@ -88,7 +91,8 @@ private:
     float lineHeight_ = 1.15f;
     std::vector<Glyph> glyphs_;  // sorted by codepoint
     Glyph fallback_;
-    std::vector<float> asciiKerning_;  // 95 × 95
+    mutable std::vector<float> asciiKerning_;  // 95 × 95; empty for a font without a face
+    mutable std::once_flag kerned_;
     mutable std::unique_ptr<Source> source_;
     mutable std::once_flag baked_;
     mutable std::shared_ptr<Texture> atlas_;

@@ -22,11 +22,23 @@ Texture::Texture(const Texture& other)
       width_(other.width_),
       height_(other.height_),
       format_(other.format_),
-      pixels_(other.pixels_) {}
+      pixels_((other.Paint(), other.pixels_)) {}
 
 Texture::~Texture() = default;
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, Painter paint, TextureFormat format) {
+    auto t = std::shared_ptr<Texture>(new Texture(width, height, format, false));
+    t->painter_ = std::move(paint);
+    return t;
+}
+
+void Texture::PaintNow() const {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 255);
+    painter_(pixels_);
+}
+
 Color Texture::GetPixel(int x, int y) const {
+    Paint();
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     if (format_ == TextureFormat::R8) return Color(p[0] / 255.0f, 0, 0, 1);
@@ -34,6 +46,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+    Paint();
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     uint32_t v = c.ToRgba8();
@@ -45,6 +58,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 bool Texture::SetPixels(std::span<const uint8_t> bytes) {
+    Paint();
     if (isRenderTarget() || bytes.size() != pixels_.size()) {
         Log::Error("Texture: " + std::to_string(bytes.size()) + " bytes given for a " + std::to_string(width_) + "x" +
                    std::to_string(height_) + " image that needs " + std::to_string(pixels_.size()));
@@ -91,14 +105,21 @@ std::shared_ptr<Texture> Texture::Gradient(int width, int height, const Color& b
 }
 
 std::shared_ptr<Texture> Texture::SoftDot(int size) {
-    auto t = std::make_shared<Texture>(size, size);
-    const float r = t->width() * 0.5f;
-    for (int y = 0; y < t->height(); ++y)
-        for (int x = 0; x < t->width(); ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            float k = std::clamp(1.0f - d, 0.0f, 1.0f);
-            t->SetPixel(x, y, Color(1, 1, 1, k * k * (3 - 2 * k)));
-        }
+    size = std::max(1, size);
+    auto t = Painted(size, size, [size](std::span<uint8_t> pixels) {
+        const float r = size * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+                float k = std::clamp(1.0f - d, 0.0f, 1.0f);
+                const uint32_t v = Color(1, 1, 1, k * k * (3 - 2 * k)).ToRgba8();
+                uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+                p[0] = v & 0xff;
+                p[1] = (v >> 8) & 0xff;
+                p[2] = (v >> 16) & 0xff;
+                p[3] = v >> 24;
+            }
+    });
     t->wrapMode = TextureWrapMode::Clamp;
     return t;
 }

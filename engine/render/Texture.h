@@ -3,7 +3,9 @@
 // row by row from the bottom row up (texture coordinate v = 0 is the bottom), four bytes RGBA, or one byte for
 // single-channel images (the font atlas). Textures are shared resources: hold them by shared_ptr.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,12 @@ enum class TextureWrapMode { Repeat, Clamp };
 class Texture {
 public:
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8);
+    // Fills the pixels of a new image (all bytes 255 before it runs).
+    using Painter = std::function<void(std::span<uint8_t> pixels)>;
+    // An image whose pixels `paint` fills on their first use (the renderer's upload, a read, a write, a copy), so a
+    // picture nothing ever shows — all of them in a run that draws nothing — is never painted.
+    static std::shared_ptr<Texture> Painted(int width, int height, Painter paint,
+                                            TextureFormat format = TextureFormat::RGBA8);
     // A copy has the same pixels and settings and its own GPU copy.
     Texture(const Texture& other);
     Texture& operator=(const Texture&) = delete;
@@ -38,8 +46,14 @@ public:
     void SetPixel(int x, int y, const Color& c);
     // The whole image: width × height × bytesPerPixel bytes. A wrong size is refused with a logged error.
     bool SetPixels(std::span<const uint8_t> bytes);
-    std::span<const uint8_t> pixels() const { return pixels_; }
-    std::span<uint8_t> mutablePixels() { return pixels_; }
+    std::span<const uint8_t> pixels() const {
+        Paint();
+        return pixels_;
+    }
+    std::span<uint8_t> mutablePixels() {
+        Paint();
+        return pixels_;
+    }
     // Marks the pixels changed: the renderer uploads them before the next draw that uses the texture.
     void Apply() { ++version_; }
     uint32_t version() const { return version_; }
@@ -65,10 +79,18 @@ protected:
     Texture(int width, int height, TextureFormat format, bool withPixels);
 
 private:
+    // Runs a painter still waiting, once.
+    void Paint() const {
+        if (painter_) std::call_once(painted_, [this] { PaintNow(); });
+    }
+    void PaintNow() const;
+
     int width_;
     int height_;
     TextureFormat format_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    Painter painter_;  // set until the pixels are painted
+    mutable std::once_flag painted_;
     uint32_t version_ = 1;
     mutable std::unique_ptr<GpuResource> gpu_;
 };

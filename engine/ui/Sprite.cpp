@@ -22,20 +22,21 @@ float Coverage(int x, int y, Inside inside) {
 // What a whole pixel is known to be without sampling it: -1 not known, 0 all outside, 1 all inside.
 constexpr auto kUnknown = [](int, int) { return -1; };
 
+// Painted when first used: a run that draws nothing never fills it.
 template <class Inside, class Whole = decltype(kUnknown)>
 std::shared_ptr<Texture> Bake(int size, Inside inside, Whole whole = kUnknown) {
-    auto tex = std::make_shared<Texture>(size, size);
+    auto tex = Texture::Painted(size, size, [size, inside, whole](std::span<uint8_t> px) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                uint8_t* p = &px[(size_t(y) * size + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                const int known = whole(x, y);
+                p[3] = known >= 0 ? static_cast<uint8_t>(known * 255)
+                                  : static_cast<uint8_t>(std::lround(Coverage(x, y, inside) * 255.0f));
+            }
+    });
     tex->wrapMode = TextureWrapMode::Clamp;
     tex->mipmaps = false;
-    auto px = tex->mutablePixels();
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            uint8_t* p = &px[(size_t(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            const int known = whole(x, y);
-            p[3] = known >= 0 ? static_cast<uint8_t>(known * 255)
-                              : static_cast<uint8_t>(std::lround(Coverage(x, y, inside) * 255.0f));
-        }
     tex->Apply();
     return tex;
 }

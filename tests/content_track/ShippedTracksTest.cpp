@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,33 @@ TEST_P(ShippedTrack, BuiltLayoutCarriesWhatTheRaceLooksFor) {
     EXPECT_EQ(std::count_if(surfaces->physicMaterialSurface.begin(), surfaces->physicMaterialSurface.end(),
                             [&](const auto& s) { return s.physicMaterial == grassMaterial; }),
               1);
+}
+
+TEST_P(ShippedTrack, NearestSampleIsTheOneLookingAtEverySampleFinds) {
+    const TrackCentreLine& line = Plan(GetParam()).centreLine;
+    const std::vector<TrackSample>& samples = line.samples();
+    TrackSampleGrid grid(line);
+    float minX = samples[0].position.x, maxX = minX, minZ = samples[0].position.z, maxZ = minZ;
+    for (const TrackSample& s : samples) {
+        minX = std::min(minX, s.position.x), maxX = std::max(maxX, s.position.x);
+        minZ = std::min(minZ, s.position.z), maxZ = std::max(maxZ, s.position.z);
+    }
+    // Points over the whole track and well beyond its edges, where the ground and the scenery ask too.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(minX - 200, maxX + 200), z(minZ - 200, maxZ + 200);
+    for (int i = 0; i < 3000; ++i) {
+        const float px = x(random), pz = z(random);
+        for (const float reach : {6.0f, 40.0f, 90.0f, 500.0f}) {
+            int want = -1;
+            float wantSq = reach * reach;
+            for (size_t k = 0; k < samples.size(); ++k) {
+                const Vector3& p = samples[k].position;
+                const float sq = (p.x - px) * (p.x - px) + (p.z - pz) * (p.z - pz);
+                if (sq < wantSq || (sq == wantSq && want < 0)) want = static_cast<int>(k), wantSq = sq;
+            }
+            ASSERT_EQ(grid.Nearest(px, pz, reach).sample, want) << "at " << px << ", " << pz << " within " << reach;
+        }
+    }
 }
 
 TEST_P(ShippedTrack, GroundStaysUnderTheRoadAndSceneryOffIt) {

@@ -31,6 +31,60 @@ TEST(FontTest, DefaultFontsMeasureTextAndFallBackForMissingCharacters) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Font: cannot read \"/nonexistent/Racing.ttf\""));
 }
 
+TEST(FontTest, KerningPairsAreReadFromTheFaceWhenFirstAsked) {
+    // A fresh face each time, so the pairs are read by this call and not by an earlier test's.
+    const auto kerning = [](char32_t a, char32_t b) {
+        return Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")->Kerning(a, b);
+    };
+    EXPECT_LT(kerning('A', 'V'), 0);  // the pair pulls together
+    EXPECT_LT(kerning('T', 'o'), 0);
+    EXPECT_EQ(kerning('o', 'o'), 0);
+    EXPECT_EQ(kerning(U'é', 'V'), 0);  // outside printable ASCII: none kept
+    // Measuring uses the same pairs.
+    auto font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_FLOAT_EQ(font->MeasureWidth("AV", 1),
+                    font->GetGlyph('A').advance + font->GetGlyph('V').advance + font->Kerning('A', 'V'));
+}
+
+TEST(TextureTest, APaintedImageIsPaintedOnItsFirstUseOnly) {
+    int paints = 0;
+    auto t = Texture::Painted(4, 2, [&paints](std::span<uint8_t> pixels) {
+        ++paints;
+        EXPECT_EQ(pixels.size(), 4u * 2 * 4);
+        pixels[0] = 10;  // (0, 0) red
+    });
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(paints, 0);  // knowing its size paints nothing
+    EXPECT_EQ(t->pixels()[0], 10);
+    EXPECT_EQ(t->pixels()[1], 255);  // what the painter leaves stays opaque white
+    EXPECT_EQ(paints, 1);
+    t->SetPixel(1, 0, Color::Black());
+    EXPECT_EQ(t->GetPixel(1, 0), Color::Black());
+    const Texture copy(*t);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(copy.pixels()[0], 10);
+    EXPECT_EQ(copy.GetPixel(1, 0), Color::Black());
+
+    // Each use paints first: a write, a read or a copy of one not yet painted.
+    for (int use = 0; use < 3; ++use) {
+        int painted = 0;
+        auto fresh = Texture::Painted(2, 2, [&painted](std::span<uint8_t> pixels) {
+            ++painted;
+            pixels[3] = 7;  // (0, 0) alpha
+        });
+        if (use == 0) {
+            fresh->SetPixel(1, 1, Color::Black());
+        } else if (use == 1) {
+            EXPECT_NEAR(fresh->GetPixel(0, 0).a, 7 / 255.0f, 1e-6f);
+        } else {
+            EXPECT_EQ(Texture(*fresh).pixels()[3], 7);
+        }
+        EXPECT_EQ(painted, 1) << use;
+        EXPECT_EQ(fresh->pixels()[3], 7) << use;
+    }
+}
+
 TEST(FontTest, Utf8IsDecodedAndBrokenBytesReadAsReplacement) {
     struct Case {
         const char* text;
