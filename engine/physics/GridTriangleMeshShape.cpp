@@ -19,6 +19,30 @@ PointKey KeyOf(const btVector3& v) {
     }
     return k;
 }
+
+// Which triangles a swept sphere can come near. Bullet's cast stops when the sphere comes within a millimetre of
+// the triangle grown by the mesh's margin; the 5 cm (and a little for rounding at large coordinates) is room far
+// beyond its distance errors. A triangle whose plane both ends of the sweep lie beyond, on one side, is out of
+// reach all the way.
+class Reach {
+public:
+    Reach(const GridTriangleMeshShape::SweptSphere& sphere, float margin) : a_(sphere.from), b_(sphere.to) {
+        const float scale = std::max({std::fabs(a_.x()), std::fabs(a_.y()), std::fabs(a_.z()), std::fabs(b_.x()),
+                                      std::fabs(b_.y()), std::fabs(b_.z())});
+        const float clear = sphere.radius + margin + 0.05f + 1e-5f * scale;
+        clear2_ = clear * clear;
+    }
+    bool Near(const btVector3& v0, const btVector3& v1, const btVector3& v2) const {
+        const btVector3 n = (v1 - v0).cross(v2 - v0);
+        const float sa = n.dot(a_ - v0), sb = n.dot(b_ - v0);
+        return !(sa * sb > 0 && std::min(sa * sa, sb * sb) > clear2_ * n.length2());
+    }
+
+private:
+    const btVector3& a_;
+    const btVector3& b_;
+    float clear2_;
+};
 }  // namespace
 
 void EdgeInfoMap::Reserve(int triangles) {
@@ -67,22 +91,20 @@ void GridTriangleMeshShape::SweepShape::processAllTriangles(btTriangleCallback* 
         mesh_.processAllTriangles(callback, aabbMin - pad, aabbMax + pad);
         return;
     }
-    // Bullet's cast stops when the sphere comes within a millimetre of the triangle grown by the margin; the
-    // 5 cm (and a little for rounding at large coordinates) is room far beyond its distance errors.
-    const btVector3& a = sphere_->from;
-    const btVector3& b = sphere_->to;
-    const float scale = std::max(
-        {std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()), std::fabs(b.y()), std::fabs(b.z())});
-    const float clear = sphere_->radius + getMargin() + 0.05f + 1e-5f * scale;
+    const Reach reach(*sphere_, getMargin());
     mesh_.grid().ForEachInBox(aabbMin - pad, aabbMax + pad,
                               [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int index) {
-                                  const btVector3 n = (v1 - v0).cross(v2 - v0);
-                                  const float sa = n.dot(a - v0), sb = n.dot(b - v0);
-                                  const float reach = clear * clear * n.length2();
-                                  if (sa * sb > 0 && std::min(sa * sa, sb * sb) > reach) return;
+                                  if (!reach.Near(v0, v1, v2)) return;
                                   btVector3 triangle[3] = {v0, v1, v2};
                                   callback->processTriangle(triangle, 0, index);
                               });
+}
+
+bool GridTriangleMeshShape::InReach(const SweptSphere& sphere, const btVector3& lo, const btVector3& hi) const {
+    const Reach reach(sphere, getMargin());
+    return grid_.AnyInBox(lo, hi, [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int) {
+        return reach.Near(v0, v1, v2);
+    });
 }
 
 void GridTriangleMeshShape::SweepShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {

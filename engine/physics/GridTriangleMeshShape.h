@@ -56,6 +56,9 @@ public:
     // plane the sphere stays clearly away from all the way (both ends on one side, farther than its radius and
     // the mesh's margin): Bullet's cast of that sphere against such a triangle never reports a hit, so the
     // sweep's result is the same, without the cast (each costs as much as a hundred ray tests).
+    // Whether the sphere's sweep can come near a triangle within the box lo..hi (the mesh's frame): one that
+    // SweepShape made with it would hand Bullet.
+    bool InReach(const SweptSphere& sphere, const btVector3& lo, const btVector3& hi) const;
     class SweepShape final : public btConcaveShape {
     public:
         explicit SweepShape(const GridTriangleMeshShape& mesh, const SweptSphere* sphere = nullptr);

@@ -57,8 +57,12 @@ const GridTriangleMeshShape* MeshOf(const btCollisionObject& o) {
 }
 
 bool BoxMeetsMesh(const Box& box, const btCollisionObject& meshObject, const GridTriangleMeshShape& mesh) {
-    // Everything in the mesh's own frame, where its grid lies.
-    const btTransform local = meshObject.getWorldTransform().inverseTimes(box.pose);
+    // Everything in the mesh's own frame, where its grid lies. A mesh standing at the world's origin (the track's)
+    // has the world's frame: turning the box into it would give the same numbers but for the signs of zeros, which
+    // no test below can tell apart (they only add, multiply and compare).
+    const btTransform& meshPose = meshObject.getWorldTransform();
+    const bool meshAtOrigin = meshPose.getOrigin().isZero() && meshPose.getBasis() == btMatrix3x3::getIdentity();
+    const btTransform local = meshAtOrigin ? box.pose : meshPose.inverseTimes(box.pose);
     const btMatrix3x3 a = local.getBasis().absolute();
     const btVector3 reach(a[0].dot(box.half), a[1].dot(box.half), a[2].dot(box.half));
     bool met = false;

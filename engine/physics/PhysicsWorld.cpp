@@ -793,7 +793,7 @@ void PhysicsWorld::ClampFastMotion(BodyRecord& r) {
     hi.setMax(to);
     lo -= reach;
     hi += reach;
-    if (StaticMeshMayTouch(lo, hi)) {
+    if (StaticMeshMayTouch(lo, hi, from, to, r.ccdRadius)) {
         Sweep(ball, fromPose, toPose, sweep);
     } else {
         // A car running above the road, clear of the barriers: only bodies and other static colliders can be met,

@@ -176,8 +176,10 @@ private:
     void Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                btCollisionWorld::ConvexResultCallback& cb);
     void RefreshStatics();
-    // False when no static mesh has a triangle that could come within the world box lo..hi.
-    bool StaticMeshMayTouch(const btVector3& lo, const btVector3& hi);
+    // False when no static mesh has a triangle within the world box lo..hi that a ball of `radius` swept from..to
+    // could come near (the box holds the sweep and more).
+    bool StaticMeshMayTouch(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& to,
+                            float radius);
     void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
                  float distance, int triangleIndex, RaycastHit& hit) const;
 

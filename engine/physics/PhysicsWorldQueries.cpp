@@ -221,7 +221,8 @@ void PhysicsWorld::RefreshStatics() {
     }
 }
 
-bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi) {
+bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi, const btVector3& from,
+                                      const btVector3& to, float radius) {
     RefreshStatics();
     const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
     for (const StaticMesh& m : staticMeshes_) {
@@ -233,7 +234,9 @@ bool PhysicsWorld::StaticMeshMayTouch(const btVector3& lo, const btVector3& hi) 
         for (int i = 0; i < 3; ++i)
             e[i] =
                 std::fabs(basis[0][i]) * half[0] + std::fabs(basis[1][i]) * half[1] + std::fabs(basis[2][i]) * half[2];
-        if (m.shape->grid().MayTouch(c - e, c + e)) return true;
+        if (!m.shape->grid().MayTouch(c - e, c + e)) continue;
+        const GridTriangleMeshShape::SweptSphere ball{pose.invXform(from), pose.invXform(to), radius};
+        if (m.shape->InReach(ball, c - e, c + e)) return true;
     }
     return false;
 }

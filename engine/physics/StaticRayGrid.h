@@ -48,7 +48,18 @@ public:
     // Calls fn(v0, v1, v2, index in the mesh) once for every triangle whose bounds overlap the box lo..hi. Not
     // reentrant: a grid answers one such query at a time.
     template <class Fn>
-    void ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
+    void ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
+        VisitBox(lo, hi, [&](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
+            fn(a, b, c, index);
+            return false;
+        });
+    }
+    // Whether pred(v0, v1, v2, index in the mesh) holds for some triangle ForEachInBox would hand over; stops at
+    // the first.
+    template <class Pred>
+    bool AnyInBox(const btVector3& lo, const btVector3& hi, Pred&& pred) const {
+        return VisitBox(lo, hi, pred);
+    }
     // Calls fn(v0, v1, v2, index in the mesh) for every triangle binned in the columns under lo..hi (seen from
     // above), once per column it lies in; unlike ForEachInBox it may run while a box query is under way.
     template <class Fn>
@@ -68,6 +79,9 @@ private:
         float lo[3], hi[3];
     };
     void TestCell(size_t cell, const Segment& ray, Hit& hit) const;
+    // ForEachInBox's walk; fn returning true ends it, and then VisitBox returns true.
+    template <class Fn>
+    bool VisitBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const;
 
     std::vector<Triangle> triangles_;
     // How far outside a triangle's bounds the ray test may still report a hit on it: the test lets a point a
@@ -88,13 +102,13 @@ private:
 };
 
 template <class Fn>
-void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
-    if (nx_ == 0) return;
+bool StaticRayGrid::VisitBox(const btVector3& lo, const btVector3& hi, Fn&& fn) const {
+    if (nx_ == 0) return false;
     const int x0 = FloorToInt(((lo.x() - minX_) / cell_));
     const int x1 = FloorToInt(((hi.x() - minX_) / cell_));
     const int z0 = FloorToInt(((lo.z() - minZ_) / cell_));
     const int z1 = FloorToInt(((hi.z() - minZ_) / cell_));
-    if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return;
+    if (x1 < 0 || z1 < 0 || x0 >= nx_ || z0 >= nz_) return false;
     if (++query_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0u);
         query_ = 1;
@@ -111,9 +125,10 @@ void StaticRayGrid::ForEachInBox(const btVector3& lo, const btVector3& hi, Fn&& 
                 if (t.hi[0] < lo.x() || t.lo[0] > hi.x() || t.hi[1] < lo.y() || t.lo[1] > hi.y() || t.hi[2] < lo.z() ||
                     t.lo[2] > hi.z())
                     continue;
-                fn(t.v0, t.v1, t.v2, t.index);
+                if (fn(t.v0, t.v1, t.v2, t.index)) return true;
             }
         }
+    return false;
 }
 
 template <class Fn>

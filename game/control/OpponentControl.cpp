@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -88,6 +89,7 @@ void OpponentControl::RemapRefs(engine::RefRemap& remap) {
     remap(car_controller);
     remap(target);
     remap(overtakeTarget);
+    remap(racerAhead);
     remap(playerRef);
     remap(body_);
     remap(tracker_);
@@ -218,7 +220,7 @@ void OpponentControl::NavigateAI() {
     spinningAngle = Vec::Magnitude(spin) * cautionAmount;
     cautionRequired =
         cautionAngle == 0.0f ? 0.0f : Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
-    requiredSpeed = Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+    requiredSpeed = std::min(Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired), FollowSpeed());
 
     const float offset = aiState == AiState::Overtaking
                              ? avoidOffset
@@ -363,11 +365,12 @@ void OpponentControl::RespawnRacer() {
 
 // ---- probes and overtaking ----------------------------------------------------------------------------------
 
-bool OpponentControl::Probe(const Vector3& origin, const Vector3& direction, float reach,
-                            engine::Transform*& racer) const {
+bool OpponentControl::Probe(const Vector3& origin, const Vector3& direction, float reach, engine::Transform*& racer,
+                            float* distance) const {
     racer = nullptr;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, direction, hit, reach)) return false;
+    if (distance) *distance = hit.distance;
     engine::SceneObject* object = hit.gameObject.get();
     static const int ignoreLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
     if (object && object->layer() != ignoreLayer) racer = RacerOf(*object);
@@ -386,12 +389,20 @@ void OpponentControl::Sensors() {
     const float swerve = kSwerve * avoidanceSensitivity;
     engine::Transform* racer = nullptr;
 
-    if (Probe(origin, forward, forwardDistance, racer)) {
+    racerAhead.reset();
+    racerAheadDistance = forwardDistance;
+    // The middle forward probe and the two beside it; only the middle one starts an overtake.
+    const Vector3 forwardOrigins[] = {origin, origin + lateral, origin - lateral};
+    for (int i = 0; i < 3; ++i) {
+        float distance = forwardDistance;
+        if (!Probe(forwardOrigins[i], forward, forwardDistance, racer, &distance)) continue;
         somethingFront = true;
-        if (racer) StartOvertaking(*racer);
+        if (racer && i == 0) StartOvertaking(*racer);
+        if (racer && distance < racerAheadDistance && IsAhead(*racer)) {
+            racerAhead = racer;
+            racerAheadDistance = distance;
+        }
     }
-    if (Probe(origin + lateral, forward, forwardDistance, racer)) somethingFront = true;
-    if (Probe(origin - lateral, forward, forwardDistance, racer)) somethingFront = true;
 
     struct SideProbe {
         float degrees;
@@ -409,6 +420,25 @@ void OpponentControl::Sensors() {
         // Steer away from a racer alongside; a later probe's swerve replaces an earlier one's.
         if (racer) avoidanceSteer = right ? -swerve : swerve;
     }
+}
+
+bool OpponentControl::IsAhead(const engine::Transform& racer) const {
+    // Within 45 degrees of the heading: a car alongside whose flank a probe catches is not followed (two cars
+    // side by side would each wait for the other).
+    const Vector3 local = transform().InverseTransformPoint(racer.position());
+    return local.z > std::fabs(local.x);
+}
+
+float OpponentControl::FollowSpeed() const {
+    engine::Transform* other = racerAhead.get();
+    const Car_Controller* car = car_controller.get();
+    if (!other || !car) return std::numeric_limits<float>::infinity();
+    // Its speed along this car's heading, from its own reading of the last step.
+    const Car_Controller* otherCar = other->gameObject().GetComponent<Car_Controller>();
+    const Vector3 velocity = otherCar ? other->TransformDirection(otherCar->velocityDir) : Vector3(0.0f);
+    const float ahead = std::max(Vec::Dot(velocity, transform().forward()), 0.0f);
+    const float closing = std::max(racerAheadDistance - kFollowStop, 0.0f) / kFollowHeadway;
+    return (ahead + closing) * car->SpeedFactor();
 }
 
 void OpponentControl::StartOvertaking(engine::Transform& racer) {

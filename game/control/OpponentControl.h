@@ -5,7 +5,8 @@
 // It steers for a target point: in a race the look-ahead point its progress tracker keeps on the route, in the
 // collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
 // to the side so opponents do not drive in single file, lifts off while its car slides, and watches the road with
-// seven ray probes every 0.1 s: it swerves away from racers beside it and swings out to overtake a racer in front.
+// seven ray probes every 0.1 s: it swerves away from racers beside it, follows a racer close in front rather than
+// push it, and swings out to overtake it.
 // Stuck against something it backs up, stuck for long or off the road for a few seconds it asks the race manager to
 // put it back on the route. It burns nitro at nitro pickups by chance, keeps to the speed limit of brake zones, and
 // in the flag mission takes the flag by ramming its carrier.
@@ -59,6 +60,11 @@ public:
     // The diagonal probes look this far off the heading.
     static constexpr float kDiagonalProbeAngle = 30.0f;
     static constexpr float kSwerve = 0.5f;
+    // A racer the forward probes see ahead is followed rather than pushed: the driver wants no more than its
+    // speed plus what the gap beyond kFollowStop metres (measured from the car's origin, so about a metre
+    // between the bumpers) closes in kFollowHeadway seconds.
+    static constexpr float kFollowStop = 3.0f;
+    static constexpr float kFollowHeadway = 0.5f;
     // A car moving faster than kSlideSpeed (m/s) more than kSlideAngle degrees off its heading is sliding: the
     // driver lifts off until the tyres grip again, and brakes only while the car still moves forwards at
     // kSlideBrakeSpeed or more. Beyond kRollingBackAngle it is rolling backwards: the driver may accelerate but
@@ -111,6 +117,8 @@ public:
     // ---- per-step state --------------------------------------------------------------------------------------
     engine::Ref<engine::Transform> target;          // the point steered for
     engine::Ref<engine::Transform> overtakeTarget;  // the racer being overtaken
+    engine::Ref<engine::Transform> racerAhead;      // the nearest racer the forward probes saw, null when none
+    float racerAheadDistance = 0.0f;                // metres from the probe origin to it at that scan
     engine::Vector3 offsetTargetPos{0.0f};          // aim point: target plus the sideways offset
     engine::Vector3 steerVector{0.0f};              // aim point in the vehicle's own frame
     float newSteer = 0.0f;
@@ -175,6 +183,10 @@ public:
     void ActivateFlagCollection();
     void CanTake();
 
+    // The most this driver may want to go (display units) not to run into racerAhead; +infinity when nobody
+    // is ahead.
+    float FollowSpeed() const;
+
     // Called by name.
     void Sensors();
     void StartAiAfterSomeTime();
@@ -202,8 +214,10 @@ private:
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).
-    bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach,
-               engine::Transform*& racer) const;
+    bool Probe(const engine::Vector3& origin, const engine::Vector3& direction, float reach, engine::Transform*& racer,
+               float* distance = nullptr) const;
+    // Whether a racer is ahead rather than alongside: see FollowSpeed.
+    bool IsAhead(const engine::Transform& racer) const;
     void StartOvertaking(engine::Transform& racer);
     void EndOvertake();
     // One frame of each manoeuvre.

@@ -17,8 +17,9 @@ public:
     // Where the camera stands and what it looks at, in the car's own axes (metres; +z ahead).
     // A little to the right, so the car stands left of the middle: clear of the countdown above it and of the
     // on-screen pedals at the bottom right.
-    engine::Vector3 offset{1.8f, 3.6f, -10.0f};
-    engine::Vector3 lookAt{1.8f, 0.5f, 8.0f};
+    // Close enough that the car on the next slot back stays out of the picture, beside the camera.
+    engine::Vector3 offset{1.2f, 3.4f, -8.0f};
+    engine::Vector3 lookAt{1.2f, 0.5f, 10.0f};
 
     void Start() override;
     void LateUpdate() override;

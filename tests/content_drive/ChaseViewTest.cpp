@@ -1,8 +1,10 @@
 // What the chase camera shows from behind each of the garage's vehicles, at 1280 × 720 on the first track's
-// start straight: the road 40 m ahead of the car is in the picture and not hidden behind the car's roof.
+// start straight: the road 40 m ahead of the car is in the picture and not hidden behind the car's roof. And what
+// the grid camera shows before "GO!": the player's own car.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "HeadlessRace.h"
 #include "content/RaceScene.h"
@@ -19,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "game/presentation/CameraManager.h"
 #include "game/race/ProgressTracker.h"
+#include "game/race/Statistics.h"
 #include "game/race/WaypointCircuit.h"
 
 namespace {
@@ -78,6 +81,42 @@ TEST_P(ChaseView, ShowsTheRoadFortyMetresAheadOverTheCar) {
     if (engine::Physics::Raycast(from, ahead - from, hit, reach - 0.5f))
         ADD_FAILURE() << "the sight line meets " << hit.collider->gameObject().name() << " " << hit.distance
                       << " m out of " << reach << " m";
+}
+
+// Until "GO!" the grid camera films the player's own car: in the picture, below the countdown in the middle, and
+// nearer the lens than any other car in the picture, wherever on the grid the player starts.
+TEST(GridView, FramesThePlayersOwnCarWhereverItStartsOnTheGrid) {
+    for (const auto& [opponents, seed] : {std::pair{9, 1}, std::pair{9, 5}, std::pair{5, 7}, std::pair{1, 2}}) {
+        SCOPED_TRACE(std::to_string(opponents) + " opponents, seed " + std::to_string(seed));
+        testsupport::HeadlessRace race(0.02f);
+        content::RaceScene::Overrides overrides;
+        overrides.seed = static_cast<uint32_t>(seed);
+        overrides.opponents = opponents;
+        content::RaceScene::RegisterShippedTracks(race.engine.scenes(), overrides);
+        ASSERT_TRUE(race.engine.scenes().LoadSceneNow("sunpeak_speedway"));
+        race.engine.RunFrames(5);
+
+        ASSERT_TRUE(Trelvik::CameraManager::instance);
+        const engine::Camera& camera = *Trelvik::CameraManager::instance->startingGridCamera;
+        ASSERT_TRUE(camera.enabled());
+        const engine::SceneObject* player = engine::FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        const Vector3 car = player->transform().position();
+        const Vector3 seen = camera.WorldToViewportPoint(car);
+        EXPECT_GT(seen.z, 0.0f);
+        EXPECT_GT(seen.x, 0.1f);
+        EXPECT_LT(seen.x, 0.9f);
+        EXPECT_GT(seen.y, 0.05f);
+        EXPECT_LT(seen.y, 0.45f);
+        const Vector3 lens = camera.transform().position();
+        for (const Trelvik::Statistics* racer : engine::FindObjectsOfType<Trelvik::Statistics>()) {
+            const Vector3 other = camera.WorldToViewportPoint(racer->transform().position());
+            const bool inPicture = other.z > 0 && other.x > 0 && other.x < 1 && other.y > 0 && other.y < 1;
+            if (&racer->gameObject() == player || !inPicture) continue;
+            EXPECT_GT(Vec::Distance(racer->transform().position(), lens), Vec::Distance(car, lens))
+                << racer->gameObject().name();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GarageVehicles, ChaseView, ::testing::Range(0, GarageSize()));

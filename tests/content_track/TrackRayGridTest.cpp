@@ -2,7 +2,8 @@
 // test gives against the same triangles: the same fraction to the bit, on a triangle Bullet's test hits there, with
 // its normal. Rays as the race casts them (wheels' short drops, drivers' long looks ahead), rays that start on a
 // column's border or run along one, and rays through an edge two triangles share. A ball swept over the meshes
-// (a fast car's guard against passing through) stops where it stops when handed every triangle near its path.
+// (a fast car's guard against passing through) stops where it stops when handed every triangle near its path,
+// and meets nothing when none is in reach.
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -221,7 +222,7 @@ TEST_F(TrackRayGrid, BallSweepsStopWhereTheyStopAgainstEveryNearTriangle) {
     std::uniform_real_distribution<float> u(-1, 1);
     std::uniform_int_distribution<size_t> along(0, road_.size() - 1);
     long handed = 0, kept = 0;
-    int hits = 0;
+    int hits = 0, outOfReach = 0;
     for (const Mesh& m : meshes_) {
         btTriangleIndexVertexArray array(static_cast<int>(m.indices.size() / 3), const_cast<int*>(m.indices.data()),
                                          3 * sizeof(int), static_cast<int>(m.vertices.size()),
@@ -267,9 +268,17 @@ TEST_F(TrackRayGrid, BallSweepsStopWhereTheyStopAgainstEveryNearTriangle) {
             nearOnly.processAllTriangles(&close, lo - grow, hi + grow);
             handed += all.triangles;
             kept += close.triangles;
+            // A sweep with no triangle in reach within a box around it (as a fast car's guard asks before
+            // sweeping at all) meets nothing.
+            const btVector3 around(radius + 0.1f, radius + 0.1f, radius + 0.1f);
+            if (!shape.InReach(sphere, lo - around, hi + around)) {
+                ++outOfReach;
+                ASSERT_FALSE(every.hasHit()) << where;
+            }
         }
     }
     EXPECT_GT(hits, 100);
+    EXPECT_GT(outOfReach, 300);
     // The sweeps do leave triangles out.
     EXPECT_LT(kept, handed * 9 / 10) << kept << " of " << handed;
 }

@@ -188,6 +188,59 @@ TEST_F(OpponentControlTest, ARacerAheadIsOvertakenOnTheOtherSide) {
     EXPECT_FLOAT_EQ(driver->avoidOffset, -driver->overtakeStrength);
 }
 
+// Nose to tail at full throttle, a pack pushed a car pinned against a barrier along at walking pace for seconds,
+// too fast for any of them to count as stuck. A racer the forward probes see ahead is followed instead: its own
+// speed plus what the gap beyond kFollowStop closes in kFollowHeadway. Not followed: a racer alongside whose flank
+// an outer probe catches (two cars side by side would each wait for the other), a ghost, one out of reach.
+TEST_F(OpponentControlTest, ARacerCloseAheadIsFollowedNotPushed) {
+    SceneObject* aim = nullptr;
+    SceneObject* other = nullptr;
+    Build([&] {
+        aim = &engine::CreateObject("Aim");
+        aim->transform().SetPosition(Vector3(0.0f, 0.0f, 60.0f));
+        other = &Racer("Other", Vector3(0.0f, 0.0f, 100.0f));
+    });
+    engine.Step();
+    driver->CancelInvoke("Sensors");
+    stats->target = &aim->transform();
+    driver->IsNavigateAIStart = true;
+    driver->accelerationWander = 0.0f;
+    car->topSpeed = 100.0f;
+    car->currentSpeed = 9.0f;
+    constexpr float mph = Car_Controller::kMphFactor;
+    const float free = 100.0f;
+    struct Case {
+        const char* what;
+        Vector3 at;      // the other racer's origin; its box reaches 2.1 m to either end
+        float velocity;  // its speed along +z, m/s
+        bool ghost;
+        float required;  // the speed this driver wants, mph
+    };
+    const Case cases[] = {
+        {"nose to tail behind a crawling racer", {0.0f, 0.0f, 4.4f}, 2.0f, false, 2.0f * mph},
+        {"nose to tail behind a parked racer", {0.3f, 0.0f, 4.4f}, 0.0f, false, 0.0f},
+        {"8 m behind a crawling racer", {0.0f, 0.0f, 10.1f}, 2.0f, false, (2.0f + 5.0f / 0.5f) * mph},
+        {"half a car to the side, caught by the outer probe", {1.6f, 0.0f, 4.4f}, 2.0f, false, 2.0f * mph},
+        {"alongside, a touch ahead", {2.35f, 0.0f, 2.2f}, 0.0f, false, free},
+        {"a ghost right ahead", {0.0f, 0.0f, 4.4f}, 0.0f, true, free},
+        {"out of the probes' reach", {0.0f, 0.0f, 21.0f}, 0.0f, false, free},
+    };
+    const int ghostLayer = engine::LayerMask::NameToLayer("IgnoreCollision");
+    for (const Case& c : cases) {
+        Place(*other, c.at);
+        other->SetLayerRecursively(c.ghost ? ghostLayer : 0);
+        driver->Sensors();
+        other->GetComponent<Car_Controller>()->velocityDir = Vector3(0.0f, 0.0f, c.velocity);
+        driver->FixedUpdate();
+        EXPECT_NEAR(driver->requiredSpeed, c.required, 1e-3f) << c.what;
+        // Faster than the racer it follows, the driver brakes rather than pushes.
+        if (c.required < car->currentSpeed) {
+            EXPECT_FLOAT_EQ(car->motorInput, 0.0f) << c.what;
+            EXPECT_GT(car->brakeInput, 0.0f) << c.what;
+        }
+    }
+}
+
 TEST_F(OpponentControlTest, ARacerOnTheIgnoreLayerBlocksTheProbeButIsNotOvertaken) {
     Build([&] {
         SceneObject& ghost = Racer("Ghost", Vector3(0.0f, 0.0f, 10.0f));
