@@ -41,7 +41,7 @@ void AudioSource::StopAll() {
         audio->backend().Stop(shot.voice);
         shot.voice = {};
     }
-    playback_.shotsSounding = false;
+    playback_.shotsLive = false;
 }
 
 void AudioSource::Stop() {
@@ -75,7 +75,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> shot, float volumeScale) {
         slot = &playback_.shots.back();
     }
     *slot = {audio.Start(*shot, *this, volumeScale, true), volumeScale};
-    if (slot->voice) playback_.shotsSounding = true;
+    playback_.shotsLive = true;
 }
 
 bool AudioSource::isPlaying() const {

@@ -68,8 +68,7 @@ private:
     struct Playback {
         VoiceId voice;
         std::array<Shot, kMaxOneShots> shots{};
-        // False while no shot has a voice: the frame's update then skips the list (most sources never fire one).
-        bool shotsSounding = false;
+        bool shotsLive = false;  // false only while every shot slot is empty
         bool registered = false;
         Playback() = default;
         Playback(const Playback&) {}
@@ -77,7 +76,7 @@ private:
         void Reset() {
             voice = {};
             shots = {};
-            shotsSounding = false;
+            shotsLive = false;
             registered = false;
         }
     };

@@ -154,18 +154,19 @@ void AudioSubsystem::UpdateSource(AudioSource& s, const Ears& ears) {
             backend_->Update(pb.voice, p);
         }
     }
-    if (!pb.shotsSounding) return;
-    bool sounding = false;
+    // Most sources have no one-shot going most of the time: their slots are not looked at.
+    if (!pb.shotsLive) return;
+    bool live = false;
     for (auto& shot : pb.shots) {
         if (!shot.voice) continue;
         if (backend_->State(shot.voice) == VoiceState::Stopped) {
             shot.voice = {};
         } else {
             backend_->Update(shot.voice, ParamsFor(s, shot.volumeScale, ears));
-            sounding = true;
+            live = true;
         }
     }
-    pb.shotsSounding = sounding;
+    pb.shotsLive = live;
 }
 
 void AudioSubsystem::LateFrame() {
