@@ -17,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelHit.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/career/MissionArrows.h"
 #include "game/control/OpponentManager.h"
@@ -235,8 +237,63 @@ void OpponentControl::NavigateAI() {
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;
     newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f);
+    if (!reverse) throttle = EaseToTheGrip(throttle, newSteer, ReadTyres());
     HoldOffInASlide();
     FeedInput(throttle, throttle, newSteer);
+}
+
+namespace {
+// 1 while a tyre works below its grip peak, falling in a straight line to 0 at twice the peak's slip; 1 without
+// a reading.
+float BelowPeak(float slip, float peak) {
+    return peak > 0.0f ? Mathf::Clamp(2.0f - slip / peak, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+OpponentControl::TyreReading OpponentControl::ReadTyres() const {
+    TyreReading tyres;
+    const Car_Controller* car = car_controller.get();
+    if (!car) return tyres;
+    // Pulling away or nudged at walking pace, the slips say little: no reading.
+    const Vector3 velocity = car->velocityDir;
+    if (std::hypot(velocity.x, velocity.z) <= kSlideSpeed) return tyres;
+    tyres.bodySlip = std::atan2(std::fabs(velocity.x), velocity.z) * Mathf::Rad2Deg;
+    if (car->wheelcolliderList.size() != 4) return tyres;
+    const bool frontDriven = car->_propulsion == Car_Controller::Propulsion::FWD;
+    engine::WheelHit hit;
+    for (size_t i = 0; i < 4; ++i) {
+        const engine::WheelCollider* wheel = car->wheelcolliderList[i].get();
+        if (!wheel || !wheel->GetGroundHit(hit)) continue;  // a wheel in the air tells nothing
+        const bool rear = i >= 2;
+        if (rear != frontDriven && std::fabs(hit.forwardSlip) > std::fabs(tyres.drivenSlip)) {
+            tyres.drivenSlip = hit.forwardSlip;
+            tyres.drivenPeak = wheel->forwardFriction.extremumSlip;
+        }
+        if (rear && std::fabs(hit.sidewaysSlip) > tyres.rearSlide) {
+            tyres.rearSlide = std::fabs(hit.sidewaysSlip);
+            tyres.rearPeak = wheel->sidewaysFriction.extremumSlip;
+        }
+    }
+    return tyres;
+}
+
+float OpponentControl::EaseToTheGrip(float throttle, float steer, const TyreReading& tyres) {
+    // Sideways or rolling backwards is HoldOffInASlide's to handle.
+    if (tyres.bodySlip >= 90.0f) return throttle;
+    if (throttle > 0.0f) {
+        const float body = 1.0f - Mathf::Clamp((tyres.bodySlip - kGripAngle) / (kSlideAngle - kGripAngle), 0.0f, 1.0f);
+        const float spin = BelowPeak(std::max(tyres.drivenSlip, 0.0f), tyres.drivenPeak);
+        const float rear = BelowPeak(tyres.rearSlide, tyres.rearPeak);
+        return std::min(throttle, body * spin * rear);
+    }
+    if (throttle < 0.0f) {
+        const float lock = Mathf::Clamp((std::fabs(steer) - kTrailBrakeFrom) / (1.0f - kTrailBrakeFrom), 0.0f, 1.0f);
+        const float trail = 1.0f - (1.0f - kTrailBrakeAtLock) * lock;
+        // A locked wheel has lost its grip, sideways too: let it roll again, keeping some pressure on.
+        const float locking = BelowPeak(std::max(-tyres.drivenSlip, 0.0f), tyres.drivenPeak);
+        return std::max(throttle, -trail * std::max(locking, kLockedBrake));
+    }
+    return throttle;
 }
 
 void OpponentControl::HoldOffInASlide() {

@@ -4,9 +4,10 @@
 //
 // It steers for a target point: in a race the look-ahead point its progress tracker keeps on the route, in the
 // collecting missions the mission's current goal. It slows for sharp turns ahead and for spinning, wanders a little
-// to the side so opponents do not drive in single file, lifts off while its car slides, and watches the road with
-// seven ray probes every 0.1 s: it swerves away from racers beside it, follows a racer close in front rather than
-// push it, and swings out to overtake it.
+// to the side so opponents do not drive in single file, eases its throttle to the grip its tyres have left and its
+// brake to its steering lock, lifts off while its car slides, and watches the road with seven ray probes every
+// 0.1 s: it swerves away from racers beside it, follows a racer close in front rather than push it, and swings out
+// to overtake it.
 // Stuck against something it backs up, stuck for long or off the road for a few seconds it asks the race manager to
 // put it back on the route. It burns nitro at nitro pickups by chance, keeps to the speed limit of brake zones, and
 // in the flag mission takes the flag by ramming its carrier.
@@ -73,6 +74,15 @@ public:
     static constexpr float kSlideAngle = 25.0f;
     static constexpr float kSlideBrakeSpeed = 1.0f;
     static constexpr float kRollingBackAngle = 120.0f;
+    // Below a slide the throttle already eases: from kGripAngle degrees of slip it falls off in a straight line to
+    // nothing at kSlideAngle, and it eases the same way as the driven wheels spin or the rear tyres slide past
+    // their grip peak (from one to two times the tyre's extremumSlip). The brake eases as the front wheels turn past
+    // kTrailBrakeFrom of full lock, down to kTrailBrakeAtLock of it at full lock, and as the driven wheels lock
+    // past their grip peak.
+    static constexpr float kGripAngle = 10.0f;
+    static constexpr float kTrailBrakeFrom = 0.1f;
+    static constexpr float kTrailBrakeAtLock = 0.4f;
+    static constexpr float kLockedBrake = 0.25f;  // least share of the brake kept on locked wheels
     // After losing the flag, a carrier may not take it back for this long.
     static constexpr float kFlagRearmSeconds = 3.0f;
 
@@ -168,6 +178,19 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void RemapRefs(engine::RefRemap& remap) override;
+
+    // What the car's tyres say this step; all 0 below kSlideSpeed.
+    struct TyreReading {
+        float bodySlip = 0.0f;    // degrees between the heading and the way the car moves
+        float drivenSlip = 0.0f;  // forward slip of the driven pair's worse wheel: + spinning, - locking
+        float drivenPeak = 0.0f;  // that wheel's forward extremumSlip (0: no reading)
+        float rearSlide = 0.0f;   // sideways slip of the rear pair's worse wheel, radians, unsigned
+        float rearPeak = 0.0f;    // that wheel's sideways extremumSlip (0: no reading)
+    };
+    // A throttle (+) or brake (-) eased to what the tyres can take, for a car steering at steer (-1 .. 1): see
+    // kGripAngle.
+    static float EaseToTheGrip(float throttle, float steer, const TyreReading& tyres);
+    TyreReading ReadTyres() const;
 
     // Applies a difficulty preset; Custom keeps the vehicle's own tuning (and its difficulty).
     void SetDifficulty(AiDifficulty newDifficulty);

@@ -135,6 +135,40 @@ TEST_F(OpponentControlTest, ASlidingCarGetsNoThrottleAndOneNotMovingForwardsIsNe
     }
 }
 
+// On a car near the limit of its tyres a throttle held flat until the slide rule cuts it spun the rear-drive cars
+// out of the corners, and a full brake with the wheels turned locked the driven pair and swung the tail round.
+// The throttle eases as the car starts to slide, as the driven wheels spin and as the rear tyres slide past their
+// grip peak; the brake eases with the steering lock and lets locked wheels roll again.
+TEST(EaseToTheGripTest, ThrottleAndBrakeEaseWithSlipLockAndSpin) {
+    using Tyres = OpponentControl::TyreReading;
+    struct Case {
+        const char* what;
+        float throttle, steer;
+        Tyres tyres;  // body slip in degrees, driven forward slip and its peak, rear sideways slip and its peak
+        float eased;
+    };
+    const Case cases[] = {
+        {"gripping, full throttle", 1.0f, 0.3f, {3.0f, 0.05f, 0.2f, 0.04f, 0.08f}, 1.0f},
+        {"halfway to a slide", 1.0f, 0.3f, {17.5f, 0.05f, 0.2f, 0.04f, 0.08f}, 0.5f},
+        {"a gentle throttle under the limit", 0.3f, 0.3f, {17.5f, 0.05f, 0.2f, 0.04f, 0.08f}, 0.3f},
+        {"driven wheels spinning", 1.0f, 0.0f, {0.0f, 0.3f, 0.2f, 0.0f, 0.08f}, 0.5f},
+        {"rear tyres past their peak", 1.0f, 0.5f, {5.0f, 0.0f, 0.2f, 0.12f, 0.08f}, 0.5f},
+        {"spinning and the tail out", 1.0f, 0.5f, {5.0f, 0.3f, 0.2f, 0.12f, 0.08f}, 0.25f},
+        {"rear tyres sliding at twice the peak", 1.0f, 0.5f, {5.0f, 0.0f, 0.2f, 0.16f, 0.08f}, 0.0f},
+        {"no tyre reading", 1.0f, 0.0f, {}, 1.0f},
+        {"sideways: the slide rule's", 1.0f, 0.0f, {100.0f, 0.5f, 0.2f, 0.5f, 0.08f}, 1.0f},
+        {"braking straight", -1.0f, 0.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -1.0f},
+        {"braking halfway to full lock", -1.0f, 0.55f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.7f},
+        {"braking at full lock", -1.0f, -1.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.4f},
+        {"a light brake at full lock", -0.2f, 1.0f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -0.2f},
+        {"braking with a touch of steering", -1.0f, 0.1f, {0.0f, -0.05f, 0.2f, 0.0f, 0.08f}, -1.0f},
+        {"driven wheels locking", -1.0f, 0.0f, {0.0f, -0.3f, 0.2f, 0.0f, 0.08f}, -0.5f},
+        {"driven wheels locked", -1.0f, 0.0f, {0.0f, -1.0f, 0.2f, 0.0f, 0.08f}, -OpponentControl::kLockedBrake},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(OpponentControl::EaseToTheGrip(c.throttle, c.steer, c.tyres), c.eased, 1e-5f) << c.what;
+}
+
 TEST_F(OpponentControlTest, ProbesStartInsideTheOwnCarButNeverSeeIt) {
     Build();
     engine.Step();
