@@ -15,6 +15,7 @@
 #include "content/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Font.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::Options& o = parsed.options;
+    // A headless run builds its scene in one burst and keeps it to the end: the heap need give nothing back.
+    if (o.headless) engine::Platform::KeepFreedMemory();
     if (o.help) {
         std::printf("%s\n%s", app::UsageText(), app::HelpText());
         return 0;

@@ -41,6 +41,7 @@ void AudioSource::StopAll() {
         audio->backend().Stop(shot.voice);
         shot.voice = {};
     }
+    playback_.shotsLive = false;
 }
 
 void AudioSource::Stop() {
@@ -74,6 +75,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> shot, float volumeScale) {
         slot = &playback_.shots.back();
     }
     *slot = {audio.Start(*shot, *this, volumeScale, true), volumeScale};
+    playback_.shotsLive = true;
 }
 
 bool AudioSource::isPlaying() const {

@@ -68,6 +68,7 @@ private:
     struct Playback {
         VoiceId voice;
         std::array<Shot, kMaxOneShots> shots{};
+        bool shotsLive = false;  // false only while every shot slot is empty
         bool registered = false;
         Playback() = default;
         Playback(const Playback&) {}
@@ -75,6 +76,7 @@ private:
         void Reset() {
             voice = {};
             shots = {};
+            shotsLive = false;
             registered = false;
         }
     };

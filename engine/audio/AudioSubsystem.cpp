@@ -154,13 +154,19 @@ void AudioSubsystem::UpdateSource(AudioSource& s, const Ears& ears) {
             backend_->Update(pb.voice, p);
         }
     }
+    // Most sources have no one-shot going most of the time: their slots are not looked at.
+    if (!pb.shotsLive) return;
+    bool live = false;
     for (auto& shot : pb.shots) {
         if (!shot.voice) continue;
-        if (backend_->State(shot.voice) == VoiceState::Stopped)
+        if (backend_->State(shot.voice) == VoiceState::Stopped) {
             shot.voice = {};
-        else
+        } else {
             backend_->Update(shot.voice, ParamsFor(s, shot.volumeScale, ears));
+            live = true;
+        }
     }
+    pb.shotsLive = live;
 }
 
 void AudioSubsystem::LateFrame() {

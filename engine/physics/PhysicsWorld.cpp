@@ -139,7 +139,13 @@ uint64_t PhysicsWorld::LibraryAllocations() {
 
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet keeps pools of contact manifolds and pair algorithms, written through when made: its default of 4096
+    // each is 4.4 MB touched before the first step. A race of eight cars holds at most about 60 manifolds and 90
+    // algorithms; past a pool's size Bullet takes them from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), contacts_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

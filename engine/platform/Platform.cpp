@@ -1,6 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -159,6 +160,14 @@ bool Platform::WaitForOpeners(std::chrono::milliseconds timeout) {
     OpenerState& st = State();
     std::unique_lock<std::mutex> lock(st.mutex);
     return st.reaped.wait_for(lock, timeout, [&] { return st.running == 0; });
+}
+
+void Platform::KeepFreedMemory() {
+    // Blocks up to the largest the heap may serve (32 MB) come from it rather than from a mapping of their own;
+    // nothing is trimmed off its top; it grows 16 MB at a time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 }  // namespace engine

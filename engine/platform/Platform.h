@@ -26,6 +26,12 @@ public:
     static void SetOpenerForTests(std::string_view path);
     // Waits until every opener started so far has exited and been reaped; false if timeout passed first.
     static bool WaitForOpeners(std::chrono::milliseconds timeout);
+
+    // Makes the heap keep the memory it is given back and hand it out again, big blocks too, instead of
+    // returning them to the system and mapping fresh ones (whose every page costs a fault when first written).
+    // For a run that builds a whole race in one burst and then keeps it, as a headless run does; its memory is
+    // given back when it ends.
+    static void KeepFreedMemory();
 };
 
 }  // namespace engine
