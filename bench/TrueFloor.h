@@ -44,6 +44,9 @@ struct Recording {
     std::vector<std::vector<CarStep>> steps;  // [step][car]
     int count = 0;                            // steps recorded in the current chunk
     bool on = false;
+    // Wall-clock seconds spent writing the steps down: the race's frames include them, and the race's own
+    // figures leave them out (the game does not record for a floor).
+    double seconds = 0;
 
     void Start(engine::PhysicsWorld& race, int chunk) {
         cars.clear();
@@ -98,8 +101,10 @@ class Recorder final : public engine::Subsystem {
 public:
     explicit Recorder(Recording& recording) : recording_(recording) {}
     void FixedStep(float) override {
+        const auto start = std::chrono::steady_clock::now();
         if (engine::PhysicsSubsystem* physics = engine::PhysicsSubsystem::Current())
             recording_.Record(physics->world());
+        recording_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
 private:

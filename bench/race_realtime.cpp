@@ -14,7 +14,8 @@
 //   floor_rtf          the true floor's real-time factor (TrueFloor.h): our own physics world and vehicle solver
 //                      stepping copies of the race's cars on copies of the track's colliders from the inputs the
 //                      race gave them, with no game code; run interleaved with the race, a second of the race
-//                      (50 frames) then the floor's replay of that second, so both see the same machine load;
+//                      (50 frames) then the floor's replay of that second, so both see the same machine load
+//                      (writing down those inputs is timed and left out of the race's figures);
 //   floor_ratio        this race's real-time factor over the floor's (1 would be a race that costs no more than
 //                      its physics);
 //   us_per_racer       frame_us over the number of racers;
@@ -357,9 +358,12 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
                 allocStart = g_allocations.load();
                 bulletStart = BulletAllocations();
             }
+            const double recordedBefore = recording.seconds;
             const Clock::time_point before = Clock::now();
             afterGo.Step(engine);
             const Clock::time_point after = Clock::now();
+            // Writing down the floor's inputs is the bench's work, not the race's (it falls in the physics span).
+            const double recorder = (recording.seconds - recordedBefore) * 1e6;
             if (recording.count == kChunk) replay();
             if (counting) {
                 ++countedFrames;
@@ -370,10 +374,10 @@ void BM_RaceRealtime(benchmark::State& state, const std::string& track, bool rec
                     counted = true;
                 }
             }
-            wall += Micros(before, after) * 1e-6;
-            sums.frame += Micros(before, after);
+            wall += (Micros(before, after) - recorder) * 1e-6;
+            sums.frame += Micros(before, after) - recorder;
             sums.fixedUpdate += Micros(marks.frameStart, marks.beforePhysics);
-            sums.physics += Micros(marks.beforePhysics, marks.afterContacts);
+            sums.physics += Micros(marks.beforePhysics, marks.afterContacts) - recorder;
             sums.rest += Micros(marks.afterContacts, after);
             ++sums.frames;
             // Sampling and the finish check look objects up (allocating): never inside the counted stretch.

@@ -69,8 +69,11 @@ constexpr float kNeedleHolderTurn = 100.0f;
 constexpr float kCountdownSize = 132.0f;
 const Color kCountdownPlate = Color::FromHex(0x11151D, 0.9f);
 const Vector2 kCountdownPlateSize{300, 184};
-// Upright, over the horizon between the two maps: the player's car stands below the middle of the screen.
-const Vector2 kUprightCountdownAt{0, 170};
+// Upright the middle of the screen holds the player's car on the grid and, in a mission or a drift, the counters
+// under the maps: the countdown goes higher, between the standings and the radar, a little smaller.
+const Vector2 kUprightCountdownAt{51, 274};
+const Vector2 kUprightCountdownPlateSize{256, 160};
+const Vector2 kUprightCountdownSize{240, 150};
 
 // The race display's widgets: the engine's UI factory builds them into the scene being loaded (their parent's),
 // with the display's own touches — decoration ignores taps, labels carry a drop shadow and never wrap.
@@ -230,11 +233,15 @@ void BuildCentre(Ui& ui, Transform& panel, RaceUI& display) {
     // would run through them.
     Image& plate = ui.Panel("CountdownPlate", panel, kCountdownPlate, 28);
     plate.rectTransform()->Place(Anchor::Center, {0, 70}, kCountdownPlateSize);
-    Upright(plate, Anchor::Center, kUprightCountdownAt);
+    Upright(plate, Anchor::Top, kUprightCountdownAt, kUprightCountdownPlateSize);
     display.racingUI.countdownPlate = Inactive(plate.gameObject());
     Text& countdown = ui.Label("Countdown", panel, "", kCountdownSize, s.text, TextAnchor::MiddleCenter, true);
     Place(countdown, Anchor::Center, {0, 70}, {520, 200});
-    Upright(countdown, Anchor::Center, kUprightCountdownAt);
+    Upright(countdown, Anchor::Top, kUprightCountdownAt + Vector2(0, 5), kUprightCountdownSize);
+    // As big as its place lets "GO!" be.
+    countdown.resizeTextForBestFit = true;
+    countdown.resizeTextMinSize = 72;
+    countdown.resizeTextMaxSize = kCountdownSize;
     countdown.shadowColor = kHudShadow;
     countdown.shadowOffset = Vector2(4.0f, -4.0f);
     display.racingUI.countdown = countdown;

@@ -30,6 +30,8 @@ public:
         (void)name;
         return false;
     }
+    // True while AxisOverride or ButtonOverride may answer anything but "nothing" for some name.
+    virtual bool HasOverrides() const { return false; }
 };
 
 }  // namespace engine

@@ -63,6 +63,14 @@ void InputSystem::SetMapping(InputMapping mapping) {
         named_[it->second].entries.push_back(static_cast<int>(entries_.size()));
         entries_.push_back(Entry{s});
     }
+    // Keys stay at 0 only with a finite gravity of at least 0, and a pad's 0 reads 0 only with a dead zone of at
+    // least 0: anything else can move an axis with no input at all.
+    restStays_ = std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+        return (e.source.type != AxisSourceType::Keys ||
+                (std::isfinite(e.source.gravity) && e.source.gravity >= 0.0f)) &&
+               (e.source.type != AxisSourceType::GamepadAxis || e.source.deadZone >= 0.0f);
+    });
+    atRest_ = false;
 }
 
 void InputSystem::Update(InputBackend* backend, float dt) {
@@ -76,8 +84,24 @@ void InputSystem::Update(InputBackend* backend, float dt) {
     down_ = device_.pressed | (device_.held & ~before);
     up_ = device_.released | (~device_.held & before);
 
-    for (Named& n : named_) UpdateNamed(n, backend, dt);
+    const bool noInput = device_.held.none() && down_.none() && up_.none() && !device_.gamepadConnected &&
+                         device_.mouseDelta == glm::vec2(0.0f) && device_.scrollDelta == glm::vec2(0.0f) &&
+                         !(backend && backend->HasOverrides());
+    if (!(atRest_ && noInput && dt >= 0.0f)) {
+        for (Named& n : named_) UpdateNamed(n, backend, dt);
+        atRest_ = restStays_ && AtRest();
+    }
     UpdateTouches();
+}
+
+bool InputSystem::AtRest() const {
+    // A plain +0: a -0 would come back as +0 from a walk.
+    const auto zero = [](float v) { return v == 0.0f && !std::signbit(v); };
+    for (const Entry& e : entries_)
+        if (!zero(e.value)) return false;
+    for (const Named& n : named_)
+        if (!zero(n.value) || !zero(n.raw) || n.held || n.down || n.up) return false;
+    return true;
 }
 
 void InputSystem::UpdateEntry(Entry& e, float dt, float& value, float& raw) const {
@@ -188,6 +212,7 @@ void InputSystem::CalibrateTilt() {
 void InputSystem::ResetAxes() {
     for (Entry& e : entries_) e.value = 0.0f;
     for (Named& n : named_) n.value = n.raw = 0.0f;
+    atRest_ = false;  // buttons may still be held: the next frame looks at every name
 }
 
 const InputSystem::Named* InputSystem::Lookup(std::string_view name) const {

@@ -90,6 +90,7 @@ private:
     void UpdateEntry(Entry& e, float dt, float& value, float& raw) const;
     void UpdateNamed(Named& n, const InputBackend* backend, float dt);
     void UpdateTouches();
+    bool AtRest() const;
     const Named* Lookup(std::string_view name) const;
 
     InputMapping mapping_;
@@ -105,6 +106,11 @@ private:
     int touchCount_ = 0;
     bool emulatedTilt_ = false;
     bool touchScreen_ = false;
+    // Every axis and button reads a plain 0 (no key eased part way, nothing held or just let go) as of the last
+    // frame, and the mapping cannot move an axis away from 0 by itself: a frame with no device input and no
+    // script then changes nothing, and the names are not walked.
+    bool atRest_ = false;
+    bool restStays_ = false;
     glm::vec2 tiltNeutral_{0.0f};
 };
 

@@ -97,12 +97,14 @@ void ScriptedInputBackend::ClearOverrides() {
 }
 
 std::optional<float> ScriptedInputBackend::AxisOverride(std::string_view name) const {
+    // Asked for every named input every frame: with nothing held down by a script, no name is hashed.
+    if (axes_.empty()) return std::nullopt;
     auto it = axes_.find(name);
     if (it == axes_.end()) return std::nullopt;
     return it->second;
 }
 bool ScriptedInputBackend::ButtonOverride(std::string_view name) const {
-    return buttons_.find(name) != buttons_.end();
+    return !buttons_.empty() && buttons_.find(name) != buttons_.end();
 }
 
 void ScriptedInputBackend::ConnectGamepad(bool connected) {

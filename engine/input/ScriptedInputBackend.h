@@ -21,6 +21,7 @@ public:
     bool touchScreenPresent() const override { return touchScreen_; }
     std::optional<float> AxisOverride(std::string_view name) const override;
     bool ButtonOverride(std::string_view name) const override;
+    bool HasOverrides() const override { return !axes_.empty() || !buttons_.empty(); }
 
     // Keys, mouse buttons and gamepad buttons (Key::JoystickButton0 ..).
     void HoldKey(Key key);

@@ -155,7 +155,9 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Update() {
-    if (Engine::ShowsNothing()) return;  // particles are only ever seen
+    // Particles are only ever seen: in an engine that shows nothing the base hook takes this one out of the
+    // frame's pass for good.
+    if (Engine::ShowsNothing()) return Component::Update();
     Simulate(Time::deltaTime());
 }
 

@@ -74,7 +74,9 @@ engine::Transform* CinematicCamera::NearestPoint() const {
 }
 
 void CinematicCamera::LateUpdate() {
-    if (!target || engine::Engine::ShowsNothing()) return;  // placed only to be looked through
+    // Placed only to be looked through: where nothing is shown, the base hook takes it out of the pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::LateUpdate();
+    if (!target) return;
     engine::Transform* point = NearestPoint();
     if (!point) return;
     if (closestPosition.get() != point) {

@@ -76,6 +76,8 @@ void MapCanvasController::SetPlayer() {
 }
 
 void MapCanvasController::Update() {
+    // The map only turns to be seen: where nothing is, the base hook takes it out of the frame's pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::Update();
     const engine::Transform* player = playerTransform.get();
     if (!player) return;
     const float yaw = engine::Quat::Yaw(player->rotation());

@@ -37,7 +37,8 @@ void MapMarker::Start() {
 }
 
 void MapMarker::Update() {
-    if (engine::Engine::ShowsNothing()) return;  // a mark on the map is only there to be seen
+    // A mark on the map is only there to be seen: where nothing is, the base hook takes it out of the pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::Update();
     MapCanvasController* map = MapCanvasController::_instance.get();
     if (!map) return;
     map->checkIn(*this);

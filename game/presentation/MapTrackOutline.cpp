@@ -60,7 +60,8 @@ bool MapTrackOutline::TakeRoute() {
 }
 
 void MapTrackOutline::LateUpdate() {
-    if (engine::Engine::ShowsNothing()) return;
+    // The radar's road is only there to be seen: where nothing is, the base hook takes it out of the pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::LateUpdate();
     const MapCanvasController* map = MapCanvasController::_instance.get();
     const engine::Transform* player = map ? map->playerTransform.get() : nullptr;
     if (!player || map->radarDistance * map->scale <= 0.0f) return;

@@ -312,22 +312,25 @@ void RaceUI::LookForPlayer() {
 void RaceUI::UpdateUI() {
     const RaceManager* race = RaceManager::instance.get();
     if (!race) return;
-    switch (race->_raceType) {
-        case RaceType::TimeTrial:
-            TimeTrialUI();
-            break;
-        case RaceType::Checkpoints:
-            CheckpointRaceUI();
-            break;
-        case RaceType::Elimination:
-            EliminationRaceUI();
-            break;
-        case RaceType::Drift:
-            DriftRaceUI();
-            break;
-        default:
-            DefaultUI();
-            break;
+    // The race's labels (place, lap, clocks, best and last lap) are only there to be read.
+    if (!engine::Engine::ShowsNothing()) {
+        switch (race->_raceType) {
+            case RaceType::TimeTrial:
+                TimeTrialUI();
+                break;
+            case RaceType::Checkpoints:
+                CheckpointRaceUI();
+                break;
+            case RaceType::Elimination:
+                EliminationRaceUI();
+                break;
+            case RaceType::Drift:
+                DriftRaceUI();
+                break;
+            default:
+                DefaultUI();
+                break;
+        }
     }
     switch (race->_raceState) {
         case RaceState::Replay:
@@ -556,7 +559,8 @@ void RaceUI::VehicleGUI() {
     Car_Controller* car = player ? player->GetComponent<Car_Controller>() : nullptr;
     if (!car) return;
     if (!ZeroNitro) car->nitroCapacity = 1.0f;
-    vehicleUI.Show(*car, text_);
+    // The speedometer is only there to be read.
+    if (!engine::Engine::ShowsNothing()) vehicleUI.Show(*car, text_);
 }
 
 void RaceUI::IncreaseNitroSlowly() {

@@ -50,7 +50,8 @@ void RacerLabelScale::Apply(float scale) {
 }
 
 void RacerLabelScale::LateUpdate() {
-    if (engine::Engine::ShowsNothing()) return;  // the labels are only there to be read
+    // The labels are only there to be read: where nothing is shown, the base hook takes this out of the pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::LateUpdate();
     if (!collected_) {
         const RaceManager* race = RaceManager::instance.get();
         if (!race || race->_raceState != RaceManager::RaceState::Racing) return;

@@ -110,7 +110,8 @@ float RacerLabelStack::RaiseToClear(const Block& block, const Block* under, int 
 }
 
 void RacerLabelStack::LateUpdate() {
-    if (engine::Engine::ShowsNothing()) return;  // the labels are not shown, so they need no room
+    // The labels are not shown, so they need no room: the base hook takes this out of the pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::LateUpdate();
     if (!collected_) {
         const RaceManager* race = RaceManager::instance.get();
         if (!race || race->_raceState != RaceManager::RaceState::Racing) return;

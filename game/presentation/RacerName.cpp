@@ -33,8 +33,10 @@ void RacerName::Initialize() {
 }
 
 void RacerName::Update() {
+    // A label is only there to be read: where nothing is shown, the base hook takes it out of the frame's pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::Update();
     const engine::SceneObject* me = player.get();
-    if (!me || !target || engine::Engine::ShowsNothing()) return;  // a label is only there to be read
+    if (!me || !target) return;
     const float distance = engine::Vec::Distance(transform().position(), me->transform().position());
     const bool visible = Visible(distance);
     if (visible) RefreshTexts(distance);

@@ -19,8 +19,10 @@ void RacerPointer::Start() {
 }
 
 void RacerPointer::Update() {
+    // The pointer is only there to be seen: where nothing is, the base hook takes it out of the frame's pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::Update();
     const engine::Transform* racer = target.get();
-    if (!racer || engine::Engine::ShowsNothing()) return;  // the pointer is only there to be seen
+    if (!racer) return;
     const engine::Vector3 at = racer->position();
     transform().SetPositionAndRotation(engine::Vector3(at.x, wantedHeight, at.z),
                                        engine::Quat::Euler(0.0f, engine::Quat::Yaw(racer->rotation()), 0.0f));

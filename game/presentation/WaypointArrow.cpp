@@ -22,6 +22,8 @@ void WaypointArrow::RemapRefs(engine::RefRemap& remap) {
 }
 
 void WaypointArrow::Update() {
+    // The arrow is only there to be seen: where nothing is, the base hook takes it out of the frame's pass.
+    if (engine::Engine::ShowsNothing()) return engine::Component::Update();
     engine::Transform* arrow = waypointArrow.get();
     const Statistics* stats = _stats.get();
     if (!arrow || !stats || stats->path.empty()) return;

@@ -74,8 +74,9 @@ void ProgressTracker::MeasureSpeed(const engine::Vector3& position, float deltaT
 void ProgressTracker::PlaceTarget(WaypointCircuit& route) {
     engine::Transform* point = target.get();
     if (!point) return;
+    // Only the place is wanted here, not the heading there.
     const engine::Vector3 ahead =
-        route.GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed).position;
+        route.GetRoutePosition(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed);
     const engine::Vector3 heading =
         route.GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed).direction;
     // A route without a heading there leaves the point facing as it did.

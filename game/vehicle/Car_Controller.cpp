@@ -31,6 +31,21 @@ constexpr int FL = 0, FR = 1, RL = 2, RR = 3;
 // Collision thumps: half loudness, heard in full within a metre of the contact.
 constexpr float kCrashVolume = 0.5f;
 constexpr float kCrashMinDistance = 1.0f;
+
+// The height of a world point above a transform's own origin, in its own axes: InverseTransformPoint(p).y to the
+// bit. The same products and sums in the same order as the affine inverse and the matrix-vector product, but only
+// the row that is read (a wheel's suspension travel is asked for four times a car every step).
+float LocalHeight(const engine::Transform& t, const Vector3& p) {
+    const engine::Matrix4& m = t.localToWorldMatrix();
+    const float oneOverDeterminant =
+        1.0f / (+m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) - m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
+                m[2][0] * (m[0][1] * m[1][2] - m[1][1] * m[0][2]));
+    const float x = -(m[0][1] * m[2][2] - m[2][1] * m[0][2]) * oneOverDeterminant;
+    const float y = +(m[0][0] * m[2][2] - m[2][0] * m[0][2]) * oneOverDeterminant;
+    const float z = -(m[0][0] * m[2][1] - m[2][0] * m[0][1]) * oneOverDeterminant;
+    const float origin = -x * m[3][0] + -y * m[3][1] + -z * m[3][2];
+    return (x * p.x + y * p.y) + (z * p.z + origin * 1.0f);
+}
 }  // namespace
 
 Car_Controller::Car_Controller() {
@@ -169,9 +184,11 @@ void Car_Controller::Unfreeze() {
 void Car_Controller::Update() {
     if (broken_) return;
     ShiftGears();
-    // The wheel meshes follow their colliders only to be seen.
-    if (!engine::Engine::ShowsNothing()) WheelAllignment();
-    WheelSpin();
+    // The wheel meshes follow their colliders, and the tyres smoke, only to be seen.
+    if (!engine::Engine::ShowsNothing()) {
+        WheelAllignment();
+        WheelSpin();
+    }
     DriftController();
     onPenaltySurface = CheckForPenalty();
     currentSpeed = CalculateSpeed();
@@ -426,7 +443,7 @@ void Car_Controller::AntiRoll(engine::WheelCollider& left, engine::WheelCollider
     auto travel = [&hit](engine::WheelCollider& wheel, bool& grounded) {
         grounded = wheel.GetGroundHit(hit);
         if (!grounded || wheel.suspensionDistance <= 0.0f) return 1.0f;
-        const float y = wheel.transform().InverseTransformPoint(hit.point).y;
+        const float y = LocalHeight(wheel.transform(), hit.point);
         return (-y - wheel.radius) / wheel.suspensionDistance;
     };
     bool leftGrounded = false, rightGrounded = false;

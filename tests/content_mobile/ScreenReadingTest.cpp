@@ -123,6 +123,14 @@ TEST_P(RaceScreens, TheCountdownStandsOnItsOwnCardWhileItShows) {
         EXPECT_LE(card.bottom, words.bottom);
         EXPECT_GE(card.top, words.top);
         screenreading::CheckContrast(*countdown.gameObject().parentObject());
+        // Clear of the maps, the gauges and the race's cards and counters.
+        for (const char* part : {"Speedometer", "Gear", "Minimap", "TrackMap", "Target", "MissionTimer", "DriftPanel",
+                                 "PositionBox", "LapTimes", "TotalTime", "Standings"}) {
+            const engine::Transform* at = display.racePanel->transform().Find(part);
+            ASSERT_NE(at, nullptr) << part;
+            EXPECT_FALSE(card.Overlaps(screenreading::ScreenBox(*engine::RectTransform::Of(at->gameObject()))))
+                << "the countdown on " << part;
+        }
     }
     display.SetCountDownText("");
     EXPECT_FALSE(plate.activeInHierarchy());

@@ -2,6 +2,8 @@
 // entries, edges, overrides, unknown names.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -257,6 +259,42 @@ TEST_F(InputTest, ResetInputAxesDropsEasedValues) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     Frames();
     EXPECT_NEAR(Input::GetAxis("Horizontal"), kSteerRise, 1e-5f);  // eases in again from 0
+}
+
+// After a spell of frames with nothing pressed, every kind of input is still read in the very frame it comes.
+TEST(InputAfterQuietFrames, EveryKindOfInputIsReadAtOnce) {
+    struct Case {
+        const char* what;
+        void (*give)(ScriptedInputBackend&);
+        bool (*read)();
+    };
+    const Case cases[] = {
+        {"a held key", [](ScriptedInputBackend& s) { s.HoldKey(Key::RightArrow); },
+         [] { return Input::GetAxisRaw("Horizontal") == 1.0f; }},
+        {"a scripted axis", [](ScriptedInputBackend& s) { s.SetAxis("Vertical", -1.0f); },
+         [] { return Input::GetAxis("Vertical") == -1.0f; }},
+        {"a scripted button", [](ScriptedInputBackend& s) { s.HoldButton("B"); },
+         [] { return Input::GetButtonDown("B"); }},
+        {"the mouse moving",
+         [](ScriptedInputBackend& s) {
+             s.SetMousePosition({30, 0});
+         },
+         [] { return std::fabs(Input::GetAxis("Mouse X") - 3.0f) < 1e-5f; }},
+        {"a pad's stick",
+         [](ScriptedInputBackend& s) {
+             s.ConnectGamepad();
+             s.SetGamepadAxis(GamepadAxis::LeftX, -1.0f);
+         },
+         [] { return Input::GetAxis("LeftAnalogHorizontal") == -1.0f; }},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        ScriptedInputBackend& script = InputSubsystem::InstallScripted(engine);
+        engine.RunFrames(30);
+        c.give(script);
+        engine.RunFrames(1);
+        EXPECT_TRUE(c.read()) << c.what;
+    }
 }
 
 TEST(InputWithoutSubsystem, ReadsIdleWithTheBuiltInNames) {
