@@ -1,7 +1,5 @@
 #include "engine/input/SdlInputBackend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/WindowEvents.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -203,28 +202,28 @@ struct SdlInputBackend::Impl {
 
     SDL_GameController* FirstPad() const { return padCount > 0 ? pads[0] : nullptr; }
     static SDL_JoystickID PadId(SDL_GameController* pad) {
-        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        return sdl::SDL_JoystickInstanceID(sdl::SDL_GameControllerGetJoystick(pad));
     }
 
     void OpenPad(int deviceIndex) {
-        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        SDL_JoystickID id = sdl::SDL_JoystickGetDeviceInstanceID(deviceIndex);
         for (int i = 0; i < padCount; ++i)
             if (PadId(pads[i]) == id) return;
         if (padCount == kMaxGamepads) return;
-        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        SDL_GameController* pad = sdl::SDL_GameControllerOpen(deviceIndex);
         if (!pad) {
-            Log::Warning(std::string("Input: a gamepad was connected but could not be opened: ") + SDL_GetError());
+            Log::Warning(std::string("Input: a gamepad was connected but could not be opened: ") + sdl::SDL_GetError());
             return;
         }
         pads[padCount++] = pad;
         Log::Info(std::string("Input: gamepad connected: ") +
-                  (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                  (sdl::SDL_GameControllerName(pad) ? sdl::SDL_GameControllerName(pad) : "?"));
     }
 
     void ClosePad(SDL_JoystickID id, InputDeviceState& state) {
         for (int i = 0; i < padCount; ++i) {
             if (PadId(pads[i]) != id) continue;
-            SDL_GameControllerClose(pads[i]);
+            sdl::SDL_GameControllerClose(pads[i]);
             std::copy(pads.begin() + i + 1, pads.begin() + padCount, pads.begin() + i);
             pads[--padCount] = nullptr;
             Log::Info("Input: gamepad disconnected");
@@ -243,14 +242,14 @@ struct SdlInputBackend::Impl {
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
             int n = ToJoystickButton(b);
             if (n >= 0)
-                SetHeld(state, JoystickKey(n), SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b)) != 0);
+                SetHeld(state, JoystickKey(n), sdl::SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b)) != 0);
         }
     }
 
     void OpenAccelerometer() {
-        for (int i = 0; i < SDL_NumSensors(); ++i) {
-            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-            accelerometer = SDL_SensorOpen(i);
+        for (int i = 0; i < sdl::SDL_NumSensors(); ++i) {
+            if (sdl::SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+            accelerometer = sdl::SDL_SensorOpen(i);
             if (accelerometer) return;
         }
     }
@@ -258,9 +257,9 @@ struct SdlInputBackend::Impl {
     static float WindowHeight(Uint32 windowId) {
         glm::ivec2 size = WindowEvents::windowSize();
         if (size.y > 0) return static_cast<float>(size.y);
-        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        if (SDL_Window* w = sdl::SDL_GetWindowFromID(windowId)) {
             int width = 0, height = 0;
-            SDL_GetWindowSize(w, &width, &height);
+            sdl::SDL_GetWindowSize(w, &width, &height);
             return static_cast<float>(height);
         }
         return 0.0f;
@@ -269,9 +268,9 @@ struct SdlInputBackend::Impl {
     static glm::vec2 WindowSizeF(Uint32 windowId) {
         glm::ivec2 size = WindowEvents::windowSize();
         if (size.x > 0 && size.y > 0) return glm::vec2(size);
-        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        if (SDL_Window* w = sdl::SDL_GetWindowFromID(windowId)) {
             int width = 0, height = 0;
-            SDL_GetWindowSize(w, &width, &height);
+            sdl::SDL_GetWindowSize(w, &width, &height);
             return glm::vec2(width, height);
         }
         return glm::vec2(0.0f);
@@ -393,10 +392,10 @@ struct SdlInputBackend::Impl {
             return;
         }
         auto stick = [&](SDL_GameControllerAxis a, float sign) {
-            return sign * std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f);
+            return sign * std::clamp(sdl::SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f);
         };
         auto trigger = [&](SDL_GameControllerAxis a) {
-            return std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, 0.0f, 1.0f);
+            return std::clamp(sdl::SDL_GameControllerGetAxis(pad, a) / 32767.0f, 0.0f, 1.0f);
         };
         // SDL's stick y grows downwards; the game's grows upwards.
         state.gamepadAxes[int(GamepadAxis::LeftX)] = stick(SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
@@ -412,12 +411,12 @@ struct SdlInputBackend::Impl {
     // wheel, its right grip going down reads as a phone's right edge going down.
     bool ReadPadAccelerometer(InputDeviceState& state) {
         SDL_GameController* pad = FirstPad();
-        if (!pad || !SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL)) return false;
-        if (!SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL) &&
-            SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) != 0)
+        if (!pad || !sdl::SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL)) return false;
+        if (!sdl::SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL) &&
+            sdl::SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) != 0)
             return false;
         float d[3] = {0.0f, 0.0f, 0.0f};
-        if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, d, 3) != 0) return false;
+        if (sdl::SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, d, 3) != 0) return false;
         state.acceleration = glm::vec3(d[0], d[2], d[1]) * (-1.0f / SDL_STANDARD_GRAVITY);
         return true;
     }
@@ -425,10 +424,10 @@ struct SdlInputBackend::Impl {
     void ReadAcceleration(InputDeviceState& state, float dt) {
         if (accelerometer) {
             float d[3] = {0.0f, 0.0f, 0.0f};
-            if (SDL_SensorGetData(accelerometer, d, 3) != 0) return;
+            if (sdl::SDL_SensorGetData(accelerometer, d, 3) != 0) return;
             // SDL reports the device's axes in its natural (portrait) orientation; the game wants the screen's.
             float x = d[0], y = d[1];
-            switch (SDL_GetDisplayOrientation(0)) {
+            switch (sdl::SDL_GetDisplayOrientation(0)) {
                 case SDL_ORIENTATION_LANDSCAPE:
                     x = -d[1], y = d[0];
                     break;
@@ -455,19 +454,23 @@ struct SdlInputBackend::Impl {
 };
 
 SdlInputBackend::SdlInputBackend() : impl_(std::make_unique<Impl>()) {
+    if (std::string missing; !sdl::Load(missing)) {
+        Log::Warning("Input: " + missing);
+        return;
+    }
     // The mouse is turned into a finger here, not by SDL; and a phone's accelerometer is a sensor, not a pad.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        Log::Warning(std::string("Input: SDL events could not start: ") + SDL_GetError());
+    sdl::SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl::SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    if (sdl::SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        Log::Warning(std::string("Input: SDL events could not start: ") + sdl::SDL_GetError());
         return;
     }
     impl_->subsystems = SDL_INIT_EVENTS;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    if (sdl::SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         impl_->subsystems |= SDL_INIT_GAMECONTROLLER;
     else
-        Log::Warning(std::string("Input: gamepads are not available: ") + SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        Log::Warning(std::string("Input: gamepads are not available: ") + sdl::SDL_GetError());
+    if (sdl::SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
         impl_->subsystems |= SDL_INIT_SENSOR;
         impl_->OpenAccelerometer();
     }
@@ -475,26 +478,27 @@ SdlInputBackend::SdlInputBackend() : impl_(std::make_unique<Impl>()) {
 }
 
 SdlInputBackend::~SdlInputBackend() {
-    for (int i = 0; i < impl_->padCount; ++i) SDL_GameControllerClose(impl_->pads[i]);
-    if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
-    if (impl_->subsystems & SDL_INIT_SENSOR) SDL_QuitSubSystem(SDL_INIT_SENSOR);
-    if (impl_->subsystems & SDL_INIT_GAMECONTROLLER) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (impl_->subsystems & SDL_INIT_EVENTS) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    for (int i = 0; i < impl_->padCount; ++i) sdl::SDL_GameControllerClose(impl_->pads[i]);
+    if (impl_->accelerometer) sdl::SDL_SensorClose(impl_->accelerometer);
+    if (impl_->subsystems & SDL_INIT_SENSOR) sdl::SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    if (impl_->subsystems & SDL_INIT_GAMECONTROLLER) sdl::SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (impl_->subsystems & SDL_INIT_EVENTS) sdl::SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void SdlInputBackend::Poll(InputDeviceState& state, float dt) {
     if (!impl_->subsystems) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->HandleEvent(e, state);
+    while (sdl::SDL_PollEvent(&e)) impl_->HandleEvent(e, state);
     impl_->ReadPadAxes(state);
     impl_->ReadAcceleration(state, dt);
     impl_->touches.Report(state);
     // Desktops keep SDL's text input on (it costs nothing); phones show their on-screen keyboard only on request.
-    if (SDL_HasScreenKeyboardSupport() && WindowEvents::textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (sdl::SDL_HasScreenKeyboardSupport() &&
+        WindowEvents::textInputWanted() != (sdl::SDL_IsTextInputActive() == SDL_TRUE)) {
         if (WindowEvents::textInputWanted())
-            SDL_StartTextInput();
+            sdl::SDL_StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl::SDL_StopTextInput();
     }
 }
 
@@ -505,8 +509,8 @@ bool SdlInputBackend::emulatedTiltActive() const {
 bool SdlInputBackend::touchScreenPresent() const {
     if (!impl_->subsystems) return false;
     // A screen you touch, not a laptop's touch pad.
-    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
-        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    for (int i = 0; i < sdl::SDL_GetNumTouchDevices(); ++i)
+        if (sdl::SDL_GetTouchDeviceType(sdl::SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
     return false;
 }
 

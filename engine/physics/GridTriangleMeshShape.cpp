@@ -1,11 +1,15 @@
 #include "engine/physics/GridTriangleMeshShape.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
+
+#include "engine/physics/PairDispatcher.h"
 
 namespace engine {
 namespace {
@@ -61,8 +65,71 @@ GridTriangleMeshShape::GridTriangleMeshShape(btStridingMeshInterface* mesh, cons
 
 GridTriangleMeshShape::~GridTriangleMeshShape() = default;
 
+bool GridTriangleMeshShape::ContactBox(const btConvexTriangleCallback& convex, const btVector3& aabbMin,
+                                       const btVector3& aabbMax, btTransform& pose, btVector3& core,
+                                       float& margin) const {
+    const btPersistentManifold* manifold = convex.m_manifoldPtr;
+    if (!manifold) return false;
+    const btCollisionObject* mesh = manifold->getBody0();
+    const btCollisionObject* body = manifold->getBody1();
+    if (mesh->getCollisionShape() != this) std::swap(mesh, body);
+    if (mesh->getCollisionShape() != this) return false;
+    const btCollisionShape* shape = body->getCollisionShape();
+    const btTransform toMesh = mesh->getWorldTransform().inverse();
+    const btVector3 extra(getMargin(), getMargin(), getMargin());
+    // The box whose bounds Bullet asked with, worked out as Bullet works them out: found only if exactly one fits.
+    int found = 0;
+    auto consider = [&](const btCollisionShape* part, const btTransform& world) {
+        if (part->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+        const btTransform inMesh = toMesh * world;
+        btVector3 lo, hi;
+        part->getAabb(inMesh, lo, hi);
+        lo -= extra;
+        hi += extra;
+        if (std::memcmp(&lo, &aabbMin, 3 * sizeof(float)) != 0 || std::memcmp(&hi, &aabbMax, 3 * sizeof(float)) != 0)
+            return;
+        ++found;
+        pose = inMesh;
+        core = static_cast<const btBoxShape*>(part)->getHalfExtentsWithoutMargin();
+        margin = part->getMargin();
+    };
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            consider(compound->getChildShape(i), body->getWorldTransform() * compound->getChildTransform(i));
+    } else {
+        consider(shape, body->getWorldTransform());
+    }
+    return found == 1;
+}
+
 void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                 const btVector3& aabbMax) const {
+    btTransform pose;
+    btVector3 core;
+    float boxMargin = 0;
+    if (typeid(*callback) == typeid(btConvexTriangleCallback) &&
+        ContactBox(static_cast<const btConvexTriangleCallback&>(*callback), aabbMin, aabbMax, pose, core, boxMargin)) {
+        // Contacts of a car's box with the mesh. Bullet asks for the triangles within the box's bounds grown by
+        // the margins, and for each runs its closest-point test, which reports a point only when the box and the
+        // triangle, each grown by its margin, come nearer than the two margins and the manifold's breaking
+        // distance: when the bare box and triangle are nearer than twice the margins and that distance. A triangle
+        // clear of the bare box grown by those and 5 cm more (far beyond the test's distance errors) can add
+        // nothing, so it is not handed over: the test would cost thousands of instructions to find it too far.
+        const float breaking =
+            static_cast<const btConvexTriangleCallback&>(*callback).m_manifoldPtr->getContactBreakingThreshold();
+        const float grow = 2.0f * (boxMargin + getMargin()) + breaking + 0.05f;
+        if (std::isfinite(grow)) {
+            const btVector3 reach = core + btVector3(grow, grow, grow);
+            grid_.ForEachInBox(aabbMin, aabbMax,
+                               [&](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
+                                   btVector3 triangle[3] = {a, b, c};
+                                   if (!PairDispatcher::BoxMeetsTriangle(pose, reach, triangle)) return;
+                                   callback->processTriangle(triangle, 0, index);
+                               });
+            return;
+        }
+    }
     grid_.ForEachInBox(aabbMin, aabbMax,
                        [callback](const btVector3& a, const btVector3& b, const btVector3& c, int index) {
                            btVector3 triangle[3] = {a, b, c};

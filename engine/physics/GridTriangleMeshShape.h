@@ -14,6 +14,8 @@
 
 #include "engine/physics/StaticRayGrid.h"
 
+class btConvexTriangleCallback;
+
 namespace engine {
 
 // Internal-edge data with room made up front for every triangle of a mesh, so that entries made during a race
@@ -89,6 +91,11 @@ private:
         const GridTriangleMeshShape& owner_;
     };
     void Corners(size_t triangle, btVector3 (&out)[3]) const;
+    // The box (its pose in the mesh's frame, its half extents without margin, and its margin) of the body part
+    // whose contacts with the mesh `convex` is gathering, found by the bounds Bullet asked with; false when none
+    // (or more than one) fits.
+    bool ContactBox(const btConvexTriangleCallback& convex, const btVector3& aabbMin, const btVector3& aabbMax,
+                    btTransform& pose, btVector3& core, float& margin) const;
 
     const std::vector<btVector3>& vertices_;
     const std::vector<int>& indices_;
