@@ -1,7 +1,5 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/OpenAlLibrary.h"
 
 namespace engine {
 namespace {
@@ -42,21 +41,21 @@ struct OpenAlAudioBackend::Impl {
 
     ~Impl() {
         if (context) {
-            alcMakeContextCurrent(context);
+            al::alcMakeContextCurrent(context);
             for (Voice& v : voices) {
-                alSourceStop(v.source);
-                alSourcei(v.source, AL_BUFFER, 0);
-                alDeleteSources(1, &v.source);
+                al::alSourceStop(v.source);
+                al::alSourcei(v.source, AL_BUFFER, 0);
+                al::alDeleteSources(1, &v.source);
             }
-            for (auto& [key, buffer] : buffers) alDeleteBuffers(1, &buffer);
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            for (auto& [key, buffer] : buffers) al::alDeleteBuffers(1, &buffer);
+            al::alcMakeContextCurrent(nullptr);
+            al::alcDestroyContext(context);
         }
-        if (device) alcCloseDevice(device);
+        if (device) al::alcCloseDevice(device);
     }
 
     void CheckError(const char* what) {
-        const ALenum err = alGetError();
+        const ALenum err = al::alGetError();
         if (err == AL_NO_ERROR || reportedError.exchange(true)) return;
         Log::Warning(std::string("Audio: OpenAL error ") + std::to_string(err) + " while " + what + " (reported once)");
     }
@@ -69,7 +68,7 @@ struct OpenAlAudioBackend::Impl {
 
     static ALint SourceState(const Voice& v) {
         ALint state = AL_STOPPED;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        al::alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         return state;
     }
 
@@ -94,21 +93,21 @@ struct OpenAlAudioBackend::Impl {
         auto it = buffers.find(ClipKey(clip));
         if (it != buffers.end()) return it->second;
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
+        al::alGenBuffers(1, &buffer);
         const std::vector<int16_t> pcm = clip.ToPcm16();
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                     clip.frequency());
+        al::alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                         clip.frequency());
         CheckError("uploading a clip");
         buffers.emplace(ClipKey(clip), buffer);
         return buffer;
     }
 
     static void Apply(ALuint source, const VoiceParams& p) {
-        alSourcef(source, AL_GAIN, std::max(0.0f, p.gain));
-        alSourcef(source, AL_PITCH, std::clamp(p.pitch, 0.0f, 10.0f));
+        al::alSourcef(source, AL_GAIN, std::max(0.0f, p.gain));
+        al::alSourcef(source, AL_PITCH, std::clamp(p.pitch, 0.0f, 10.0f));
         // The game's z points ahead; OpenAL's listener looks down -z.
-        alSource3f(source, AL_POSITION, p.position.x, p.position.y, -p.position.z);
-        alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        al::alSource3f(source, AL_POSITION, p.position.x, p.position.y, -p.position.z);
+        al::alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     }
 };
 
@@ -116,16 +115,17 @@ OpenAlAudioBackend::OpenAlAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::
 OpenAlAudioBackend::~OpenAlAudioBackend() = default;
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(AudioDevice which, std::string& error) {
+    if (!al::Load(error)) return nullptr;
     auto impl = std::make_unique<Impl>();
     if (which == AudioDevice::Loopback) {
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        if (!al::alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             error = "OpenAL has no loopback device";
             return nullptr;
         }
         auto openLoopback =
-            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al::alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         impl->renderSamples =
-            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al::alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         impl->device = openLoopback ? openLoopback(nullptr) : nullptr;
         if (!impl->device || !impl->renderSamples) {
             error = "the OpenAL loopback device could not be opened";
@@ -138,29 +138,29 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(AudioDevice which, 
                                      ALC_FREQUENCY,
                                      kLoopbackFrequency,
                                      0};
-        impl->context = alcCreateContext(impl->device, attributes);
+        impl->context = al::alcCreateContext(impl->device, attributes);
     } else {
         // OpenAL Soft reads its driver list once, at its first call: this only works before anything else
         // in the process has touched OpenAL.
         if (which == AudioDevice::NoOutput) setenv("ALSOFT_DRIVERS", "null", 1);
-        impl->device = alcOpenDevice(nullptr);
+        impl->device = al::alcOpenDevice(nullptr);
         if (!impl->device) {
             error = "no sound device could be opened";
             return nullptr;
         }
-        impl->context = alcCreateContext(impl->device, nullptr);
+        impl->context = al::alcCreateContext(impl->device, nullptr);
     }
-    if (!impl->context || !alcMakeContextCurrent(impl->context)) {
+    if (!impl->context || !al::alcMakeContextCurrent(impl->context)) {
         error = "OpenAL could not start on the sound device";
         return nullptr;
     }
-    alGetError();
-    alDistanceModel(AL_NONE);
+    al::alGetError();
+    al::alDistanceModel(AL_NONE);
     for (int i = 0; i < kMaxVoices; ++i) {
         ALuint source = 0;
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) break;
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        al::alGenSources(1, &source);
+        if (al::alGetError() != AL_NO_ERROR) break;
+        al::alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         impl->voices.push_back({source});
     }
     if (impl->voices.empty()) {
@@ -180,10 +180,10 @@ VoiceId OpenAlAudioBackend::Play(const AudioClip& clip, const VoiceParams& param
         return {};
     }
     Impl::Voice& v = impl_->voices[slot];
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
+    al::alSourceStop(v.source);
+    al::alSourcei(v.source, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
     Impl::Apply(v.source, params);
-    alSourcePlay(v.source);
+    al::alSourcePlay(v.source);
     impl_->CheckError("starting a sound");
     ++v.generation;
     v.claimed = true;
@@ -206,7 +206,7 @@ void OpenAlAudioBackend::Update(VoiceId voice, const VoiceParams& params) {
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
     if (Impl::Voice* v = impl_->Find(voice)) {
-        alSourceStop(v->source);
+        al::alSourceStop(v->source);
         v->claimed = false;
     }
 }
@@ -215,8 +215,8 @@ void OpenAlAudioBackend::SetPaused(VoiceId voice, bool paused) {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return;
     const ALint state = Impl::SourceState(*v);
-    if (paused && state == AL_PLAYING) alSourcePause(v->source);
-    if (!paused && state == AL_PAUSED) alSourcePlay(v->source);
+    if (paused && state == AL_PLAYING) al::alSourcePause(v->source);
+    if (!paused && state == AL_PAUSED) al::alSourcePlay(v->source);
 }
 
 VoiceState OpenAlAudioBackend::State(VoiceId voice) const {
@@ -236,12 +236,12 @@ float OpenAlAudioBackend::Time(VoiceId voice) const {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return 0.0f;
     ALfloat seconds = 0.0f;
-    alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+    al::alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
 void OpenAlAudioBackend::SetListenerGain(float gain) {
-    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+    al::alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
 int OpenAlAudioBackend::voiceCount() const {
