@@ -207,22 +207,13 @@ void Scene::ForEachActiveComponent(HookList& list, Fn&& fn) {
     auto unchanged = [&] { return structure_ == structure && callable_ == state; };
     // While no hook switches anything on, the live list is the pass; once one does, every component after
     // the last one called is looked at again, as if there were no live list.
-    // One found not callable leaves the live list: it can only be called again once something makes it callable
-    // (its object switched on, its OnEnable, its Start), which makes the list again. So the switched-off HUD panels
-    // and hidden menus are looked at once, not every frame.
-    size_t next = 0, kept = 0;
-    const size_t live = list.live.size();
-    for (size_t k = 0; k < live; ++k) {
+    size_t next = 0;
+    for (const HookList::Live& entry : list.live) {
         if (!unchanged()) break;
-        const HookList::Live entry = list.live[k];
         next = entry.index + 1u;
         Component& c = *entry.component;  // alive: nothing was destroyed since the list was made
-        if (!callableHere(c)) continue;
-        list.live[kept++] = entry;
-        fn(c);
+        if (callableHere(c)) fn(c);
     }
-    // Cut only after a whole pass: when a hook changed something, the list is made again before the next one.
-    if (unchanged()) list.live.resize(kept);
     if (!unchanged()) {
         const size_t count = list.components.size();
         for (size_t i = next; i < count; ++i) {
