@@ -150,6 +150,12 @@ bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollis
     const BodyParts* bodyParts = PartsOf(body, *compound);
     if (!bodyParts || bodyParts->count == 0) return false;
     const int parts = bodyParts->count;
+    // Every part already has its algorithm (one manifold each), and none holds a contact to refresh.
+    manifolds_.resizeNoInitialize(0);
+    algorithm.getAllContactManifolds(manifolds_);
+    if (manifolds_.size() != parts) return false;
+    for (int i = 0; i < parts; ++i)
+        if (manifolds_[i]->getNumContacts() > 0) return false;
     // Bullet looks for triangles within each part's bounds in the mesh's frame, widened by the mesh's margin (and
     // a distance it only uses for closest-point queries); this looks further.
     const float reach = mesh->getMargin() + 0.05f;
@@ -161,22 +167,29 @@ bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollis
         const PartBounds& part = bodyParts->parts[i];
         btVector3 lo = part.lo, hi = part.hi;
         if (!TestAabbAgainstAabb2(lo, hi, meshBounds.lo, meshBounds.hi)) return false;
-        if (!meshBounds.atOrigin)
-            compound->getChildShape(i)->getAabb(meshObject.getWorldTransform().inverseTimes(part.pose), lo, hi);
+        const btCollisionShape* child = compound->getChildShape(i);
+        const btTransform inMesh =
+            meshBounds.atOrigin ? part.pose : meshObject.getWorldTransform().inverseTimes(part.pose);
+        if (!meshBounds.atOrigin) child->getAabb(inMesh, lo, hi);
         lo -= widen;
         hi += widen;
         if (!mesh->grid().MayTouch(lo, hi)) continue;
+        // A box part: Bullet's closest-point test against a triangle would find it too far for a contact unless it
+        // meets the box grown as GridTriangleMeshShape grows it (the same reasoning, the same room).
+        const bool box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        const float grow =
+            2.0f * (child->getMargin() + mesh->getMargin()) + manifolds_[i]->getContactBreakingThreshold() + 0.05f;
+        const btVector3 boxReach =
+            box ? static_cast<const btBoxShape*>(child)->getHalfExtentsWithoutMargin() + btVector3(grow, grow, grow)
+                : btVector3(0, 0, 0);
         bool near = false;
-        mesh->grid().ForEachInBox(lo, hi,
-                                  [&](const btVector3&, const btVector3&, const btVector3&, int) { near = true; });
+        mesh->grid().ForEachInBox(lo, hi, [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int) {
+            if (near) return;
+            const btVector3 triangle[3] = {v0, v1, v2};
+            near = !box || !std::isfinite(grow) || BoxMeetsTriangle(inMesh, boxReach, triangle);
+        });
         if (near) return false;
     }
-    // Every part already has its algorithm (one manifold each), and none holds a contact to refresh.
-    manifolds_.resizeNoInitialize(0);
-    algorithm.getAllContactManifolds(manifolds_);
-    if (manifolds_.size() != parts) return false;
-    for (int i = 0; i < parts; ++i)
-        if (manifolds_[i]->getNumContacts() > 0) return false;
     return true;
 }
 

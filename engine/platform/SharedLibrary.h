@@ -22,3 +22,14 @@ private:
 };
 
 }  // namespace engine
+
+// Defines, in the namespace it is used in, a pointer for each function FUNCTIONS lists (named as the library
+// names it) and `bool Load(std::string& error)`, which opens SONAME once and points them at its functions.
+#define BR_RUNTIME_LIBRARY(SONAME, FUNCTIONS)                                      \
+    FUNCTIONS(BR_RUNTIME_LIBRARY_DEFINE)                                           \
+    bool Load(std::string& error) {                                                \
+        static ::engine::SharedLibrary library;                                    \
+        return library.Open(SONAME, {FUNCTIONS(BR_RUNTIME_LIBRARY_ENTRY)}, error); \
+    }
+#define BR_RUNTIME_LIBRARY_DEFINE(name) decltype(&::name) name = nullptr;
+#define BR_RUNTIME_LIBRARY_ENTRY(name) {#name, reinterpret_cast<void**>(&name)},

@@ -1,7 +1,6 @@
 #include "engine/store/SqliteKeyValueBackend.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/platform/SqliteLibrary.h"
 
 namespace engine {
 namespace {
@@ -110,8 +110,8 @@ void WarnUnusable(const fs::path& where, const std::string& reason) {
 SqliteKeyValueBackend::SqliteKeyValueBackend(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqliteKeyValueBackend::~SqliteKeyValueBackend() {
-    for (sqlite3_stmt* s : {upsert_, clear_, begin_, commit_, rollback_, select_}) sqlite3_finalize(s);
-    sqlite3_close_v2(db_);
+    for (sqlite3_stmt* s : {upsert_, clear_, begin_, commit_, rollback_, select_}) sqlite::sqlite3_finalize(s);
+    sqlite::sqlite3_close_v2(db_);
 }
 
 std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::Open(const fs::path& dir) {
@@ -160,28 +160,32 @@ std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::Open(const fs::pat
 
 std::unique_ptr<SqliteKeyValueBackend> SqliteKeyValueBackend::OpenAt(const fs::path& file, Verdict* verdict,
                                                                      std::string* error) {
+    if (!sqlite::Load(*error)) {
+        *verdict = Verdict::Unusable;
+        return nullptr;
+    }
     std::error_code ec;
     if (fs::symlink_status(file, ec).type() == fs::file_type::not_found && !MakeFile(file, error)) {
         *verdict = Verdict::Unusable;
         return nullptr;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite::sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
+        *error = db ? sqlite::sqlite3_errmsg(db) : sqlite::sqlite3_errstr(rc);
+        sqlite::sqlite3_close_v2(db);
         *verdict = Verdict::Unusable;
         return nullptr;
     }
     std::unique_ptr<SqliteKeyValueBackend> store(new SqliteKeyValueBackend(file, db));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite::sqlite3_extended_result_codes(db, 1);
+    sqlite::sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // While the file is unproven, closing it must not fold its journal into it: a damaged file is kept
     // exactly as found.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite::sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     *verdict = store->VerifyAndLoad();
     if (*verdict == Verdict::Ok && !store->PrepareStatements()) *verdict = Verdict::Unusable;
-    if (*verdict == Verdict::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (*verdict == Verdict::Ok) sqlite::sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     *error = store->openError_;
     return store;
 }
@@ -197,14 +201,15 @@ bool SqliteKeyValueBackend::MakeFile(const fs::path& file, std::string* error) {
         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
         "INSERT INTO meta(name, value) VALUES('version', 1);"
         "COMMIT;";
+    if (!sqlite::Load(*error)) return false;
     const fs::path temp = NewFileName(file);
     RemoveWithJournal(temp);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int rc = sqlite::sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite::sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) *error = db ? sqlite::sqlite3_errmsg(db) : sqlite::sqlite3_errstr(rc);
     // Closing folds the journal into the file, so the file alone is the whole new store.
-    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+    if (sqlite::sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_ERROR;
         *error = "the new file could not be closed";
     }
@@ -229,8 +234,8 @@ bool SqliteKeyValueBackend::MakeFile(const fs::path& file, std::string* error) {
 }
 
 SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::Failure(int rc) {
-    openError_ = sqlite3_errmsg(db_);
-    if (openError_.empty() || openError_ == "not an error") openError_ = sqlite3_errstr(rc);
+    openError_ = sqlite::sqlite3_errmsg(db_);
+    if (openError_.empty() || openError_ == "not an error") openError_ = sqlite::sqlite3_errstr(rc);
     return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
 }
 
@@ -240,12 +245,13 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     // A file of garbage fails here already (not a database); a damaged one reports its first fault. Damage
     // found here still lets the rows that can be read be kept (salvageable_), once the file is known to be
     // this game's.
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    int rc = sqlite::sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
-    rc = sqlite3_step(s);
-    std::string check =
-        rc == SQLITE_ROW && sqlite3_column_text(s, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-    sqlite3_finalize(s);
+    rc = sqlite::sqlite3_step(s);
+    std::string check = rc == SQLITE_ROW && sqlite::sqlite3_column_text(s, 0)
+                            ? reinterpret_cast<const char*>(sqlite::sqlite3_column_text(s, 0))
+                            : "";
+    sqlite::sqlite3_finalize(s);
     bool damaged = false;
     if (rc != SQLITE_ROW) {
         if (Failure(rc) != Verdict::Damaged) return Verdict::Unusable;
@@ -257,12 +263,12 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
 
     // Any readable database passes the check above, an empty file included; only our version row tells a
     // save file of this game from someone else's database.
-    rc = sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
+    rc = sqlite::sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = 'version'", -1, &s, nullptr);
     if (rc != SQLITE_OK) return damaged ? Verdict::Damaged : Failure(rc);
-    rc = sqlite3_step(s);
-    bool ours =
-        rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER && sqlite3_column_int64(s, 0) == kFormatVersion;
-    sqlite3_finalize(s);
+    rc = sqlite::sqlite3_step(s);
+    bool ours = rc == SQLITE_ROW && sqlite::sqlite3_column_type(s, 0) == SQLITE_INTEGER &&
+                sqlite::sqlite3_column_int64(s, 0) == kFormatVersion;
+    sqlite::sqlite3_finalize(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return damaged ? Verdict::Damaged : Failure(rc);
     if (!ours) {
         if (!damaged) openError_ = "no save data version of this game";
@@ -270,64 +276,64 @@ SqliteKeyValueBackend::Verdict SqliteKeyValueBackend::VerifyAndLoad() {
     }
     salvageable_ = true;
 
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &s, nullptr);
+    rc = sqlite::sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &s, nullptr);
     if (rc != SQLITE_OK) return damaged ? Verdict::Damaged : Failure(rc);
     // Keys of rows the game cannot read (a type code or value the damage changed); they read as absent and
     // are dropped below so the file heals.
     std::vector<sqlite3_value*> unreadable;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        std::string_view key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        const sqlite3_int64 type = sqlite3_column_int64(s, 1);
-        const int column = sqlite3_column_type(s, 2);
+    while ((rc = sqlite::sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite::sqlite3_column_text(s, 0));
+        std::string_view key(keyText ? keyText : "", static_cast<size_t>(sqlite::sqlite3_column_bytes(s, 0)));
+        const sqlite3_int64 type = sqlite::sqlite3_column_int64(s, 1);
+        const int column = sqlite::sqlite3_column_type(s, 2);
         if (type == kInt && column == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            sqlite3_int64 v = sqlite::sqlite3_column_int64(s, 2);
             if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
                 mirror_.Set(key, StoredValue(static_cast<std::int32_t>(v)));
                 continue;
             }
         } else if (type == kFloat && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
-            mirror_.Set(key, StoredValue(static_cast<float>(sqlite3_column_double(s, 2))));
+            mirror_.Set(key, StoredValue(static_cast<float>(sqlite::sqlite3_column_double(s, 2))));
             continue;
         } else if (type == kFloat && column == SQLITE_NULL) {
             // SQLite keeps a NaN as NULL.
             mirror_.Set(key, StoredValue(std::numeric_limits<float>::quiet_NaN()));
             continue;
         } else if (type == kString && column == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            const auto* text = reinterpret_cast<const char*>(sqlite::sqlite3_column_text(s, 2));
             // Whatever the file holds, the game only ever sees valid UTF-8.
-            mirror_.Set(key, StoredValue(Utf8::MakeValid(
-                                 std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))))));
+            mirror_.Set(key, StoredValue(Utf8::MakeValid(std::string_view(
+                                 text ? text : "", static_cast<size_t>(sqlite::sqlite3_column_bytes(s, 2))))));
             continue;
         }
-        unreadable.push_back(sqlite3_value_dup(sqlite3_column_value(s, 0)));
+        unreadable.push_back(sqlite::sqlite3_value_dup(sqlite::sqlite3_column_value(s, 0)));
     }
-    sqlite3_finalize(s);
+    sqlite::sqlite3_finalize(s);
     if (damaged) {
         // The fresh file that replaces this one gets what was read; the unreadable rows stay behind with it.
-        for (sqlite3_value* key : unreadable) sqlite3_value_free(key);
+        for (sqlite3_value* key : unreadable) sqlite::sqlite3_value_free(key);
         return Verdict::Damaged;
     }
     if (rc == SQLITE_DONE) {
         // Files of this game are in WAL mode already; the pragma matters only for one converted by hand. On a
         // read-only medium it fails, and the first write reports that.
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        rc = sqlite::sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         rc = rc == SQLITE_OK || !IsDamage(rc) ? SQLITE_DONE : rc;
     }
     if (rc == SQLITE_DONE && !unreadable.empty()) DropEntries(unreadable);
-    for (sqlite3_value* key : unreadable) sqlite3_value_free(key);
+    for (sqlite3_value* key : unreadable) sqlite::sqlite3_value_free(key);
     return rc == SQLITE_DONE ? Verdict::Ok : Failure(rc);
 }
 
 void SqliteKeyValueBackend::DropEntries(const std::vector<sqlite3_value*>& keys) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &s, nullptr);
+    int rc = sqlite::sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &s, nullptr);
     for (size_t i = 0; rc == SQLITE_OK && i < keys.size(); ++i) {
         if (!keys[i]) continue;  // out of memory copying the key; the next start tries again
-        sqlite3_bind_value(s, 1, keys[i]);
+        sqlite::sqlite3_bind_value(s, 1, keys[i]);
         rc = Run(s) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
     }
-    sqlite3_finalize(s);
+    sqlite::sqlite3_finalize(s);
     // If they cannot be dropped now, the next start tries again; the warning says what happened either way.
     Log::Warning("Dropped " + std::to_string(keys.size()) + " unreadable entries from the save file " + path_.string() +
                  ".");
@@ -349,7 +355,7 @@ bool SqliteKeyValueBackend::PrepareStatements() {
         {&select_, "SELECT type, value FROM entries WHERE key = ?1"},
     };
     for (const Text& t : texts) {
-        int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.statement, nullptr);
+        int rc = sqlite::sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.statement, nullptr);
         if (rc != SQLITE_OK) {
             Failure(rc);
             return false;
@@ -411,23 +417,24 @@ void SqliteKeyValueBackend::EndBatch() {
     int rc = batchRc_ ? batchRc_ : Run(commit_);
     batchRc_ = 0;
     if (rc == SQLITE_DONE) return;
-    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    if (!sqlite::sqlite3_get_autocommit(db_)) Run(rollback_);
     OnWriteFailed(rc);
 }
 
 std::int32_t SqliteKeyValueBackend::StoredInt(std::string_view key, std::int32_t def, int* rc) {
-    sqlite3_bind_text(select_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite::sqlite3_bind_text(select_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
     std::int32_t value = def;
-    int step = sqlite3_step(select_);
+    int step = sqlite::sqlite3_step(select_);
     if (step == SQLITE_ROW) {
-        const sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-        if (sqlite3_column_int64(select_, 0) == kInt && sqlite3_column_type(select_, 1) == SQLITE_INTEGER &&
+        const sqlite3_int64 v = sqlite::sqlite3_column_int64(select_, 1);
+        if (sqlite::sqlite3_column_int64(select_, 0) == kInt &&
+            sqlite::sqlite3_column_type(select_, 1) == SQLITE_INTEGER &&
             v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
             value = static_cast<std::int32_t>(v);
         step = SQLITE_DONE;
     }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
+    sqlite::sqlite3_reset(select_);
+    sqlite::sqlite3_clear_bindings(select_);
     *rc = step;
     return value;
 }
@@ -435,18 +442,18 @@ std::int32_t SqliteKeyValueBackend::StoredInt(std::string_view key, std::int32_t
 int SqliteKeyValueBackend::WriteEntry(std::string_view key, const StoredValue& value) {
     // The texts outlive the step, so SQLite need not copy them.
     // An empty view may carry no pointer at all, which SQLite would bind as NULL rather than as "".
-    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
+    sqlite::sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite::sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int(upsert_, 3, *i);
+        sqlite::sqlite3_bind_int(upsert_, 3, *i);
     } else if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+        sqlite::sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
     } else {
         const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite::sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     int rc = Run(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    sqlite::sqlite3_clear_bindings(upsert_);
     return rc;
 }
 
@@ -457,8 +464,8 @@ int SqliteKeyValueBackend::Settle(int rc) const {
 }
 
 int SqliteKeyValueBackend::Run(sqlite3_stmt* statement) {
-    int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
+    int rc = sqlite::sqlite3_step(statement);
+    sqlite::sqlite3_reset(statement);
     return rc;
 }
 
@@ -475,7 +482,7 @@ void SqliteKeyValueBackend::WriteAll() {
         fileBehind_ = false;
         return;
     }
-    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    if (!sqlite::sqlite3_get_autocommit(db_)) Run(rollback_);
     OnWriteFailed(rc);
 }
 
@@ -483,7 +490,7 @@ void SqliteKeyValueBackend::OnWriteFailed(int rc) {
     fileBehind_ = true;
     if (warned_) return;
     warned_ = true;
-    Log::Warning("Cannot save to " + path_.string() + " (" + sqlite3_errstr(rc) +
+    Log::Warning("Cannot save to " + path_.string() + " (" + sqlite::sqlite3_errstr(rc) +
                  "); changes are kept only until the game closes.");
 }
 

@@ -235,3 +235,31 @@ TEST_F(LifecycleTest, AHookSwitchingALaterObjectChangesTheSamePass) {
     engine.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "c1"}));
 }
+
+// Components switched off for a while, by their own flag or by their object, are called again in their own place
+// once switched back on, however many frames they sat out.
+TEST_F(LifecycleTest, ComponentsSwitchedOffForAWhileComeBackInTheirPlace) {
+    auto& a = CreateObject("a");
+    auto& b = CreateObject("b");
+    AddTicker(a, "a1");
+    Ticker& b1 = AddTicker(b, "b1");
+    AddTicker(b, "b2");
+    AddTicker(CreateObject("c"), "c1");
+    engine.RunFrames(2);
+    const auto frame = [&] {
+        g_calls.clear();
+        engine.Step();
+        return g_calls;
+    };
+    b1.SetEnabled(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b2", "c1"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b2", "c1"}));
+    b1.SetEnabled(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b1", "b2", "c1"}));
+    b.SetActive(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "c1"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "c1"}));
+    b.SetActive(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b1", "b2", "c1"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b1", "b2", "c1"}));
+}
