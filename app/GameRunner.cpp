@@ -148,6 +148,15 @@ int NoDisplay() {
     return 1;
 }
 
+// A display is there but the window still could not be opened (the graphics library missing or broken, no
+// OpenGL 3.3): the renderer has already said why, so this line only says what the player can do.
+int NoWindow() {
+    std::fprintf(stderr,
+                 "brontal-race: the game's window could not be opened (see the error above); play it headless with "
+                 "`./run --headless --script FILE` (see --help)\n");
+    return 1;
+}
+
 int RunGame(const Options& o) {
     if (!o.headless && !DisplayAvailable()) return NoDisplay();
     ConsoleLog console(o.verbose);
@@ -166,7 +175,7 @@ int RunGame(const Options& o) {
     window.height = o.height;
     window.fullscreen = o.fullscreen;
     engine::Renderer& renderer = engine::RenderSubsystem::Install(engine, window);
-    if (!o.headless && !renderer.drawsFrames()) return NoDisplay();
+    if (!o.headless && !renderer.drawsFrames()) return NoWindow();
     engine::UiSubsystem::Install(engine);
 
     content::BootScene::Register(engine.scenes());
