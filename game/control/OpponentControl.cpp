@@ -237,8 +237,13 @@ void OpponentControl::NavigateAI() {
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * Mathf::Rad2Deg;
     newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f);
-    if (!reverse) throttle = EaseToTheGrip(throttle, newSteer, ReadTyres());
-    HoldOffInASlide();
+    if (reverse) {
+        sliding = false;  // backing up drives backwards on purpose
+    } else {
+        const TyreReading tyres = ReadTyres();
+        throttle = EaseToTheGrip(throttle, newSteer, tyres);
+        HoldOffInASlide(tyres);
+    }
     FeedInput(throttle, throttle, newSteer);
 }
 
@@ -296,13 +301,12 @@ float OpponentControl::EaseToTheGrip(float throttle, float steer, const TyreRead
     return throttle;
 }
 
-void OpponentControl::HoldOffInASlide() {
+void OpponentControl::HoldOffInASlide(const TyreReading& tyres) {
     sliding = false;
     const Car_Controller* car = car_controller.get();
-    if (reverse || !car) return;  // backing up drives backwards on purpose
+    if (!car) return;
     const Vector3 velocity = car->velocityDir;
-    if (std::hypot(velocity.x, velocity.z) <= kSlideSpeed) return;
-    const float slip = std::atan2(std::fabs(velocity.x), velocity.z) * Mathf::Rad2Deg;
+    const float slip = tyres.bodySlip;  // 0 at walking pace
     if (slip >= kRollingBackAngle) {
         // The vehicle takes a brake held while it rolls backwards for reverse gear: it would only speed up.
         throttle = std::max(throttle, 0.0f);

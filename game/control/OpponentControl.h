@@ -232,8 +232,8 @@ protected:
 
 private:
     float MissionPace() const;
-    // Keeps the throttle of this step from feeding a slide: see kSlideAngle.
-    void HoldOffInASlide();
+    // Keeps the throttle of this step from feeding a slide the tyres read: see kSlideAngle.
+    void HoldOffInASlide(const TyreReading& tyres);
     void CheckIfStuck();
     void CheckIfOffRoad(const RaceManager& race);
     // One probe: whether it hit anything, and the racer it hit (null when none).
