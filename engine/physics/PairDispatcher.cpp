@@ -177,8 +177,7 @@ bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollis
         // A box part: Bullet's closest-point test against a triangle would find it too far for a contact unless it
         // meets the box grown as GridTriangleMeshShape grows it (the same reasoning, the same room).
         const bool box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        const float grow =
-            2.0f * (child->getMargin() + mesh->getMargin()) + manifolds_[i]->getContactBreakingThreshold() + 0.05f;
+        const float grow = mesh->ContactReach(child->getMargin(), manifolds_[i]->getContactBreakingThreshold());
         const btVector3 boxReach =
             box ? static_cast<const btBoxShape*>(child)->getHalfExtentsWithoutMargin() + btVector3(grow, grow, grow)
                 : btVector3(0, 0, 0);
