@@ -118,7 +118,7 @@ void GridTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, co
         // nothing, so it is not handed over: the test would cost thousands of instructions to find it too far.
         const float breaking =
             static_cast<const btConvexTriangleCallback&>(*callback).m_manifoldPtr->getContactBreakingThreshold();
-        const float grow = 2.0f * (boxMargin + getMargin()) + breaking + 0.05f;
+        const float grow = ContactReach(boxMargin, breaking);
         if (std::isfinite(grow)) {
             const btVector3 reach = core + btVector3(grow, grow, grow);
             grid_.ForEachInBox(aabbMin, aabbMax,

@@ -49,18 +49,24 @@ public:
     void UseEdgeInfo(EdgeInfoMap* map);
     void EnsureEdgeInfo(int triangle) const;
 
+    // How far beyond a box part's bare faces (margin `partMargin`, manifold breaking distance `breaking`) a triangle
+    // can still give Bullet's closest-point test a contact, with 5 cm of room for the test's distance errors.
+    float ContactReach(float partMargin, float breaking) const {
+        return 2.0f * (partMargin + getMargin()) + breaking + 0.05f;
+    }
+
     // A sphere's sweep from..to (in the mesh's own frame).
     struct SweptSphere {
         btVector3 from, to;
         float radius;
     };
+    // Whether the sphere's sweep can come near a triangle within the box lo..hi (the mesh's frame): one that
+    // SweepShape made with it would hand Bullet.
+    bool InReach(const SweptSphere& sphere, const btVector3& lo, const btVector3& hi) const;
     // The mesh's triangles for Bullet's sweeps. Made with a sphere's sweep, it leaves out every triangle whose
     // plane the sphere stays clearly away from all the way (both ends on one side, farther than its radius and
     // the mesh's margin): Bullet's cast of that sphere against such a triangle never reports a hit, so the
     // sweep's result is the same, without the cast (each costs as much as a hundred ray tests).
-    // Whether the sphere's sweep can come near a triangle within the box lo..hi (the mesh's frame): one that
-    // SweepShape made with it would hand Bullet.
-    bool InReach(const SweptSphere& sphere, const btVector3& lo, const btVector3& hi) const;
     class SweepShape final : public btConcaveShape {
     public:
         explicit SweepShape(const GridTriangleMeshShape& mesh, const SweptSphere* sphere = nullptr);

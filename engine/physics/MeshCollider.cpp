@@ -105,9 +105,8 @@ std::unique_ptr<ColliderShape> MeshCollider::BuildShape(const Vector3& scale, bo
         lo.setMin(s->meshVertices[static_cast<size_t>(index)]);
         hi.setMax(s->meshVertices[static_cast<size_t>(index)]);
     }
-    const btScalar margin = 0;  // a concave shape's margin when Bullet measures it
-    s->meshInterface->setPremadeAabb(btVector3(lo.x() - margin, lo.y() - margin, lo.z() - margin),
-                                     btVector3(hi.x() + margin, hi.y() + margin, hi.z() + margin));
+    // Unwidened: a concave shape's margin is 0 when Bullet measures it.
+    s->meshInterface->setPremadeAabb(lo, hi);
     auto mesh = std::make_unique<GridTriangleMeshShape>(s->meshInterface.get(), s->meshVertices, s->meshIndices);
     auto edgeInfo = std::make_unique<EdgeInfoMap>();
     mesh->UseEdgeInfo(edgeInfo.get());

@@ -177,17 +177,15 @@ bool PairDispatcher::NothingNear(btCollisionAlgorithm& algorithm, const btCollis
         // A box part: Bullet's closest-point test against a triangle would find it too far for a contact unless it
         // meets the box grown as GridTriangleMeshShape grows it (the same reasoning, the same room).
         const bool box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        const float grow =
-            2.0f * (child->getMargin() + mesh->getMargin()) + manifolds_[i]->getContactBreakingThreshold() + 0.05f;
+        const float grow = mesh->ContactReach(child->getMargin(), manifolds_[i]->getContactBreakingThreshold());
         const btVector3 boxReach =
             box ? static_cast<const btBoxShape*>(child)->getHalfExtentsWithoutMargin() + btVector3(grow, grow, grow)
                 : btVector3(0, 0, 0);
-        bool near = false;
-        mesh->grid().ForEachInBox(lo, hi, [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int) {
-            if (near) return;
-            const btVector3 triangle[3] = {v0, v1, v2};
-            near = !box || !std::isfinite(grow) || BoxMeetsTriangle(inMesh, boxReach, triangle);
-        });
+        const bool near =
+            mesh->grid().AnyInBox(lo, hi, [&](const btVector3& v0, const btVector3& v1, const btVector3& v2, int) {
+                const btVector3 triangle[3] = {v0, v1, v2};
+                return !box || !std::isfinite(grow) || BoxMeetsTriangle(inMesh, boxReach, triangle);
+            });
         if (near) return false;
     }
     return true;

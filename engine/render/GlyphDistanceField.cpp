@@ -202,38 +202,17 @@ bool DrawGlyphDistanceField(const stbtt_fontinfo& info, float scale, int glyph, 
             const float x1 = verts[j].x * scaleX, y1 = verts[j].y * scaleY;
             const float dist = Sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
             if (dist == 0) continue;  // a zero-length line has no distance of its own
-            Edge e{};
-            e.curve = false;
-            e.x0 = x0;
-            e.y0 = y0;
-            e.x1 = x1;
-            e.y1 = y1;
-            e.precompute = 1.0f / dist;
-            e.boxX0 = std::min(x0, x1);
-            e.boxY0 = std::min(y0, y1);
-            e.boxX1 = std::max(x0, x1);
-            e.boxY1 = std::max(y0, y1);
-            edges.push_back(e);
+            edges.push_back(Edge{x0, y0, x1, y1, 0.0f, 0.0f, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                 std::max(y0, y1), 1.0f / dist, false});
         } else if (verts[i].type == STBTT_vcurve) {
             const float x2 = verts[j].x * scaleX, y2 = verts[j].y * scaleY;
             const float x1 = verts[i].cx * scaleX, y1 = verts[i].cy * scaleY;
             const float x0 = verts[i].x * scaleX, y0 = verts[i].y * scaleY;
             const float bx = x0 - 2 * x1 + x2, by = y0 - 2 * y1 + y2;
             const float len2 = bx * bx + by * by;
-            Edge e{};
-            e.curve = true;
-            e.x0 = x0;
-            e.y0 = y0;
-            e.x1 = x2;
-            e.y1 = y2;
-            e.cx = x1;
-            e.cy = y1;
-            e.precompute = len2 != 0.0f ? 1.0f / len2 : 0.0f;
-            e.boxX0 = std::min(std::min(x0, x1), x2);
-            e.boxY0 = std::min(std::min(y0, y1), y2);
-            e.boxX1 = std::max(std::max(x0, x1), x2);
-            e.boxY1 = std::max(std::max(y0, y1), y2);
-            edges.push_back(e);
+            edges.push_back(Edge{x0, y0, x2, y2, x1, y1, std::min(std::min(x0, x1), x2), std::min(std::min(y0, y1), y2),
+                                 std::max(std::max(x0, x1), x2), std::max(std::max(y0, y1), y2),
+                                 len2 != 0.0f ? 1.0f / len2 : 0.0f, true});
         }
     }
 
