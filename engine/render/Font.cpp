@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/GlyphDistanceField.h"
@@ -48,19 +49,6 @@ namespace {
 constexpr uint8_t kOnEdge = 128;
 constexpr float kDistScale = 128.0f / kPadding;
 
-// FNV-1a, 64 bits.
-struct Hash {
-    uint64_t value = 14695981039346656037ull;
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
-};
-
 // An atlas file: this header, then the pixels row by row as the texture holds them.
 struct CacheHeader {
     char magic[8] = {'B', 'R', 'A', 'T', 'L', 'A', 'S', '1'};
@@ -85,7 +73,7 @@ std::filesystem::path CacheFile(const std::filesystem::path& dir, const std::str
 }
 
 uint64_t PixelHash(std::span<const uint8_t> pixels) {
-    Hash h;
+    Fnv1a h;
     h.Add(pixels.data(), pixels.size());
     return h.value;
 }
@@ -156,7 +144,7 @@ char32_t Font::NextCodepoint(std::string_view s, size_t& i) {
 namespace {
 // The face and how it is baked, which names its file in the atlas cache.
 uint64_t CacheKey(const std::vector<unsigned char>& ttf) {
-    Hash key;
+    Fnv1a key;
     key.Add(CacheHeader{}.magic, sizeof CacheHeader{}.magic);
     for (const int v : {kBakeSize, kPadding, kAtlasSize, static_cast<int>(kOnEdge)}) key.Add(v);
     key.Add(kDistScale);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Quat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -165,11 +166,8 @@ GlSceneRenderer::StillPicture* GlSceneRenderer::StillPictureFor(const Camera& ca
 }
 
 uint64_t GlSceneRenderer::StillFingerprint(const Camera& camera, GLsizei w, GLsizei h) const {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes of everything that shows
-    auto add = [&hash](const auto& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(value); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
+    Fnv1a hash;  // over the bytes of everything that shows
+    auto add = [&hash](const auto& value) { hash.Add(value); };
     add(w);
     add(h);
     add(view_.viewProj);
@@ -200,7 +198,7 @@ uint64_t GlSceneRenderer::StillFingerprint(const Camera& camera, GLsizei w, GLsi
         add(m.mainTexture.get());
         add(m.mainTexture ? m.mainTexture->version() : 0u);
     }
-    return hash;
+    return hash.value;
 }
 
 bool GlSceneRenderer::CopyStillPicture(const Camera& camera, GLint x, GLint y, GLsizei w, GLsizei h) {
